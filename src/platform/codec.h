@@ -1,0 +1,19 @@
+#pragma once
+// Shift-JIS (CP932) <-> UTF-8, for text that meets a person and for host file names.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tesselin::platform {
+
+// Bytes that do not decode become U+FFFD; the result is always valid UTF-8.
+std::string Cp932ToUtf8(std::string_view sjis);
+// Exact decode: nothing when any byte sequence is not CP932.
+std::optional<std::string> Cp932ToUtf8Exact(std::string_view sjis);
+// Nothing when the text holds a character that CP932 cannot represent.
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+
+// True for the first byte of a double-byte CP932 character.
+inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+}  // namespace tesselin::platform

@@ -1,0 +1,101 @@
+#pragma once
+// DOS paths (Shift-JIS bytes, "\" separators, drive letters) onto host folders.
+//
+// Paths stay in DOS form everywhere in the program; only this file turns them into host
+// paths. Every component is looked up without regard to letter case: the exact spelling
+// first, then a listing of the folder. A file that does not exist yet keeps the spelling
+// given. The current drive and directory are the program's own state, never the process's.
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive_map.h"
+
+namespace tesselin::platform {
+
+struct FoundFile {
+  std::string name;  // DOS spelling (Shift-JIS), as found on disk
+  bool isDirectory = false;
+  bool isRegular = false;  // "has the archive attribute"
+};
+
+class DosFileSystem {
+ public:
+  DosFileSystem();
+
+  void SetDriveMap(DriveMap map);
+  const DriveMap& Drives() const { return drives_; }
+
+  // Current drive (upper-case letter) and its current directory ("\" or "\V\FORUM").
+  char CurrentDrive() const { return currentDrive_; }
+  std::string CurrentDirectory(char drive) const;
+  bool SetCurrentDrive(char drive);
+  // Changes the current drive and directory; false when the folder does not exist.
+  bool ChangeDirectory(std::string_view dosPath);
+
+  // The absolute DOS form: upper-case drive letter, "\" separators, "." and ".." applied.
+  // Components keep the spelling given.
+  std::string Absolute(std::string_view dosPath) const;
+  // The host path; nothing when the drive is not mapped.
+  std::optional<std::filesystem::path> Resolve(std::string_view dosPath);
+
+  bool IsFile(std::string_view dosPath);       // an existing regular file
+  bool IsDirectory(std::string_view dosPath);  // an existing folder
+  bool Exists(std::string_view dosPath);       // anything at the path
+  std::optional<std::time_t> LastWriteTime(std::string_view dosPath);
+  bool Rename(std::string_view fromDos, std::string_view toDos);
+  bool Remove(std::string_view dosPath);
+  // DOS wildcard search ("NAME.M*", "BBS.*", "*.*"): the matching entries of the folder,
+  // sorted by name; "." and ".." are not listed.
+  std::vector<FoundFile> Find(std::string_view dosPattern);
+
+  // Tells the lookup cache that the host folder changed (files created or removed).
+  void Forget(const std::filesystem::path& hostDir);
+
+  // While a LookupScope lives, folder listings are kept, so that many lookups in one
+  // folder list it once.
+  class LookupScope {
+   public:
+    explicit LookupScope(DosFileSystem& fs);
+    ~LookupScope();
+    LookupScope(const LookupScope&) = delete;
+    LookupScope& operator=(const LookupScope&) = delete;
+
+   private:
+    DosFileSystem& fs_;
+  };
+  // How many folders were listed since the program started (for tests and benchmarks).
+  long ListingCount() const { return listingCount_; }
+
+ private:
+  using Listing = std::map<std::string, std::string>;  // folded name -> host name, sorted
+  const Listing& ListFolder(const std::filesystem::path& hostDir);
+  std::optional<std::string> MatchInFolder(const std::filesystem::path& hostDir, const std::string& hostName);
+
+  DriveMap drives_;
+  char currentDrive_ = 'C';
+  std::map<char, std::string> currentDirs_;
+  int scopeDepth_ = 0;
+  std::map<std::filesystem::path, Listing> listings_;
+  Listing scratch_;
+  long listingCount_ = 0;
+};
+
+// The program's one DOS view of the disk.
+DosFileSystem& Dos();
+
+// Splits a DOS path into its folder part (with the final "\", possibly empty) and its name.
+std::pair<std::string, std::string> SplitDosPath(std::string_view dosPath);
+// DOS wildcard match, without regard to letter case: "*" any run, "?" any one character;
+// "NAME.*" also matches "NAME".
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+// A host file name component for a DOS component (Shift-JIS becomes UTF-8 where it decodes).
+std::string HostComponent(std::string_view dosComponent);
+// The DOS spelling of a host file name.
+std::string DosComponent(std::string_view hostName);
+
+}  // namespace tesselin::platform

@@ -1,0 +1,103 @@
+#pragma once
+// Text files as the program reads and writes them: a chunk reader that returns at most
+// 127 bytes a read, ending after a line feed, with CR LF turned into LF; a writer that turns
+// every LF into CR LF; and a whole-file replacement that never leaves a cut file behind.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tesselin::platform {
+
+enum class OpenResult { Ok, Missing, Unreadable };
+
+class ChunkReader {
+ public:
+  static constexpr size_t kChunk = 127;
+
+  ChunkReader() = default;
+  ~ChunkReader();
+  ChunkReader(const ChunkReader&) = delete;
+  ChunkReader& operator=(const ChunkReader&) = delete;
+
+  // Missing: nothing at the path. Unreadable: something there that cannot be read as a file.
+  OpenResult Open(std::string_view dosPath);
+  OpenResult OpenHost(const std::filesystem::path& hostPath);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The next chunk, with its line feed if it has one. False at the end of the file or on a
+  // read error (see Failed). A Ctrl-Z ends a text file, as it did on DOS.
+  bool ReadChunk(std::string& chunk);
+  // The next non-empty line: a chunk cut at its line feed, empty chunks skipped.
+  bool ReadLine(std::string& line);
+  // The end came from a read error, not the end of the file.
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Fill();
+  int fd_ = -1;
+  bool failed_ = false;
+  bool eof_ = false;
+  std::unique_ptr<char[]> buffer_;
+  size_t pos_ = 0, end_ = 0;
+};
+
+enum class WriteMode { Truncate, Append, CreateNew };
+
+class TextWriter {
+ public:
+  TextWriter() = default;
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  bool Open(std::string_view dosPath, WriteMode mode);
+  bool OpenHost(const std::filesystem::path& hostPath, WriteMode mode, unsigned permissions = 0666);
+  // Each "\n" becomes CR LF. Once a write failed, every later one fails too.
+  bool Write(std::string_view text);
+  bool WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
+  // Writes the bytes as they are, without turning "\n" into CR LF.
+  bool WriteBytes(std::string_view bytes);
+  // Flushes to the disk (fsync) without closing.
+  bool Sync();
+  bool Close();
+  // Closes without writing what is still buffered.
+  void Discard();
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Put(std::string_view text, bool translate);
+  bool Flush();
+  int fd_ = -1;
+  bool failed_ = false;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+};
+
+// Replaces a file as a whole: the new text goes to a temporary file beside the old one,
+// which Commit renames over it. Until Commit succeeds the old file stays as it was; a
+// replacement that is dropped or fails removes its temporary file. The old file's
+// permissions are kept and a symbolic link is written through to its target.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  bool Begin(std::string_view dosPath);
+  bool BeginHost(const std::filesystem::path& hostPath);
+  bool Write(std::string_view text) { return writer_.Write(text); }
+  bool WriteLine(std::string_view text) { return writer_.WriteLine(text); }
+  TextWriter& Writer() { return writer_; }
+  bool Commit();
+  void Abandon();
+
+ private:
+  TextWriter writer_;
+  std::filesystem::path target_, temp_;
+};
+
+}  // namespace tesselin::platform

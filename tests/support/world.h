@@ -1,0 +1,38 @@
+#pragma once
+// A small world of files for a test: a temporary folder mapped as drive C, a settings
+// folder, a fixed clock, and helpers to write and read files by their DOS paths.
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tesselin::testing {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+  // Host path of a DOS path on drive C ("C:\V\A.DAT" or "\V\A.DAT").
+  std::filesystem::path Host(std::string_view dosPath) const;
+  // Writes bytes exactly as given (folders are created).
+  void Write(std::string_view dosPath, std::string_view bytes) const;
+  // Writes lines with CR LF after each.
+  void WriteLines(std::string_view dosPath, std::initializer_list<std::string_view> lines) const;
+  std::string Read(std::string_view dosPath) const;
+  bool Exists(std::string_view dosPath) const;
+  void MakeDir(std::string_view dosPath) const;
+  // Sets the file's modification time.
+  void Touch(std::string_view dosPath, std::time_t when) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Joins lines with CR LF after each, as the program writes them.
+std::string CrLf(std::initializer_list<std::string_view> lines);
+
+}  // namespace tesselin::testing
