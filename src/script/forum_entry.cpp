@@ -1,5 +1,7 @@
 #include "script/forum_entry.h"
 
+#include <algorithm>
+
 
 namespace tesselin {
 namespace {
@@ -56,14 +58,15 @@ constexpr Rule kBbsRules[] = {
     {"DEL:", Action::StoreItem, nullptr, &E::rdItems},
 };
 
-// A meeting-room or library list line: a date stamp whose line ends in ":MES" or ":LIB"
-// (followed by nothing, a blank, a tab or a ":").
-bool IsListLine(std::string_view line, std::string_view suffix) {
-  if (!line.starts_with("P@:")) return false;
+// A meeting-room or library list line begins with a date stamp and holds ":MES" or ":LIB"
+// (followed by nothing, a blank, a tab or a ":"). Where the "MES" stands, so that a command
+// further left ("P@:960301:DOW:3:MES") keeps its line; npos when it is no list line.
+size_t ListLineKeyword(std::string_view line, std::string_view suffix) {
+  if (!line.starts_with("P@:")) return std::string_view::npos;
   for (size_t at = line.find(suffix); at != std::string_view::npos; at = line.find(suffix, at + 1)) {
-    if (EndsKeyword(line, at + suffix.size())) return true;
+    if (EndsKeyword(line, at + suffix.size())) return at + 1;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 void AppendItem(std::string& slot, std::string item) {
@@ -79,7 +82,7 @@ CommandFate ApplyRules(ForumEntry& entry, std::string_view line, const Rule (&ru
   for (const Rule& rule : rules) {
     size_t at;
     if (rule.action == Action::StoreListLine) {
-      at = IsListLine(line, rule.keyword) ? 0 : std::string_view::npos;
+      at = ListLineKeyword(line, rule.keyword);
     } else {
       at = FindCommandKeyword(line, rule.keyword);
     }
@@ -90,7 +93,7 @@ CommandFate ApplyRules(ForumEntry& entry, std::string_view line, const Rule (&ru
   }
   if (!best) return CommandFate::NotTaken;
   std::string_view before = line.substr(0, bestAt);
-  std::string_view after = line.substr(bestAt + best->keyword.size());
+  std::string_view after = line.substr(std::min(line.size(), bestAt + best->keyword.size()));
   switch (best->action) {
     case Action::SetFlag:
       entry.*best->flag = 1;

@@ -52,8 +52,9 @@ class PatrolScript::Reader {
     }
   }
 
-  void Drop(DropReason reason, std::string_view line) {
-    if (dropped_) dropped_->push_back(DroppedLine{number_, reason, std::string(line)});
+  void Drop(DropReason reason, std::string_view line) { DropAt(number_, reason, line); }
+  void DropAt(long number, DropReason reason, std::string_view line) {
+    if (dropped_) dropped_->push_back(DroppedLine{number, reason, std::string(line)});
   }
 
  private:
@@ -241,7 +242,7 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped) {
     if (!chunk.empty()) {
       reader.Take(chunk, number);
     } else if (startedLine) {
-      reader.Drop(DropReason::EmptyLine, chunk);
+      reader.DropAt(number, DropReason::EmptyLine, chunk);
     }
   }
   if (file.Failed()) {
