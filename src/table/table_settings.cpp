@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "script/patrol_script.h"
 
 namespace tesselin {
 
@@ -228,7 +229,9 @@ bool TableSettings::WriteTable() {
 }
 
 void TableSettings::AdjustScriptForPageOff() {
-  // The script model takes the MODE change once it exists on this branch.
+  if (!script) return;
+  script->modeLine = 1;
+  script->pageOn = 0;
 }
 
 }  // namespace tesselin

@@ -8,6 +8,7 @@
 #include "platform/codec.h"
 #include "platform/faults.h"
 #include "support/expected_ui.h"
+#include "script/patrol_script.h"
 #include "support/world.h"
 
 namespace tesselin {
@@ -148,6 +149,35 @@ TEST_F(TableTest, OptionsAreWrittenInTheirOrder) {
     ASSERT_TRUE(table.WriteTable());
     EXPECT_EQ(Read(), CrLf(kPlainTable) + " R$ = C:\\V\\\r\n" + c.line) << c.line;
   }
+}
+
+TEST_F(TableTest, NewPageOffTurnsTheScriptsPagingOff) {
+  PatrolScript script;
+  table.script = &script;
+  Write(kPlainTable);
+  ASSERT_TRUE(table.ReadTable() && table.CheckTable());
+  script.pageOn = 1;
+  ASSERT_TRUE(table.WriteTable());
+  EXPECT_EQ(script.modeLine, 0);
+  EXPECT_EQ(script.pageOn, 1);
+
+  table.dontPageOff = true;
+  platform::faults::FailNth(platform::faults::Op::Rename, 1);
+  EXPECT_FALSE(table.WriteTable());  // a table that was not written changes nothing
+  platform::faults::Clear();
+  EXPECT_EQ(script.modeLine, 0);
+  ASSERT_TRUE(table.WriteTable());
+  EXPECT_EQ(script.modeLine, 1);
+  EXPECT_EQ(script.pageOn, 0);
+
+  // PAGE:OFF that was in the file already leaves the script alone.
+  script.modeLine = 0;
+  script.pageOn = 1;
+  ASSERT_TRUE(table.ReadTable() && table.CheckTable());
+  EXPECT_TRUE(table.pageOffAsRead);
+  ASSERT_TRUE(table.WriteTable());
+  EXPECT_EQ(script.modeLine, 0);
+  EXPECT_EQ(script.pageOn, 1);
 }
 
 TEST_F(TableTest, CheckNeedsEveryRequiredDirectory) {
