@@ -1,0 +1,98 @@
+#include "mail/message_text.h"
+
+#include "platform/codec.h"
+#include "platform/text_file.h"
+#include "ui/body_wrap.h"
+
+namespace tesselin {
+
+namespace {
+
+bool LineContinues(const std::string& line, const std::string& next, size_t length) {
+  if (next.empty()) return false;
+  if (line.size() >= length) return true;
+  return line.size() + 1 == length && platform::IsLeadByte(static_cast<unsigned char>(next[0]));
+}
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+// Appends a display line, cut into pieces of at most kMaxBodyLine bytes.
+void AppendTaken(BodyLines& lines, std::string_view display) {
+  while (display.size() > kMaxBodyLine) {
+    size_t cut = 0;
+    while (cut < display.size()) {
+      size_t size = platform::IsLeadByte(static_cast<unsigned char>(display[cut])) ? 2 : 1;
+      if (cut + size > kMaxBodyLine) break;
+      cut += size;
+    }
+    lines.emplace_back(display.substr(0, cut));
+    display.remove_prefix(cut);
+  }
+  lines.emplace_back(display);
+}
+
+}  // namespace
+
+std::string JoinForDisplay(const BodyLines& lines, int lineLength) {
+  std::string text;
+  const size_t length = lineLength < 1 ? 1 : static_cast<size_t>(lineLength);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i];
+    bool last = i + 1 == lines.size();
+    if (last || !LineContinues(lines[i], lines[i + 1], length)) text += "\r\n";
+  }
+  return text;
+}
+
+BodyLines TakeDisplayLines(const std::vector<std::string>& displayLines) {
+  BodyLines lines;
+  for (const std::string& display : displayLines) AppendTaken(lines, display);
+  while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
+  return lines;
+}
+
+BodyLines TakeLines(std::string_view boxText, int lineLength) {
+  return TakeDisplayLines(ui::WrapBodyText(boxText, lineLength));
+}
+
+const std::vector<std::string>& BlockKeywords() {
+  static const std::vector<std::string> keywords{"SUB:", "/POST"};
+  return keywords;
+}
+
+std::optional<MisreadBodyLine> FindMisreadBodyLine(const BodyLines& lines, const std::vector<std::string>& keywords) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    for (size_t start = 0; start < line.size(); start += platform::ChunkReader::kChunk) {
+      std::string_view chunk = line.substr(start);
+      for (const std::string& keyword : keywords)
+        if (chunk.starts_with(keyword)) return MisreadBodyLine{i, keyword};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string MisreadBodyLineMessage(const MisreadBodyLine& misread, std::string_view lineText) {
+  // 内容の N 行目が「SUB:」で始まっているため保存できません。
+  // 行の先頭を変えてください：
+  return "\x93\xe0\x97\x65\x82\xcc " + std::to_string(misread.index + 1) +
+         " \x8d\x73\x96\xda\x82\xaa\x81\x75" + misread.keyword +
+         "\x81\x76\x82\xc5\x8e\x6e\x82\xdc\x82\xc1\x82\xc4\x82\xa2\x82\xe9\x82\xbd\x82\xdf"
+         "\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42\n"
+         "\x8d\x73\x82\xcc\x90\xe6\x93\xaa\x82\xf0\x95\xcf\x82\xa6\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x46\n" +
+         std::string(lineText);
+}
+
+std::string MisreadBodyLineCaption() {
+  return "\x93\xe0\x97\x65\x82\xcc\x8a\x6d\x94\x46";  // 内容の確認
+}
+
+bool CheckBodyLines(ui::Ui& ui, const BodyLines& lines, const std::vector<std::string>& keywords) {
+  auto misread = FindMisreadBodyLine(lines, keywords);
+  if (!misread) return true;
+  ui.MessageBox(MisreadBodyLineMessage(*misread, lines[misread->index]), MisreadBodyLineCaption(), ui::Buttons::Ok,
+                ui::Icon::Warning);
+  return false;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,285 @@
+#include "mail/message_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/faults.h"
+#include "support/world.h"
+
+namespace tesselin {
+namespace {
+
+using platform::faults::Op;
+using testing::CrLf;
+using testing::World;
+
+constexpr const char* kFile = "C:\\V\\FORUM\\SAMPLE.SYM";
+constexpr const char* kWork = "C:\\V\\FORUM\\TESSELIN.WRK";
+
+// A block of the simplest kind: a title, body lines and the terminator.
+class Block : public MessageBlock {
+ public:
+  Block(std::string title, std::vector<std::string> body) : title_(std::move(title)), body_(std::move(body)) {}
+  void WriteTo(BlockOutput& out) const override {
+    out.WriteLine("SUB:" + title_);
+    for (const std::string& line : body_) out.WriteLine(line);
+    out.WriteLine("/POST");
+  }
+  std::string Bytes() const {
+    std::string bytes = "SUB:" + title_ + "\r\n";
+    for (const std::string& line : body_) bytes += line + "\r\n";
+    return bytes + "/POST\r\n";
+  }
+
+ private:
+  std::string title_;
+  std::vector<std::string> body_;
+};
+
+// Every chunk handed to a parser.
+class ChunkList : public BlockParser {
+ public:
+  void TakeChunk(std::string_view chunk) override { chunks.emplace_back(chunk); }
+  std::vector<std::string> chunks;
+};
+
+// A post-like parser with one keyword of its own.
+class PostParser : public TitledBlockParser {
+ public:
+  std::string reference;
+
+ protected:
+  bool TakeKeyword(std::string_view text) override {
+    if (!text.starts_with("RE:")) return false;
+    reference = text.substr(3);
+    return true;
+  }
+};
+
+std::string Long(char c, size_t n) { return std::string(n, c); }
+
+// Three blocks with lines longer than 127 bytes, one with a double-byte character across the
+// 127-byte chunk edge, a head line before a title and a line of exactly 127 bytes.
+const Block kBlocks[] = {
+    Block("first", {Long('a', 200), "", "short"}),
+    Block("second", {Long('b', 127), Long('c', 126) + "\x82\xa0" + Long('d', 10)}),
+    Block("", {"\x93\xfa\x96\x7b\x8c\xea", Long('e', 300)}),  // 日本語
+};
+
+std::string ThreeBlocks() { return kBlocks[0].Bytes() + kBlocks[1].Bytes() + kBlocks[2].Bytes(); }
+
+TEST(MessageFile, TheWorkFileLiesBesideTheMessageFile) {
+  EXPECT_EQ(MessageFile(kFile).WorkPath(), kWork);
+  MessageFile uploads("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:");
+  EXPECT_EQ(uploads.WorkPath(), "C:\\F\\A.OLD");
+}
+
+TEST(MessageFile, ListsOneTitlePerTitleChunk) {
+  World world;
+  MessageFile file(kFile);
+  EXPECT_TRUE(file.ListTitles().empty());  // missing
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks() + "TO:x\r\nSUB:tail\r\n" + Long('z', 127) + "SUB:in a chunk\r\n");
+  EXPECT_EQ(file.ListTitles(), (std::vector<std::string>{"first", "second", "", "tail", "in a chunk"}));
+  EXPECT_EQ(file.CountBlocks(), 3);
+}
+
+TEST(MessageFile, ReadBlockHandsOverTheChunksOfOneBlock) {
+  World world;
+  MessageFile file(kFile);
+  ChunkList missing;
+  EXPECT_FALSE(file.ReadBlock(0, missing));
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+
+  ChunkList first, second, none;
+  EXPECT_TRUE(file.ReadBlock(0, first));
+  EXPECT_EQ(first.chunks, (std::vector<std::string>{"SUB:first\n", Long('a', 127), Long('a', 73) + "\n", "\n", "short\n"}));
+  EXPECT_TRUE(file.ReadBlock(1, second));
+  EXPECT_EQ(second.chunks.front(), "/POST\n");  // the end of block 0 comes first
+  EXPECT_EQ(second.chunks.size(), 6u);
+  EXPECT_TRUE(file.ReadBlock(3, none));
+  EXPECT_EQ(none.chunks, (std::vector<std::string>{"/POST\n"}));  // only the end of the last block
+}
+
+TEST(MessageFile, TitledParserTakesTitleKeywordsAndBodyAfterTheTitle) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM",
+              CrLf({"SUB:one", "/POST", "HEAD:ignored", "SUB:two", "RE:123", "body", "", "RE:45", "more", "/POST"}));
+  PostParser post;
+  ASSERT_TRUE(MessageFile(kFile).ReadBlock(1, post));
+  EXPECT_TRUE(post.titleSeen);
+  EXPECT_EQ(post.title, "two");
+  EXPECT_EQ(post.reference, "45");  // a keyword line in the body is read as the field
+  EXPECT_EQ(post.bodyLines, (std::vector<std::string>{"body", "", "more"}));
+}
+
+TEST(MessageFile, ReplacesInsertsAndDeletesOneBlock) {
+  const Block fresh("new", {"line"});
+  struct Case {
+    const char* name;
+    int n;
+    const Block* block;
+    std::string after;
+  } cases[] = {
+      {"replace the middle", 1, &fresh, kBlocks[0].Bytes() + fresh.Bytes() + kBlocks[2].Bytes()},
+      {"replace the first", 0, &fresh, fresh.Bytes() + kBlocks[1].Bytes() + kBlocks[2].Bytes()},
+      {"append", 3, &fresh, ThreeBlocks() + fresh.Bytes()},
+      {"delete the middle", 1, nullptr, kBlocks[0].Bytes() + kBlocks[2].Bytes()},
+      {"delete the last", 2, nullptr, kBlocks[0].Bytes() + kBlocks[1].Bytes()},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(c.n, c.block), RewriteResult::Rewritten) << c.name;
+    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.after) << c.name;
+    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK")) << c.name;
+  }
+}
+
+TEST(MessageFile, CreatesAMissingFileAndRemovesAnEmptiedOne) {
+  World world;
+  world.MakeDir("\\V\\FORUM");
+  MessageFile file(kFile);
+  const Block only("only", {});
+  EXPECT_EQ(file.RewriteBlock(0, nullptr), RewriteResult::Failed);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
+
+  EXPECT_EQ(file.RewriteBlock(0, &only), RewriteResult::Created);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), only.Bytes());
+
+  EXPECT_EQ(file.RewriteBlock(0, nullptr), RewriteResult::Rewritten);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+
+  EXPECT_EQ(MessageFile("C:\\NOWHERE\\X.SYM").RewriteBlock(0, &only), RewriteResult::Failed);
+}
+
+TEST(MessageFile, LinesAfterTheLastTerminator) {
+  const Block fresh("new", {});
+  struct Case {
+    const char* name;
+    std::string tail;
+    int n;
+    const Block* block;
+    std::string after;
+    RewriteResult result;
+  } cases[] = {
+      // Lines without a title are part of the next block and go when it is written.
+      {"untitled tail, append", "stray\r\n", 3, &fresh, ThreeBlocks() + fresh.Bytes(), RewriteResult::Rewritten},
+      // A titled tail is listed as a block of its own: appending ends it first...
+      {"titled tail, append", "SUB:cut\r\nbody", 4, &fresh, ThreeBlocks() + "SUB:cut\r\nbody\r\n/POST\r\n" + fresh.Bytes(),
+       RewriteResult::Rewritten},
+      // ...replacing it or deleting it drops it.
+      {"titled tail, replace", "SUB:cut\r\n", 3, &fresh, ThreeBlocks() + fresh.Bytes(), RewriteResult::Rewritten},
+      {"titled tail, delete", "SUB:cut\r\n", 3, nullptr, ThreeBlocks(), RewriteResult::Rewritten},
+      // A block that is not there is neither written nor deleted.
+      {"beyond the end", "", 4, &fresh, ThreeBlocks(), RewriteResult::Failed},
+      {"delete beyond the end", "", 3, nullptr, ThreeBlocks(), RewriteResult::Failed},
+      {"negative", "", -1, &fresh, ThreeBlocks(), RewriteResult::Failed},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks() + c.tail);
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(c.n, c.block), c.result) << c.name;
+    std::string expected = c.result == RewriteResult::Failed ? ThreeBlocks() + c.tail : c.after;
+    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), expected) << c.name;
+    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK")) << c.name;
+  }
+}
+
+TEST(MessageFile, ANewBlockStartsALineEvenAfterALastLineWithoutItsEnd) {
+  World world;
+  const Block fresh("new", {});
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", "SUB:a\r\n/POST");
+  ASSERT_EQ(MessageFile(kFile).RewriteBlock(1, &fresh), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), "SUB:a\r\n/POST\r\n" + fresh.Bytes());
+}
+
+TEST(MessageFile, ABodyLineBeginningWithTheTerminatorAddsABlock) {
+  World world;
+  world.MakeDir("\\V\\FORUM");
+  const Block risky("t", {"/POST script"});
+  MessageFile file(kFile);
+  ASSERT_EQ(file.RewriteBlock(0, &risky), RewriteResult::Created);
+  EXPECT_EQ(file.CountBlocks(), 2);
+}
+
+TEST(MessageFile, AnExistingFileThatCannotBeReadIsLeftAlone) {
+  World world;
+  world.MakeDir("\\V\\FORUM\\SAMPLE.SYM");  // something there, but not a readable file
+  const Block fresh("new", {});
+  EXPECT_EQ(MessageFile(kFile).RewriteBlock(0, &fresh), RewriteResult::Failed);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  EXPECT_TRUE(std::filesystem::is_directory(world.Host("\\V\\FORUM\\SAMPLE.SYM")));
+}
+
+TEST(MessageFile, ALeftOverWorkFileStopsTheRewrite) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+  world.Write("\\V\\FORUM\\tesselin.wrk", "left over");
+  const Block fresh("new", {});
+  EXPECT_EQ(MessageFile(kFile).RewriteBlock(1, &fresh), RewriteResult::FileError);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
+  EXPECT_EQ(world.Read("\\V\\FORUM\\tesselin.wrk"), "left over");
+}
+
+TEST(MessageFile, KeepsTheSpellingAndPermissionsOfTheFileOnDisk) {
+  World world;
+  world.Write("\\V\\FORUM\\sample.sym", ThreeBlocks());
+  ::chmod(world.Host("\\V\\FORUM\\sample.sym").c_str(), 0640);
+  const Block fresh("new", {});
+  ASSERT_EQ(MessageFile(kFile).RewriteBlock(0, &fresh), RewriteResult::Rewritten);
+  ASSERT_TRUE(world.Exists("\\V\\FORUM\\sample.sym"));
+  EXPECT_FALSE(std::filesystem::exists(world.Host("\\V\\FORUM\\SAMPLE.SYM")));
+  struct stat st;
+  ASSERT_EQ(::stat(world.Host("\\V\\FORUM\\sample.sym").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Fails the Nth write, rename or delete, for N = 1, 2, ... until the rewrite succeeds; every
+// failure must leave the file exactly as it was, with no work file behind.
+TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
+  const Block fresh("new", {"body", Long('n', 150)});
+  struct Case {
+    const char* name;
+    std::string before;  // empty: no file
+    int n;
+    const Block* block;
+    RewriteResult success;
+  } cases[] = {
+      {"replace", ThreeBlocks(), 1, &fresh, RewriteResult::Rewritten},
+      {"append", ThreeBlocks(), 3, &fresh, RewriteResult::Rewritten},
+      {"delete", ThreeBlocks(), 0, nullptr, RewriteResult::Rewritten},
+      {"delete the only block", kBlocks[0].Bytes(), 0, nullptr, RewriteResult::Rewritten},
+      {"create", "", 0, &fresh, RewriteResult::Created},
+  };
+  for (const Case& c : cases) {
+    for (Op op : {Op::Write, Op::Rename, Op::Delete}) {
+      for (long nth = 1;; ++nth) {
+        World world;
+        world.MakeDir("\\V\\FORUM");
+        if (!c.before.empty()) world.Write("\\V\\FORUM\\SAMPLE.SYM", c.before);
+        platform::faults::FailNth(op, nth);
+        RewriteResult result = MessageFile(kFile).RewriteBlock(c.n, c.block);
+        bool hit = platform::faults::Count(op) >= nth;
+        platform::faults::Clear();
+        SCOPED_TRACE(std::string(c.name) + ", failing op " + std::to_string(static_cast<int>(op)) + " #" +
+                     std::to_string(nth));
+        EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+        if (!hit) {
+          EXPECT_EQ(result, c.success);
+          break;
+        }
+        EXPECT_EQ(result, RewriteResult::FileError);
+        if (c.before.empty())
+          EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
+        else
+          EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.before);
+        ASSERT_LT(nth, 1000);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tesselin
