@@ -1,6 +1,7 @@
 #include "app/terminal_ui.h"
 
 #include "platform/codec.h"
+#include "ui/dialog.h"
 
 namespace tesselin {
 
@@ -36,6 +37,22 @@ ui::Answer TerminalUi::MessageBox(const std::string& text, const std::string& ca
   std::fprintf(err_, "tesselin: [%s] %s\n", platform::Cp932ToUtf8(caption).c_str(), message.c_str());
   if (buttons != ui::Buttons::Ok) std::fprintf(err_, "  (answered %s)\n", AnswerName(answer));
   return answer;
+}
+
+ui::Result TerminalUi::RunModal(ui::Dialog& dialog) {
+  std::fprintf(err_, "tesselin: the window \"%s\" needs a display; cancelled\n",
+               platform::Cp932ToUtf8(dialog.Caption()).c_str());
+  return ui::Result::Cancel;
+}
+
+bool TerminalUi::ChooseFont(platform::LogicalFont&) {
+  std::fputs("tesselin: the font dialog needs a display; cancelled\n", err_);
+  return false;
+}
+
+bool TerminalUi::ShowHelp(ui::HelpCommand, unsigned long) {
+  std::fputs("tesselin: help needs a display\n", err_);
+  return false;
 }
 
 }  // namespace tesselin

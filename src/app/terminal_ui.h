@@ -16,6 +16,10 @@ class TerminalUi : public ui::Ui {
   void SetAnswer(const std::string& text, ui::Answer answer) { answers_[text] = answer; }
   ui::Answer MessageBox(const std::string& text, const std::string& caption, ui::Buttons buttons,
                         ui::Icon icon) override;
+  // No window can open here: the caller gets Cancel, with a line on standard error.
+  ui::Result RunModal(ui::Dialog& dialog) override;
+  bool ChooseFont(platform::LogicalFont& font) override;
+  bool ShowHelp(ui::HelpCommand command, unsigned long topic) override;
   int Count() const { return count_; }
 
  private:

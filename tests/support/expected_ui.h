@@ -4,11 +4,11 @@
 #include <deque>
 #include <string>
 
-#include "ui/ui.h"
+#include "support/message_only_ui.h"
 
 namespace tesselin::testing {
 
-class ExpectedUi : public ui::Ui {
+class ExpectedUi : public MessageOnlyUi {
  public:
   struct Question {
     std::string text, caption;

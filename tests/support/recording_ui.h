@@ -4,11 +4,11 @@
 #include <deque>
 #include <string>
 
-#include "ui/ui.h"
+#include "support/message_only_ui.h"
 
 namespace tesselin::testing {
 
-class RecordingUi : public ui::Ui {
+class RecordingUi : public MessageOnlyUi {
  public:
   ~RecordingUi() override;
   // Texts are Shift-JIS, or UTF-8 when given through ExpectUtf8.
