@@ -91,7 +91,7 @@ TEST_F(DemoTest, CheckReportsTheDroppedLines) {
                            "  line 9: a global line not understood: SPEED:FAST\n",
                            "a command line of the MAIL entry: @:WRI\n",
                            "  line 52: a comment: * ask for the title lists of libraries 1 and 2\n",
-                           "  line 68: a command line no rule takes: PLAY:LOUD\n", ": an empty line"})
+                           "  line 68: a command line no rule takes: PLAY:LOUD\n", "  line 10: an empty line: \n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   EXPECT_EQ(ReadHost(script), before);
   EXPECT_FALSE(fs::exists(settingsFile));
