@@ -4,11 +4,11 @@
 #include <deque>
 #include <string>
 
-#include "ui/ui.h"
+#include "support/message_only_ui.h"
 
 namespace tesselin::testing {
 
-class AnsweringUi : public ui::Ui {
+class AnsweringUi : public MessageOnlyUi {
  public:
   struct Expected {
     std::string text;  // empty: any text

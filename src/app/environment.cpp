@@ -1,0 +1,72 @@
+#include "app/environment.h"
+
+#include <algorithm>
+
+#include "app/settings.h"
+#include "platform/codec.h"
+
+namespace tesselin {
+
+namespace {
+std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(utf8); }
+}  // namespace
+
+const std::string& LoadFailedQuestion() {
+  static const std::string text = Sjis(".DAT が読めません\nパスの指定をやり直しますか？");
+  return text;
+}
+
+const std::string& LoadFailedCaption() {
+  static const std::string text = Sjis("データの読み込み");
+  return text;
+}
+
+bool LoadEnvironment(PatrolScript& script, const Environment& env, TableSettings* tableOut) {
+  TableSettings table(&script);
+  table.tablePath = env.tablePath;
+  if (!table.EnsureTable(*env.ui, env.chooseFile)) return false;
+  if (env.writeSettings && (table.tableChanged || !env.tablePath.empty()))
+    WriteSettingString(settings::kFile, settings::kTable, table.tablePath);
+
+  int length = GetSettingInt(settings::kEdit, settings::kLen, 0);
+  if (length == 0) {
+    length = settings::kDefaultLineLength;
+    if (env.writeSettings) WriteSettingInt(settings::kEdit, settings::kLen, length);
+  }
+  script.lineLength = static_cast<int16_t>(std::min(length, 32767));
+
+  std::string font = GetSettingString(settings::kEdit, settings::kFont, settings::kDefaultFont);
+  if (font.empty()) font = settings::kDefaultFont;
+  script.editFont = ParseEditFont(font);
+
+  script.id = table.id;
+  script.scriptDir = table.scriptDir;
+  script.scanDir = table.scanDir;
+  script.mailDir = table.mailDir;
+  script.forumDir = table.forumDir;
+  script.patioHpDir = table.patioHpDir;
+  script.mesLibDir = table.mesLibDir;
+  if (tableOut) *tableOut = std::move(table);
+  return true;
+}
+
+bool LoadScript(PatrolScript& script, const Environment& env, std::vector<DroppedLine>* dropped) {
+  return LoadEnvironment(script, env) && script.Load(dropped);
+}
+
+bool LoadAtStartup(PatrolScript& script, const Environment& env, const PathSettingsCommand& pathSettings) {
+  Environment attempt = env;
+  while (!LoadScript(script, attempt)) {
+    std::string question = script.scriptDir + script.id + LoadFailedQuestion();
+    if (env.ui->MessageBox(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+      return false;
+    if (pathSettings) pathSettings(script);
+    script.DeleteAllEntries();
+    script.Reset();
+    // From now on the table file is the one the settings name.
+    attempt.tablePath.clear();
+  }
+  return true;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,409 @@
+#include "script/block_writer.h"
+
+#include <algorithm>
+#include <optional>
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/dos_fs.h"
+
+namespace tesselin {
+namespace {
+
+using platform::TextWriter;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value of the leading digits (0 when there are none), kept far from overflow.
+long long LeadingValue(std::string_view text) {
+  long long value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) break;
+    value = value < 1'000'000'000'000LL ? value * 10 + (c - '0') : value;
+  }
+  return value;
+}
+
+size_t LeadingDigits(std::string_view text) {
+  size_t n = 0;
+  while (n < text.size() && IsDigit(text[n])) ++n;
+  return n;
+}
+
+// Splits an items text at blanks and tabs; empty items are skipped.
+template <typename Fn>
+void ForEachItem(std::string_view items, Fn&& fn) {
+  size_t at = 0;
+  while (at < items.size()) {
+    if (IsBlank(items[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < items.size() && !IsBlank(items[end])) ++end;
+    fn(items.substr(at, end - at));
+    at = end;
+  }
+}
+
+void LineStart(TextWriter& out, bool disabled) {
+  if (disabled) out.Write("**");
+}
+
+void WriteWeekLine(const ForumEntry& entry, TextWriter& out, bool end) {
+  bool disabled = entry.IsDisabled();
+  if (entry.patrolMode == kPatrolWeekDays) {
+    LineStart(out, disabled);
+    out.Write(end ? "WEEK:OUT\n" : "WEEK:" + entry.weekDays + "\n");
+  } else if (entry.weekDays.size() > 2) {
+    LineStart(out, disabled);
+    out.Write(end ? "*WEEK:OUT\n" : "*WEEK:" + entry.weekDays + "\n");
+  }
+}
+
+std::string_view HeadPrefix(const ForumEntry& entry) {
+  if (entry.isMail || entry.patrolMode == kPatrolPaused) return "TT:";
+  if (entry.patrolMode == kPatrolOnce) return "T:";
+  return "";
+}
+
+void WriteFlagLine(TextWriter& out, bool disabled, int16_t flag, std::string_view keyword) {
+  if (!flag) return;
+  LineStart(out, disabled);
+  out.Write("\t");
+  out.Write(keyword);
+  out.Write("\n");
+}
+
+void WriteHeadAndLabel(const ForumEntry& entry, TextWriter& out, std::string_view head) {
+  bool disabled = entry.IsDisabled();
+  LineStart(out, disabled);
+  out.Write(HeadPrefix(entry));
+  out.Write(head);
+  out.Write("\n");
+  LineStart(out, disabled);
+  out.Write("*/" + entry.label + "\n");
+}
+
+void WriteOutgoingMark(const ForumEntry& entry, TextWriter& out) {
+  if (HasOutgoingFiles(entry)) WriteFlagLine(out, entry.IsDisabled(), 1, "@:WRI");
+}
+
+void WriteForumLayout(const ForumEntry& entry, TextWriter& out) {
+  bool d = entry.IsDisabled();
+  WriteHeadAndLabel(entry, out, (entry.name.starts_with('F') ? "" : "FORUM:") + entry.name);
+  if (entry.isMail) return;
+  LineStart(out, d);
+  out.Write("\t" + entry.mesLine + "\n");
+  WriteFlagLine(out, d, entry.annOn, "ANN");
+  WriteItems(out, entry.annItems, "ANN:", "\n", d);
+  WriteFlagLine(out, d, entry.bulOn, "BUL");
+  WriteItems(out, entry.bulItems, "BUL:", "\n", d);
+  WriteItems(out, entry.rcItems, "RC:", "\n", d);
+  WriteItems(out, entry.rtnItems, "RTN:", "\n", d);
+  WriteItems(out, entry.mdnItems, "MDN:", ":BPL\n", d);
+  WriteItems(out, entry.mdItems, "MD:", ":BPL\n", d);
+  WriteItems(out, entry.rdItems, "RD:", "\n", d);
+  LineStart(out, d);
+  out.Write("\t" + entry.libLine + "\n");
+  WriteScanItems(entry, out);
+  WriteItems(out, entry.dowItems, "DOW:", "\n", d);
+  WriteOutgoingMark(entry, out);
+}
+
+void WriteBbsLayout(const ForumEntry& entry, TextWriter& out) {
+  bool d = entry.IsDisabled();
+  WriteHeadAndLabel(entry, out, "BBS");
+  WriteItems(out, entry.annItems, "SCANEW:", "\n", d);
+  WriteItems(out, entry.bulItems, "SCAID:", "\n", d);
+  WriteItems(out, entry.rcItems, "SCAKEY:", "\n", d);
+  WriteItems(out, entry.rtnItems, "SCA:", "\n", d);
+  WriteItems(out, entry.mdnItems, "REA:", "\n", d);
+  WriteItems(out, entry.rdItems, "DEL:", "\n", d);
+  WriteOutgoingMark(entry, out);
+}
+
+void WriteNewPostMark(const ForumEntry& entry, TextWriter& out) {
+  if (HasOutgoingFiles(entry)) WriteItems(out, entry.annItems, "@:WRI:", "\n", entry.IsDisabled());
+}
+
+void WriteHpLayout(const ForumEntry& entry, TextWriter& out) {
+  bool d = entry.IsDisabled();
+  WriteHeadAndLabel(entry, out, "HP:" + entry.name);
+  WriteItems(out, entry.rtnItems, "OPME:", "\n", d);
+  WriteItems(out, entry.rdItems, "DEL:", "\n", d);
+  WriteFlagLine(out, d, entry.mesOn, "TITLNEW");
+  WriteFlagLine(out, d, entry.libOn, "REANEW");
+  WriteFlagLine(out, d, entry.annOn, "GUE");
+  WriteNewPostMark(entry, out);
+}
+
+void WritePatioLayout(const ForumEntry& entry, TextWriter& out) {
+  bool d = entry.IsDisabled();
+  WriteHeadAndLabel(entry, out, "PATIO:" + entry.name);
+  WriteItems(out, entry.rdItems, "DEL:1:", "\n", d);
+  WriteItems(out, entry.rcItems, "RC:1:", "\n", d);
+  WriteFlagLine(out, d, entry.libOn, "RTN:1");
+  WriteFlagLine(out, d, entry.mesOn, "MRE");
+  WriteFlagLine(out, d, entry.annOn, "GUE");
+  WriteNewPostMark(entry, out);
+}
+
+// The prefix of an item ("@", "P@:960301", "^@"), or nothing when it has none.
+std::optional<std::pair<std::string, std::string_view>> SplitPrefix(std::string_view item) {
+  bool prefixed = item[0] == '@' || (item.size() > 1 && item[1] == '@') || item[0] == 'L';
+  if (!prefixed) return std::nullopt;
+  if (item[0] == 'P') {
+    size_t colon = item.size() > 3 ? item.find(':', 3) : std::string_view::npos;
+    if (colon == std::string_view::npos) return std::nullopt;
+    return std::make_pair("P@:" + std::string(item.substr(3, colon - 3)), item.substr(colon + 1));
+  }
+  size_t colon = item.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  return std::make_pair(std::string(item.substr(0, colon)), item.substr(colon + 1));
+}
+
+bool ReadsAsNumberAbove0(std::string_view line) {
+  size_t at = line.find_first_not_of(' ');
+  return at != std::string_view::npos && LeadingValue(line.substr(at)) > 0;
+}
+
+std::string TitleFileDate(std::string_view dosPath) {
+  platform::ChunkReader reader;
+  if (reader.Open(dosPath) != platform::OpenResult::Ok) return {};
+  std::string line;
+  while (reader.ReadLine(line)) {
+    if (!ReadsAsNumberAbove0(line)) continue;
+    if (line.size() < 23) break;
+    return std::string(":") + line[15] + line[16] + line[18] + line[19] + line[21] + line[22];
+  }
+  return ":999";
+}
+
+}  // namespace
+
+void WriteItems(TextWriter& out, std::string_view items, std::string_view keyword, std::string_view suffix,
+                bool disabled) {
+  ForEachItem(items, [&](std::string_view item) {
+    LineStart(out, disabled);
+    out.Write("\t");
+    std::string_view value = item;
+    if (auto prefix = SplitPrefix(item)) {
+      out.Write(prefix->first);
+      out.Write(":");
+      value = prefix->second;
+    }
+    out.Write(keyword);
+    out.Write(value);
+    out.Write(suffix);
+  });
+}
+
+std::string ScanDatePart(const ForumEntry& entry, std::string_view number) {
+  static const std::string kNone;
+  const std::string& dir = entry.scanDirRef ? *entry.scanDirRef : kNone;
+  long long n = LeadingValue(number);
+  char ext[3][32];
+  std::snprintf(ext[0], sizeof ext[0], ".L%02lld", n);
+  std::snprintf(ext[1], sizeof ext[1], ".L%lld", n);
+  std::snprintf(ext[2], sizeof ext[2], ".L%2lld", n);
+  if (ext[2][2] == ' ') ext[2][2] = '_';
+  for (const char* e : ext) {
+    std::string date = TitleFileDate(dir + entry.name + e);
+    if (!date.empty()) return date;
+  }
+  return ":999";
+}
+
+void WriteScanItems(const ForumEntry& entry, TextWriter& out) {
+  bool d = entry.IsDisabled();
+  ForEachItem(entry.scaItems, [&](std::string_view item) {
+    if (item[0] != 'T' && item[0] != 't') {
+      WriteItems(out, item, "SCA:", "\n", d);
+      return;
+    }
+    std::string expanded = ExpandNumberList(item.substr(1));
+    std::string_view list = std::string_view(expanded).substr(0, expanded.find(':'));
+    while (!list.empty()) {
+      std::string_view number = list.substr(0, LeadingDigits(list));
+      list.remove_prefix(std::min(list.size(), number.size() + 1));
+      if (number.empty()) continue;  // no library number: nothing to scan
+      LineStart(out, d);
+      out.Write("\t^@:SCA:");
+      out.Write(number);
+      out.Write(ScanDatePart(entry, number) + "\n");
+    }
+  });
+}
+
+bool WriteBlock(const ForumEntry& entry, TextWriter& out) {
+  out.Write("*-------\n");
+  // The MAIL entry never takes days from the file and gets no closing week line, so it
+  // gets no opening one either: an unclosed "WEEK:" would put every later entry on days.
+  if (!entry.isMail) WriteWeekLine(entry, out, false);
+  if (entry.isHp) {
+    WriteHpLayout(entry, out);
+  } else if (entry.isPatio) {
+    WritePatioLayout(entry, out);
+  } else if (entry.isBbs) {
+    WriteBbsLayout(entry, out);
+  } else {
+    WriteForumLayout(entry, out);
+  }
+  if (!entry.isMail) WriteWeekLine(entry, out, true);
+  return !out.Failed();
+}
+
+std::string ExpandNumberList(std::string_view text) {
+  std::string result;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    if (!IsDigit(rest[0])) {
+      result += rest;
+      break;
+    }
+    if (!result.empty()) result += ',';
+    size_t digits = LeadingDigits(rest);
+    long long a = LeadingValue(rest);
+    result += rest.substr(0, digits);
+    rest.remove_prefix(digits);
+    if (rest.starts_with(',')) {
+      rest.remove_prefix(1);
+      continue;
+    }
+    if (!rest.starts_with('-')) break;
+    rest.remove_prefix(1);
+    long long b = LeadingValue(rest);
+    if (b > a + 100) break;
+    for (long long k = a + 1; k < b; ++k) result += "," + std::to_string(k);
+  }
+  return result;
+}
+
+bool ScaHasLibrary(std::string_view items, long number) {
+  bool found = false;
+  ForEachItem(items, [&](std::string_view item) {
+    if (found) return;
+    if (item[0] == 'T' || item[0] == 't') item.remove_prefix(1);
+    size_t colon = item.find(':');
+    if (colon != std::string_view::npos && colon + 1 < item.size() && IsDigit(item[colon + 1])) {
+      item = item.substr(0, colon);
+    }
+    std::string expanded = ExpandNumberList(item);
+    std::string_view parts = expanded;
+    while (!found) {
+      size_t comma = parts.find(',');
+      std::string_view part = parts.substr(0, comma);
+      // Only a part that is a number names a library ("^@" of a scan line never does).
+      if (!part.empty() && IsDigit(part[0]) && LeadingValue(part) == number) found = true;
+      if (comma == std::string_view::npos) break;
+      parts.remove_prefix(comma + 1);
+    }
+  });
+  return found;
+}
+
+namespace {
+
+std::string FoldUpper(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+bool ForumHasOutgoingFiles(const ForumEntry& entry, const std::string& dir) {
+  auto& dos = platform::Dos();
+  const std::string base = dir + entry.name;
+  if (dos.IsFile(base + ".SYM") || dos.IsFile(base + ".BUL") || dos.IsFile(base + ".UPL")) return true;
+  // The name comes from the script: only files of this forum count, whatever it holds.
+  const std::string wanted = FoldUpper(entry.name) + ".M";
+  for (const platform::FoundFile& found : dos.Find(base + ".M*")) {
+    std::string name = FoldUpper(found.name);
+    if (found.isRegular && name.starts_with(wanted) && name.size() > wanted.size() && IsDigit(name[wanted.size()])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool BbsHasOutgoingFiles(const std::string& dir) {
+  for (const platform::FoundFile& found : platform::Dos().Find(dir + "BBS.*")) {
+    size_t dot = found.name.find('.');
+    if (found.isRegular && dot != std::string::npos && dot + 1 < found.name.size() && IsDigit(found.name[dot + 1])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HasOutgoingFiles(const ForumEntry& entry) {
+  if (entry.isMail || !entry.dataDirRef) return false;
+  const std::string& dir = *entry.dataDirRef;
+  if (entry.isBbs) return BbsHasOutgoingFiles(dir);
+  if (entry.isHp || entry.isPatio) return !entry.annItems.empty() && platform::Dos().IsFile(dir + entry.annItems);
+  return ForumHasOutgoingFiles(entry, dir);
+}
+
+bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list) {
+  platform::ChunkReader reader;
+  if (reader.Open(dosPath) != platform::OpenResult::Ok) return false;
+  if (list) {
+    std::string line;
+    while (reader.ReadLine(line)) list->push_back(line);
+  }
+  return true;
+}
+
+std::string DateStamp(std::time_t t) {
+  platform::Date date = platform::LocalDate(t);
+  int year = date.year - 1900;
+  if (year >= 100) year -= 100;
+  char text[32];
+  std::snprintf(text, sizeof text, "P@:%02d%02d%02d", year, date.month, date.day);
+  return text;
+}
+
+void StampListLine(std::string_view keyword, int16_t& flag, std::string& line) {
+  long long n = 0;
+  if (flag && !line.empty()) {
+    size_t slash = line.find('/');
+    if (slash != std::string::npos && slash + 1 < line.size() && IsDigit(line[slash + 1])) {
+      n = LeadingValue(std::string_view(line).substr(slash + 1));
+    }
+  }
+  if (n < 1 || n > 99) n = 7;
+  flag = 1;
+  line = DateStamp(platform::Now()) + "/" + std::to_string(n) + ":" + std::string(keyword);
+}
+
+namespace {
+
+void RefreshListLine(std::string_view keyword, int16_t& flag, std::string& line, const std::string& file,
+                     std::vector<std::string>* list) {
+  if (!ReadTextLines(file, list)) {
+    StampListLine(keyword, flag, line);
+    return;
+  }
+  if (flag) return;
+  std::time_t written = platform::Dos().LastWriteTime(file).value_or(platform::Now());
+  line = DateStamp(written + 7 * 24 * 60 * 60) + "/7:" + std::string(keyword);
+}
+
+}  // namespace
+
+void LoadListFiles(ForumEntry& entry, std::vector<std::string>* list, const std::string& directory) {
+  const std::string base = directory + entry.name;
+  if (entry.isMail) {
+    ReadTextLines(base + ".MES", list);
+    return;
+  }
+  RefreshListLine("MES", entry.mesOn, entry.mesLine, base + ".MES", list);
+  RefreshListLine("LIB", entry.libOn, entry.libLine, base + ".LIB", list);
+}
+
+}  // namespace tesselin

@@ -1,0 +1,49 @@
+#pragma once
+// Turns an entry back into its block of script lines, and the helpers the block writer and
+// the editing windows share: items texts, library scan lines, number lists, the tests for
+// prepared files, and the meeting-room and library list files.
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "script/forum_entry.h"
+
+namespace tesselin {
+
+// Writes the entry's block. scanDirRef and dataDirRef must be set as Save sets them.
+// False when a write failed (the writer's failure is sticky).
+bool WriteBlock(const ForumEntry& entry, platform::TextWriter& out);
+
+// One line per item of an items text: "**" when disabled, a tab, the item's prefix and
+// ":", the keyword, the value and the suffix.
+void WriteItems(platform::TextWriter& out, std::string_view items, std::string_view keyword,
+                std::string_view suffix, bool disabled);
+
+// The library scan lines of an SCA items text ("T2-4" asks to scan libraries 2, 3, 4).
+void WriteScanItems(const ForumEntry& entry, platform::TextWriter& out);
+// ":" + YYMMDD of the newest title in library number's title file, or ":999".
+std::string ScanDatePart(const ForumEntry& entry, std::string_view number);
+
+// "1-4,7" -> "1,2,3,4,7"; a range wider than 100 ends the expansion.
+std::string ExpandNumberList(std::string_view text);
+// True when the SCA items text names library number.
+bool ScaHasLibrary(std::string_view items, long number);
+
+// True when prepared files exist that Velkarin is to send for the entry.
+bool HasOutgoingFiles(const ForumEntry& entry);
+
+// True when the file can be opened for reading; appends its non-empty lines (127-byte
+// chunks) to list when one is given.
+bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list);
+
+// "P@:YYMMDD" of the date of t.
+std::string DateStamp(std::time_t t);
+// Stamps one list line with today's date, keeping an interval of 1 to 99 days.
+void StampListLine(std::string_view keyword, int16_t& flag, std::string& line);
+// Reads the entry's list files from directory into list (or none) and refreshes mesLine
+// and libLine; the MAIL entry's ".MES" is only read.
+void LoadListFiles(ForumEntry& entry, std::vector<std::string>* list, const std::string& directory);
+
+}  // namespace tesselin

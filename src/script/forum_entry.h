@@ -1,0 +1,78 @@
+#pragma once
+// One patrol entry of the script: a forum, the personal-mail entry, an HP or PATIO area or
+// the BBS. All kinds share one record; most slots change meaning with the kind.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tesselin {
+
+// Patrol modes of an entry.
+constexpr int16_t kPatrolDaily = 0;
+constexpr int16_t kPatrolOnce = 1;
+constexpr int16_t kPatrolPaused = 2;
+constexpr int16_t kPatrolWeekDays = 3;
+
+// What became of one command line handed to ParseCommandLine.
+enum class CommandFate {
+  Taken,        // a rule took it
+  Comment,      // a "*" line or one with "\t*NOP"
+  NotTaken,     // no rule of the entry's kind takes it
+  Regenerated,  // an "@:WRI" line: the writer makes it again from the files on disk
+  MailCommand,  // a command line of the MAIL entry: never kept
+};
+
+class ForumEntry {
+ public:
+  ForumEntry() = default;
+  virtual ~ForumEntry() = default;
+
+  // Kinds: at most one of the four flags is set; none means a forum.
+  bool IsForum() const { return !isMail && !isHp && !isPatio && !isBbs; }
+  // A disabled entry's block is written with "**" in front of every line.
+  bool IsDisabled() const { return isMail || patrolMode == kPatrolPaused; }
+
+  // Takes one command line of the entry's block. The caller has removed a "**" in front,
+  // a "T:" or "TT:" prefix and the leading blanks and tabs.
+  CommandFate ParseCommandLine(std::string_view line);
+  // annItems = the new-post file name of an HP or PATIO entry, derived from its name.
+  void DeriveNewPostFile();
+
+  int16_t changed = 0;
+  int16_t isMail = 0;
+  int16_t isHp = 0;
+  int16_t isPatio = 0;
+  int16_t isBbs = 0;
+  int16_t mesOn = 0;  // forum: meeting-room list line set; HP: TITLNEW; PATIO: MRE
+  std::string mesLine;
+  int16_t annOn = 0;  // forum: ANN; HP, PATIO: GUE; MAIL: its window was opened
+  int16_t bulOn = 0;  // forum: BUL
+  std::string annItems;  // forum: ANN:; HP, PATIO: new-post file name; BBS: SCANEW:
+  std::string bulItems;  // forum: BUL:; BBS: SCAID:
+  std::string rcItems;   // forum: RC:; PATIO: RC:1:; BBS: SCAKEY:
+  std::string rtnItems;  // forum: RTN:; HP: OPME:; BBS: SCA:
+  std::string mdnItems;  // forum: MDN:; BBS: REA:
+  std::string mdItems;   // forum: MD:
+  std::string rdItems;   // forum: RD:; HP, BBS: DEL:; PATIO: DEL:1:
+  int16_t libOn = 0;     // forum: library list line set; HP: REANEW; PATIO: RTN:1
+  std::string libLine;
+  std::string scaItems;  // forum: SCA:
+  const std::string* scanDirRef = nullptr;  // not owned: the script's scanDir (set by Save)
+  const std::string* dataDirRef = nullptr;  // not owned: forumDir or patioHpDir (set by Save)
+  std::string dowItems;  // forum: DOW:
+  std::string label;
+  std::string name;
+  int16_t patrolMode = kPatrolPaused;
+  std::string weekDays;
+};
+
+// The state text of a patrol mode (Shift-JIS); days is a weekDays text or nothing. Any
+// other mode leaves result unchanged.
+void PatrolStateText(int16_t mode, const std::string* days, std::string& result);
+
+// Where a keyword stands in a command line: the leftmost place where a command can begin
+// (the start of the line or right after a ":") and, for a keyword without a trailing ":",
+// where the keyword also ends (end of line, blank, tab or ":"). npos when nowhere.
+size_t FindCommandKeyword(std::string_view line, std::string_view keyword);
+
+}  // namespace tesselin

@@ -1,0 +1,375 @@
+#include "script/patrol_script.h"
+
+#include <algorithm>
+
+#include "platform/dos_fs.h"
+#include "script/block_writer.h"
+
+namespace tesselin {
+
+std::string LoadErrorText(LoadError error) {
+  switch (error) {
+    case LoadError::None:
+      return "no error";
+    case LoadError::Unreadable:
+      return "the script file exists but cannot be read";
+    case LoadError::ReadFailed:
+      return "reading the script file failed part way";
+    case LoadError::NotCreated:
+      return "the script file does not exist and cannot be created";
+  }
+  return "unknown error";
+}
+
+platform::LogicalFont DefaultEditFont() {
+  platform::LogicalFont font;
+  font.charset = platform::kShiftJisCharset;
+  font.pitchAndFamily = platform::kFixedPitch;
+  return font;
+}
+
+// The reader: header lines verbatim up to "*---", the body up to "*END", then the footer.
+class PatrolScript::Reader {
+ public:
+  Reader(PatrolScript& script, std::vector<DroppedLine>* dropped) : script_(script), dropped_(dropped) {}
+
+  void Take(std::string_view line, long number) {
+    number_ = number;
+    switch (region_) {
+      case Region::Header:
+        if (line.starts_with("*---")) {
+          region_ = Region::Body;
+        } else {
+          script_.headerLines.emplace_back(line);
+        }
+        break;
+      case Region::Body:
+        TakeBodyLine(line);
+        break;
+      case Region::Footer:
+        script_.footerLines.emplace_back(line);
+        break;
+    }
+  }
+
+  void Drop(DropReason reason, std::string_view line) { DropAt(number_, reason, line); }
+  void DropAt(long number, DropReason reason, std::string_view line) {
+    if (dropped_) dropped_->push_back(DroppedLine{number, reason, std::string(line)});
+  }
+
+ private:
+  enum class Region { Header, Body, Footer };
+
+  void TakeBodyLine(std::string_view line) {
+    if (line.starts_with("**")) line.remove_prefix(2);
+    const std::string_view whole = line;
+    if (line.starts_with("T:")) {
+      Classify(line.substr(2), whole);
+    } else if (line.starts_with("TT:")) {
+      Classify(line.substr(3), whole);
+    } else if (line.starts_with("WEEK:OUT")) {
+      weekOn_ = false;
+      weekText_.clear();
+    } else if (line.starts_with("WEEK:")) {
+      weekOn_ = true;
+      weekText_ = line.substr(5);
+    } else if (line.starts_with("*WEEK:OUT")) {
+      weekText_.clear();
+    } else if (line.starts_with("*WEEK:")) {
+      weekText_ = line.substr(6);
+    } else if (line.starts_with("*/") && current_) {
+      current_->label = line.substr(2);
+    } else if (line.starts_with("*END")) {
+      region_ = Region::Footer;
+    } else {
+      Classify(line, whole);
+    }
+  }
+
+  void Classify(std::string_view line, std::string_view whole) {
+    if (line.starts_with('F')) {
+      std::string_view name = line.starts_with("FORUM:") ? line.substr(6) : line;
+      ForumEntry& entry = Start(name, whole, name.starts_with("MAIL"));
+      entry.label = "\x83\x74\x83\x48\x81\x5B\x83\x89\x83\x80 " + entry.name;  // フォーラム
+    } else if (line.starts_with("HP:")) {
+      ForumEntry& entry = Start(line.substr(3), whole, false);
+      entry.isHp = 1;
+      entry.DeriveNewPostFile();
+      entry.label = "\x82\x67\x82\x6F " + AreaName(entry.name);  // ＨＰ
+    } else if (line.starts_with("PATIO:")) {
+      ForumEntry& entry = Start(line.substr(6), whole, false);
+      entry.isPatio = 1;
+      entry.DeriveNewPostFile();
+      entry.label = "\x82\x6F\x82\x60\x82\x73\x82\x68\x82\x6E " + AreaName(entry.name);  // ＰＡＴＩＯ
+    } else if (line.starts_with("BBS")) {
+      ForumEntry& entry = Start("BBS", whole, false);
+      entry.isBbs = 1;
+      entry.label = "\x82\x61\x82\x61\x82\x72";  // ＢＢＳ
+    } else if (line.starts_with("*---")) {
+      // A separator: the writer makes it again.
+    } else if (current_) {
+      size_t start = std::min(line.find_first_not_of(" \t"), line.size());
+      TakeCommand(line.substr(start));
+    } else {
+      TakeGlobalLine(line);
+    }
+  }
+
+  static std::string AreaName(const std::string& name) { return name.substr(0, name.find_first_of(": \t")); }
+
+  ForumEntry& Start(std::string_view name, std::string_view whole, bool isMail) {
+    auto entry = std::make_unique<ForumEntry>();
+    entry->name = name;
+    entry->isMail = isMail ? 1 : 0;
+    if (!isMail) {
+      if (whole.starts_with("T:")) {
+        entry->patrolMode = kPatrolOnce;
+      } else if (whole.starts_with("TT:")) {
+        entry->patrolMode = kPatrolPaused;
+      } else {
+        entry->patrolMode = weekOn_ ? kPatrolWeekDays : kPatrolDaily;
+      }
+      entry->weekDays = weekText_;
+    }
+    current_ = entry.get();
+    script_.entries_.push_back(std::move(entry));
+    return *current_;
+  }
+
+  void TakeCommand(std::string_view line) {
+    switch (current_->ParseCommandLine(line)) {
+      case CommandFate::Taken:
+      case CommandFate::Regenerated:
+        break;
+      case CommandFate::Comment:
+        Drop(DropReason::Comment, line);
+        break;
+      case CommandFate::NotTaken:
+        Drop(DropReason::UnknownCommand, line);
+        break;
+      case CommandFate::MailCommand:
+        Drop(DropReason::MailCommand, line);
+        break;
+    }
+  }
+
+  void TakeGlobalLine(std::string_view line) {
+    PatrolScript& s = script_;
+    auto has = [&](std::string_view option) { return line.find(option) != std::string_view::npos; };
+    if (line.starts_with("MODE:")) {
+      s.modeLine = 1;
+      if (has("CTRL:ON")) s.ctrlOn = 1;
+      if (has("MENU:ON")) s.menuOn = 1;
+      if (has("PAGE:ON")) s.pageOn = 1;
+      if (has("READ:N")) s.readByNumber = 1;
+    } else if (line.starts_with("@:BILL")) {
+      s.bill = 1;
+    } else if (line.starts_with("@:TIME")) {
+      s.clock = 1;
+    } else if (TakeAnnouncement(line)) {
+      // one item of newsItems
+    } else if (line.starts_with("NEW")) {
+      s.news = 1;
+    } else {
+      Drop(line.starts_with('*') ? DropReason::Comment : DropReason::UnknownGlobalLine, line);
+    }
+  }
+
+  // "\tNEW:3", "\t@:NEW:3", "\tP@:960301:NEW:4": every such line adds its item, with the
+  // prefix in front, as the writer's items rule writes it.
+  bool TakeAnnouncement(std::string_view line) {
+    if (!line.starts_with('\t')) return false;
+    line.remove_prefix(1);
+    size_t at = FindCommandKeyword(line, "NEW:");
+    if (at == std::string_view::npos) return false;
+    std::string item = std::string(line.substr(0, at)) + std::string(line.substr(at + 4));
+    if (!item.empty()) {
+      std::string& items = script_.newsItems;
+      if (!items.empty()) items += ' ';
+      items += item;
+    }
+    return true;
+  }
+
+  PatrolScript& script_;
+  std::vector<DroppedLine>* dropped_;
+  Region region_ = Region::Header;
+  ForumEntry* current_ = nullptr;
+  bool weekOn_ = false;
+  std::string weekText_;
+  long number_ = 0;
+};
+
+PatrolScript::PatrolScript() { Reset(); }
+
+void PatrolScript::Reset() {
+  entries_.clear();
+  modified = modeLine = bill = ctrlOn = menuOn = news = pageOn = readByNumber = clock = 0;
+  newsItems.clear();
+  editFont = DefaultEditFont();
+}
+
+void PatrolScript::ClearHeaderFooter() {
+  headerLines.clear();
+  footerLines.clear();
+}
+
+bool PatrolScript::Load(std::vector<DroppedLine>* dropped) {
+  loadError_ = LoadError::None;
+  ClearHeaderFooter();
+  platform::ChunkReader file;
+  switch (file.Open(ScriptPath())) {
+    case platform::OpenResult::Missing:
+      return MakeDefaultScript();
+    case platform::OpenResult::Unreadable:
+      loadError_ = LoadError::Unreadable;
+      return false;
+    case platform::OpenResult::Ok:
+      break;
+  }
+  Reader reader(*this, dropped);
+  std::string chunk;
+  long lineNumber = 1;
+  bool atLineStart = true;
+  while (file.ReadChunk(chunk)) {
+    const long number = lineNumber;
+    const bool startedLine = atLineStart;
+    atLineStart = !chunk.empty() && chunk.back() == '\n';
+    if (atLineStart) {
+      chunk.pop_back();
+      ++lineNumber;
+    }
+    if (!chunk.empty()) {
+      reader.Take(chunk, number);
+    } else if (startedLine) {
+      reader.DropAt(number, DropReason::EmptyLine, chunk);
+    }
+  }
+  if (file.Failed()) {
+    loadError_ = LoadError::ReadFailed;
+    DeleteAllEntries();
+    ClearHeaderFooter();
+    return false;
+  }
+  return true;
+}
+
+// Only for a script that does not exist: an existing one is never truncated.
+bool PatrolScript::MakeDefaultScript() {
+  platform::TextWriter created;
+  if (!created.Open(ScriptPath(), platform::WriteMode::CreateNew) || !created.Close()) {
+    loadError_ = LoadError::NotCreated;
+    return false;
+  }
+  headerLines = {"CRT:OFF", "SCADATE:999"};
+  footerLines = {"MCHK", "WEEK:\x8C\x8E:3", "\tBILL", "WEEK:OFF", "CRT:ON", "LCUT:FIN"};  // 月
+  return true;
+}
+
+bool PatrolScript::Save() {
+  // Every folder is listed at most once for the whole save.
+  platform::DosFileSystem::LookupScope scope(platform::Dos());
+  platform::FileReplacement file;
+  if (!file.Begin(ScriptPath())) return false;
+  if (!WriteBody(file.Writer())) {
+    file.Abandon();
+    return false;
+  }
+  return file.Commit();
+}
+
+bool PatrolScript::WriteBody(platform::TextWriter& out) {
+  for (const std::string& line : headerLines) out.Write(line + "\n");
+  out.Write("*-------\n");
+  if (modeLine) {
+    out.Write("MODE:");
+    if (ctrlOn) out.Write("CTRL:ON ");
+    out.Write(menuOn ? "MENU:ON " : "MENU:OFF ");
+    out.Write(pageOn ? "PAGE:ON " : "PAGE:OFF ");
+    out.Write(readByNumber ? "READ:N\n" : "READ:P\n");
+  }
+  if (bill) out.Write("@:BILL\n");
+  if (clock) out.Write("@:TIME\n");
+  if (news) out.Write("NEW\n");
+  WriteItems(out, newsItems, "NEW:", "\n", false);
+  WriteEntries(out);
+  out.Write("*END----\n");
+  for (const std::string& line : footerLines) out.Write(line + "\n");
+  return !out.Failed();
+}
+
+// The entries grouped by kind: MAIL, BBS, HP, PATIO, then the forums.
+void PatrolScript::WriteEntries(platform::TextWriter& out) {
+  for (auto& entry : entries_) {
+    if (entry->isMail) WriteBlock(*entry, out);
+  }
+  bool firstBbs = true;
+  for (auto& entry : entries_) {
+    if (!entry->isBbs) continue;
+    // Only the first BBS entry can ask to send the board files.
+    entry->dataDirRef = firstBbs ? &patioHpDir : nullptr;
+    firstBbs = false;
+    WriteBlock(*entry, out);
+  }
+  for (auto& entry : entries_) {
+    if (!entry->isHp) continue;
+    entry->dataDirRef = &patioHpDir;
+    WriteBlock(*entry, out);
+  }
+  for (auto& entry : entries_) {
+    if (!entry->isPatio) continue;
+    entry->dataDirRef = &patioHpDir;
+    WriteBlock(*entry, out);
+  }
+  for (auto& entry : entries_) {
+    if (!entry->IsForum()) continue;
+    if (!(entry->mesOn && entry->libOn)) LoadListFiles(*entry, nullptr, mesLibDir);
+    entry->dataDirRef = &forumDir;
+    entry->scanDirRef = &scanDir;
+    WriteBlock(*entry, out);
+  }
+}
+
+bool PatrolScript::IsModified() const {
+  if (modified) return true;
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const auto& entry) { return !entry->isMail && entry->changed; });
+}
+
+ForumEntry* PatrolScript::EntryAt(size_t index) const {
+  return index < entries_.size() ? entries_[index].get() : nullptr;
+}
+
+bool PatrolScript::DeleteEntryAt(size_t index) {
+  if (index >= entries_.size()) return false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  modified = 1;
+  return true;
+}
+
+ForumEntry* PatrolScript::FindEntry(std::string_view name) const {
+  for (const auto& entry : entries_) {
+    if (entry->name == name) return entry.get();
+  }
+  return nullptr;
+}
+
+size_t PatrolScript::InsertEntryAt(size_t index, std::unique_ptr<ForumEntry> entry) {
+  index = std::min(index, entries_.size());
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+  return index;
+}
+
+bool PatrolScript::MoveEntry(size_t from, size_t to) {
+  if (from >= entries_.size() || to >= entries_.size()) return false;
+  auto first = entries_.begin();
+  auto f = static_cast<std::ptrdiff_t>(from), t = static_cast<std::ptrdiff_t>(to);
+  if (from < to) {
+    std::rotate(first + f, first + f + 1, first + t + 1);
+  } else if (from > to) {
+    std::rotate(first + t, first + f, first + f + 1);
+  }
+  return true;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,110 @@
+#pragma once
+// The script file scriptDir + id + ".DAT" in memory: the header and footer lines kept
+// verbatim, the global lines, and the patrol entries in file order.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/logical_font.h"
+#include "platform/text_file.h"
+#include "script/forum_entry.h"
+
+namespace tesselin {
+
+enum class LoadError {
+  None,
+  Unreadable,  // the script exists but cannot be read (a folder, no permission)
+  ReadFailed,  // a read error part way through the file
+  NotCreated,  // the script does not exist and could not be created
+};
+// A short text for the user (ASCII).
+std::string LoadErrorText(LoadError error);
+
+// Why the reader dropped a line of the script (a save would not write it again).
+enum class DropReason {
+  EmptyLine,
+  Comment,            // a "*" line or a command ending in "\t*NOP"
+  UnknownGlobalLine,  // a line before the first entry that no global rule takes
+  UnknownCommand,     // a command line that no rule of its entry's kind takes
+  MailCommand,        // a command line of the MAIL entry
+};
+struct DroppedLine {
+  long lineNumber;  // 1-based line of the file
+  DropReason reason;
+  std::string text;  // the line (or chunk of a long line) as read
+};
+
+class PatrolScript {
+ public:
+  PatrolScript();
+  virtual ~PatrolScript() = default;
+  PatrolScript(const PatrolScript&) = delete;
+  PatrolScript& operator=(const PatrolScript&) = delete;
+
+  // The script file's DOS path: scriptDir + id + ".DAT".
+  std::string ScriptPath() const { return scriptDir + id + ".DAT"; }
+
+  // Reads the script file; needs an empty entry list and the environment fields set. A
+  // missing file is created empty and gives the default script. When dropped is given, every
+  // line the reader drops is appended to it.
+  bool Load(std::vector<DroppedLine>* dropped = nullptr);
+  LoadError LastLoadError() const { return loadError_; }
+  // Writes the script file as a whole (the old file stays on any failure).
+  bool Save();
+
+  // Clears the flags and newsItems, empties the entry list and gives the default font.
+  void Reset();
+  void DeleteAllEntries() { entries_.clear(); }
+  void ClearHeaderFooter();
+  bool IsModified() const;
+
+  size_t EntryCount() const { return entries_.size(); }
+  ForumEntry* EntryAt(size_t index) const;
+  bool DeleteEntryAt(size_t index);
+  ForumEntry* FindEntry(std::string_view name) const;
+  // Inserts the entry at index (at the end when index is past it); returns the position.
+  size_t InsertEntryAt(size_t index, std::unique_ptr<ForumEntry> entry);
+  size_t AppendEntry(std::unique_ptr<ForumEntry> entry) { return InsertEntryAt(entries_.size(), std::move(entry)); }
+  // Moves the entry at from to position to, keeping the order of the others.
+  bool MoveEntry(size_t from, size_t to);
+  bool MoveEntryUp(size_t index) { return index > 0 && MoveEntry(index, index - 1); }
+  bool MoveEntryDown(size_t index) { return MoveEntry(index, index + 1); }
+
+  int16_t modified = 0;
+  int16_t modeLine = 0;
+  int16_t bill = 0;
+  int16_t ctrlOn = 0;
+  int16_t menuOn = 0;
+  int16_t news = 0;
+  std::string newsItems;
+  int16_t pageOn = 0;
+  int16_t readByNumber = 0;
+  int16_t clock = 0;
+  std::string scriptDir;
+  std::string scanDir;
+  std::string mailDir;
+  std::string forumDir;
+  std::string patioHpDir;
+  std::string mesLibDir;
+  std::string id;
+  std::vector<std::string> headerLines;
+  std::vector<std::string> footerLines;
+  int16_t lineLength = 0;
+  platform::LogicalFont editFont;
+
+ private:
+  class Reader;
+  bool MakeDefaultScript();
+  bool WriteBody(platform::TextWriter& out);
+  void WriteEntries(platform::TextWriter& out);
+
+  std::vector<std::unique_ptr<ForumEntry>> entries_;
+  LoadError loadError_ = LoadError::None;
+};
+
+// The editing font that Reset gives: attributes zero but Shift-JIS and fixed pitch.
+platform::LogicalFont DefaultEditFont();
+
+}  // namespace tesselin

@@ -1,0 +1,237 @@
+#include "table/table_settings.h"
+
+#include "app/settings.h"
+#include "platform/codec.h"
+#include "platform/dos_fs.h"
+#include "script/patrol_script.h"
+
+namespace tesselin {
+
+namespace {
+
+std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(utf8); }
+
+constexpr std::string_view kNoMark = "No.";
+constexpr std::string_view kDefaultSuffix = "No.2";
+constexpr std::string_view kChooserStart = "\\";
+constexpr std::string_view kTablePattern = "*.TBL";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value of a variable line: after the "X$", any run of blanks and "=", then up to the
+// first blank, tab or "*".
+std::string VariableValue(std::string_view line) {
+  size_t i = 2;
+  while (i < line.size() && (IsBlank(line[i]) || line[i] == '=')) ++i;
+  size_t end = i;
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != '*') ++end;
+  return std::string(line.substr(i, end - i));
+}
+
+}  // namespace
+
+namespace table_texts {
+const std::string& MissingVariables() {
+  static const std::string text = Sjis(
+      " には\n必要な変数が設定されていません\n\n誤ったﾌｧｲﾙを指定している可能性があります\nもう一度指定してください");
+  return text;
+}
+const std::string& Caption() {
+  static const std::string text = Sjis("Velkarin.TBL");
+  return text;
+}
+const std::string& ChooserCaption() {
+  static const std::string text = Sjis("Velkarin.TBL を選択");
+  return text;
+}
+const std::string& GiveUpQuestion() {
+  static const std::string text = Sjis("ﾌｧｲﾙの指定をあきらめますか？");
+  return text;
+}
+const std::string& PlaceholderLine() {
+  static const std::string text = Sjis("DAY WEEK 仮置きデータ");
+  return text;
+}
+}  // namespace table_texts
+
+bool TableSettings::ReadTable() {
+  platform::ChunkReader reader;
+  if (reader.Open(tablePath) != platform::OpenResult::Ok) return false;
+  scriptDir.clear();
+  mailDir.clear();
+  forumDir.clear();
+  patioHpDir.clear();
+  mesLibDir.clear();
+  dontPageOff = dontSendOff = dontPauseOff = errorFinish = false;
+
+  std::string chunk;
+  while (reader.ReadLine(chunk)) {
+    std::string_view line = chunk;
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    if (line.empty() || line.front() == '*' || line.size() < 2 || line[1] != '$') continue;
+    switch (line[0]) {
+      case 'A': scriptDir = VariableValue(line); break;
+      case 'C': mailDir = VariableValue(line); break;
+      case 'D': forumDir = VariableValue(line); break;
+      case 'E': patioHpDir = VariableValue(line); break;
+      case 'R': mesLibDir = VariableValue(line); break;
+      case 'B': {
+        std::string value = VariableValue(line);
+        size_t no = value.find(kNoMark);
+        scanSuffix = no == std::string::npos ? std::string(kDefaultSuffix) : value.substr(no);
+        scanDir = value.substr(0, no);
+        break;
+      }
+      case 'S':
+        if (line.find("PAGE:OFF") != std::string_view::npos) dontPageOff = pageOffAsRead = true;
+        if (line.find("SEND:OFF") != std::string_view::npos) dontSendOff = true;
+        if (line.find("PAUSE:OFF") != std::string_view::npos) dontPauseOff = true;
+        if (line.find("ERR:FIN") != std::string_view::npos) errorFinish = true;
+        break;
+      default: break;
+    }
+  }
+  // A read error half way would leave half a table: treat it as unreadable.
+  return !reader.Failed();
+}
+
+std::vector<std::string> TableSettings::MissingVariables() const {
+  std::vector<std::string> missing;
+  const std::pair<const char*, const std::string*> required[] = {
+      {"A$", &scriptDir}, {"B$", &scanDir}, {"C$", &mailDir}, {"D$", &forumDir}, {"E$", &patioHpDir}};
+  for (const auto& [name, value] : required)
+    if (value->empty()) missing.emplace_back(name);
+  return missing;
+}
+
+bool TableSettings::CheckTable() {
+  if (!MissingVariables().empty()) return false;
+  if (mesLibDir.empty()) mesLibDir = scriptDir;
+  return true;
+}
+
+bool TableSettings::EnsureTable(ui::Ui& ui, const ChooseFile& chooseFile) {
+  if (tablePath.empty())
+    tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
+  for (;;) {
+    if (ReadTable()) {
+      if (CheckTable()) {
+        std::string name = platform::SplitDosPath(tablePath).second;
+        id = name.substr(0, name.rfind('.'));
+        if (onTableReady) onTableReady();
+        return true;
+      }
+      ui.MessageBox(tablePath + table_texts::MissingVariables(), table_texts::Caption(), ui::Buttons::Ok,
+                    ui::Icon::Warning);
+      tablePath = std::string(kTablePattern);
+    }
+    FileChooserRequest request{table_texts::ChooserCaption(), std::string(kChooserStart),
+                               std::string(kTablePattern), false, script};
+    std::optional<std::string> chosen = chooseFile ? chooseFile(request) : std::nullopt;
+    if (chosen) {
+      tableChanged = true;
+      tablePath = *chosen;
+      continue;
+    }
+    if (ui.MessageBox(table_texts::GiveUpQuestion(), table_texts::Caption(), ui::Buttons::YesNo,
+                      ui::Icon::Question) == ui::Answer::Yes)
+      return false;
+    tableChanged = true;
+  }
+}
+
+bool WriteVariable(platform::TextWriter& file, std::list<std::string>& lines, char letter,
+                   std::optional<std::string_view> value) {
+  for (auto it = lines.begin(); it != lines.end();) {
+    if (it->size() >= 2 && (*it)[0] == '*' && (*it)[1] == letter) {
+      file.Write(*it);
+      it = lines.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (value) {
+    file.Write(" ");
+    file.Write(std::string_view(&letter, 1));
+    file.Write("$ = ");
+    file.Write(*value);
+    file.Write("\n");
+  }
+  for (auto it = lines.begin(); it != lines.end();) {
+    if ((!it->empty() && (*it)[0] == letter) || (it->size() >= 2 && (*it)[1] == letter)) {
+      if (!value) file.Write(*it);
+      it = lines.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return !file.Failed();
+}
+
+bool TableSettings::WriteTable() {
+  if (scriptDir.empty() || mailDir.empty() || forumDir.empty() || patioHpDir.empty()) return false;
+
+  std::list<std::string> lines;
+  {
+    platform::ChunkReader reader;
+    if (reader.Open(tablePath) != platform::OpenResult::Ok) return false;
+    std::string chunk;
+    while (reader.ReadChunk(chunk)) {
+      // A line of exactly one chunk's length keeps its line end with it.
+      if (chunk == "\n" && !lines.empty() && lines.back().size() == platform::ChunkReader::kChunk &&
+          lines.back().back() != '\n')
+        lines.back() += chunk;
+      else
+        lines.push_back(chunk);
+    }
+    if (reader.Failed()) return false;
+    // The file's last line may lack its line end; a line written after it must not join it.
+    if (!lines.empty() && lines.back().back() != '\n') lines.back() += '\n';
+  }
+
+  platform::FileReplacement replacement;
+  if (!replacement.Begin(tablePath)) return false;
+  platform::TextWriter& file = replacement.Writer();
+
+  while (!lines.empty() && lines.front().front() == '*') {
+    file.Write(lines.front());
+    lines.pop_front();
+  }
+  WriteVariable(file, lines, 'A', scriptDir);
+  WriteVariable(file, lines, 'B', scanDir + scanSuffix);
+  WriteVariable(file, lines, 'C', mailDir);
+  WriteVariable(file, lines, 'D', forumDir);
+  WriteVariable(file, lines, 'E', patioHpDir);
+  for (char letter : std::string_view("FHIJKLMNOPQ")) WriteVariable(file, lines, letter, std::nullopt);
+  WriteVariable(file, lines, 'R', mesLibDir);
+  std::string options;
+  const std::pair<bool, const char*> flags[] = {
+      {dontPageOff, "PAGE:OFF"}, {dontSendOff, "SEND:OFF"}, {dontPauseOff, "PAUSE:OFF"}, {errorFinish, "ERR:FIN"}};
+  for (const auto& [set, name] : flags) {
+    if (!set) continue;
+    options += options.empty() ? "DONT:" : "/";
+    options += name;
+  }
+  if (!options.empty()) WriteVariable(file, lines, 'S', options);
+  for (char letter : std::string_view("TUVWXYZ")) WriteVariable(file, lines, letter, std::nullopt);
+  for (auto it = lines.begin(); it != lines.end(); ++it) {
+    if (it->find(table_texts::PlaceholderLine()) == std::string::npos) continue;
+    file.Write(*it);
+    lines.erase(it);
+    WriteVariable(file, lines, 'G', std::nullopt);
+    break;
+  }
+  if (!replacement.Commit()) return false;
+
+  if (dontPageOff && !pageOffAsRead) AdjustScriptForPageOff();
+  WriteSettingString(settings::kFile, settings::kTable, tablePath);
+  return true;
+}
+
+void TableSettings::AdjustScriptForPageOff() {
+  if (!script) return;
+  script->modeLine = 1;
+  script->pageOn = 0;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,90 @@
+#pragma once
+// Velkarin's table file (ID + ".TBL"): its variables as the program reads them, the check
+// of the required ones, the search for a valid file with the user's help, and the rewrite
+// that keeps Velkarin's other lines.
+#include <functional>
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "ui/ui.h"
+
+namespace tesselin {
+
+class PatrolScript;
+
+// What a caller asks of the program's file chooser. The answer is the chosen path (file
+// mode: directory + name; directory mode: directory ending with "\"), or nothing when the
+// user cancelled.
+struct FileChooserRequest {
+  std::string caption;   // Shift-JIS; empty keeps the window's own caption
+  std::string startDir;  // DOS path ending with "\"
+  std::string pattern;   // "*.TBL"
+  bool directoryMode = false;
+  PatrolScript* script = nullptr;
+};
+using ChooseFile = std::function<std::optional<std::string>(const FileChooserRequest&)>;
+
+class TableSettings {
+ public:
+  explicit TableSettings(PatrolScript* script = nullptr) : script(script) {}
+
+  std::string tablePath;  // DOS path of the table file
+  std::string id;         // the table file's name without folder and extension
+  std::string scriptDir;  // A$
+  std::string scanDir;    // B$ before its first "No."
+  std::string scanSuffix; // B$ from its first "No." on; "No.2" when it has none
+  std::string mailDir;    // C$
+  std::string forumDir;   // D$
+  std::string patioHpDir; // E$
+  std::string mesLibDir;  // R$, or scriptDir when R$ is missing or empty
+  bool dontPageOff = false;   // S$ holds "PAGE:OFF"
+  bool dontSendOff = false;   // S$ holds "SEND:OFF"
+  bool dontPauseOff = false;  // S$ holds "PAUSE:OFF"
+  bool errorFinish = false;   // S$ holds "ERR:FIN"
+  bool pageOffAsRead = false; // "PAGE:OFF" stood in S$ when the file was read
+  bool tableChanged = false;  // EnsureTable had the user choose the table file anew
+  PatrolScript* script;       // lent to the file chooser, adjusted by WriteTable
+
+  // Called whenever EnsureTable found a valid table file (the path settings window
+  // refreshes its buttons and caption).
+  std::function<void()> onTableReady;
+
+  // Reads tablePath; false (and nothing changed) when it cannot be opened.
+  bool ReadTable();
+  // Whether the required variables are present; fills in mesLibDir.
+  bool CheckTable();
+  // Makes the table file valid, asking the user; false when the user gives up. Without a
+  // chooser every choice counts as cancelled.
+  bool EnsureTable(ui::Ui& ui, const ChooseFile& chooseFile);
+  // Rewrites the table file with the current values; false, with the file unchanged, when
+  // a required directory is empty or the file cannot be read or replaced.
+  bool WriteTable();
+
+  // The required variables that are empty, by their names ("A$", "B$", ...).
+  std::vector<std::string> MissingVariables() const;
+
+ private:
+  // PAGE:OFF newly set: the script is to write a "MODE:" line with "PAGE:OFF ".
+  void AdjustScriptForPageOff();
+};
+
+// One step of WriteTable: carries the letter's comment lines ("*" and the letter) and then
+// either writes the new value (dropping the old lines of the letter) or, without a value,
+// carries the old lines over.
+bool WriteVariable(platform::TextWriter& file, std::list<std::string>& lines, char letter,
+                   std::optional<std::string_view> value);
+
+// The messages and captions of the table check, in Shift-JIS.
+namespace table_texts {
+const std::string& MissingVariables();  // follows the table path
+const std::string& Caption();           // "Velkarin.TBL"
+const std::string& ChooserCaption();
+const std::string& GiveUpQuestion();
+const std::string& PlaceholderLine();   // "DAY WEEK 仮置きデータ"
+}  // namespace table_texts
+
+}  // namespace tesselin

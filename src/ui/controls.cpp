@@ -1,0 +1,163 @@
+#include "ui/controls.h"
+
+#include <algorithm>
+
+#include "platform/codec.h"
+#include "ui/dialog.h"
+
+namespace tesselin::ui {
+namespace {
+
+// Compares without regard to the case of single-byte letters; double-byte characters
+// compare by their bytes.
+int CompareNoCase(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  bool trail = false;
+  for (; i < a.size() && i < b.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (!trail) {
+      if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+      if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    }
+    if (x != y) return x < y ? -1 : 1;
+    trail = !trail && platform::IsLeadByte(static_cast<unsigned char>(a[i]));
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+Control::Control(Dialog& owner, const ControlSpec& spec) : owner_(owner), spec_(spec) {}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Notify(Change::State);
+}
+
+void Control::Notify(Change change, int index) {
+  if (owner_.view_) owner_.view_->ControlChanged(*this, change, index);
+}
+
+StaticText::StaticText(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+
+void StaticText::SetText(std::string text) {
+  text_ = std::move(text);
+  Notify(Change::State);
+}
+
+Button::Button(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+
+void Button::SetText(std::string text) {
+  text_ = std::move(text);
+  Notify(Change::State);
+}
+
+CheckBox::CheckBox(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+
+void CheckBox::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Notify(Change::State);
+}
+
+RadioButton::RadioButton(Dialog& owner, const ControlSpec& spec, int group)
+    : CheckBox(owner, spec), group_(group) {}
+
+EditBox::EditBox(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+
+void EditBox::SetText(std::string text) {
+  text_ = std::move(text);
+  modified_ = false;
+  Notify(Change::State);
+}
+
+void EditBox::SetTypedText(std::string text) {
+  text_ = std::move(text);
+  modified_ = true;
+  Notify(Change::State);
+}
+
+void EditBox::SetFont(std::optional<platform::LogicalFont> font) {
+  font_ = std::move(font);
+  Notify(Change::State);
+}
+
+void EditBox::SetColumns(int columns) {
+  columns_ = columns;
+  Notify(Change::State);
+}
+
+ListBox::ListBox(Dialog& owner, const ControlSpec& spec) : Control(owner, spec) {}
+
+int ListBox::Add(std::string text, std::intptr_t data) {
+  int index = Count();
+  if (HasStyle(kSorted)) {
+    auto place = std::upper_bound(items_.begin(), items_.end(), text,
+                                  [](const std::string& t, const Item& item) { return CompareNoCase(t, item.text) < 0; });
+    index = static_cast<int>(place - items_.begin());
+  }
+  return InsertAt(index, std::move(text), data);
+}
+
+int ListBox::Insert(int index, std::string text, std::intptr_t data) {
+  if (index < 0 || index > Count()) index = Count();
+  return InsertAt(index, std::move(text), data);
+}
+
+int ListBox::InsertAt(int index, std::string text, std::intptr_t data) {
+  items_.insert(items_.begin() + index, Item{std::move(text), data, false});
+  if (current_ >= index) ++current_;
+  Notify(Change::Inserted, index);
+  return index;
+}
+
+bool ListBox::Remove(int index) {
+  if (index < 0 || index >= Count()) return false;
+  items_.erase(items_.begin() + index);
+  if (current_ == index) current_ = -1;
+  else if (current_ > index) --current_;
+  Notify(Change::Removed, index);
+  return true;
+}
+
+void ListBox::Clear() {
+  items_.clear();
+  current_ = -1;
+  Notify(Change::Reset);
+}
+
+void ListBox::SetText(int index, std::string text) {
+  items_.at(index).text = std::move(text);
+  Notify(Change::State, index);
+}
+
+void ListBox::SetCurrent(int index) {
+  if (index < -1 || index >= Count()) index = -1;
+  for (int i = 0; i < Count(); ++i) items_[i].selected = (i == index);
+  current_ = index;
+  Notify(Change::Selection);
+}
+
+void ListBox::SetSelected(int index, bool selected) {
+  items_.at(index).selected = selected;
+  if (selected) current_ = index;
+  Notify(Change::Selection);
+}
+
+std::vector<int> ListBox::SelectedIndices() const {
+  std::vector<int> out;
+  for (int i = 0; i < Count(); ++i)
+    if (items_[i].selected) out.push_back(i);
+  return out;
+}
+
+int ListBox::Find(const std::string& text) const {
+  for (int i = 0; i < Count(); ++i)
+    if (items_[i].text == text) return i;
+  return -1;
+}
+
+}  // namespace tesselin::ui

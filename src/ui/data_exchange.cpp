@@ -1,0 +1,126 @@
+#include "ui/data_exchange.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "ui/dialog.h"
+
+namespace tesselin::ui {
+namespace {
+
+// Decimal with an optional sign and blanks around it; nothing else.
+bool ParseInteger(const std::string& text, int& value) {
+  size_t i = 0;
+  auto blank = [&](size_t at) { return at < text.size() && (text[at] == ' ' || text[at] == '\t'); };
+  while (blank(i)) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  size_t digits = i;
+  long long number = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    number = number * 10 + (text[i++] - '0');
+    if (number > static_cast<long long>(INT_MAX) + 1) return false;
+  }
+  if (i == digits) return false;
+  while (blank(i)) ++i;
+  if (i != text.size()) return false;
+  if (negative) number = -number;
+  if (number > INT_MAX || number < INT_MIN) return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+}  // namespace
+
+bool DataExchange::Active(int id) {
+  if (!ok_) return false;
+  lastId_ = id;
+  return true;
+}
+
+void DataExchange::Text(int id, std::string& value) {
+  if (!Active(id)) return;
+  EditBox& edit = dialog_.Edit(id);
+  if (!Saving()) return edit.SetText(value);
+  lastText_ = edit.Text();
+  if (Storing()) value = lastText_;
+}
+
+void DataExchange::Integer(int id, int& value) {
+  if (!Active(id)) return;
+  EditBox& edit = dialog_.Edit(id);
+  if (!Saving()) return edit.SetText(std::to_string(value));
+  if (!ParseInteger(edit.Text(), lastInteger_)) return Fail(id, IntegerMessage());
+  if (Storing()) value = lastInteger_;
+}
+
+void DataExchange::Check(int id, int& value) {
+  if (!Active(id)) return;
+  CheckBox& box = dialog_.Check(id);
+  if (!Saving()) box.SetChecked(value != 0);
+  else if (Storing()) value = box.Checked() ? 1 : 0;
+}
+
+void DataExchange::Check(int id, std::int16_t& value) {
+  int wide = value;
+  Check(id, wide);
+  value = static_cast<std::int16_t>(wide);
+}
+
+void DataExchange::Range(int min, int max) {
+  if (!ok_ || !Saving()) return;
+  if (lastInteger_ < min || lastInteger_ > max) Fail(lastId_, RangeMessage(min, max));
+}
+
+void DataExchange::MaxBytes(std::size_t max) {
+  if (!ok_ || !Saving()) return;
+  if (lastText_.size() > max) Fail(lastId_, MaxBytesMessage(max));
+}
+
+void DataExchange::Fail(int id, const std::string& message) {
+  ok_ = false;
+  dialog_.Message(message, kProgramName, Buttons::Ok, Icon::Warning);
+  dialog_.Focus(id);
+}
+
+std::string IntegerMessage() {
+  return "\x90\xAE\x90\x94\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
+         "B";  // 整数を入力してください。
+}
+
+std::string RangeMessage(int min, int max) {
+  return std::to_string(min) + " \x82\xA9\x82\xE7 " /* から */ + std::to_string(max) +
+         " \x96\x98\x82\xCC\x90\xAE\x90\x94\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
+         "B";  // 迄の整数を入力してください。
+}
+
+std::string MaxBytesMessage(std::size_t max) {
+  return std::to_string(max) +
+         " \x95\xB6\x8E\x9A\x88\xC8\x93\xE0\x82\xC5\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
+         "B";  // 文字以内で入力してください。
+}
+
+std::string InternalErrorMessage() {
+  return "\xB1\xCC\xDF\xD8\xB9\xB0\xBC\xAE\xDD\x82\xCC\x93\xE0\x95\x94\xB4\xD7\xB0\x82\xC5\x82\xB7\x81"
+         "B";  // ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。
+}
+
+std::string MenuCommandFailedMessage() {
+  return "\xBA\xCF\xDD\xC4\xDE\x82\xCC\x8E\xC0\x8Ds\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+         "B";  // ｺﾏﾝﾄﾞの実行に失敗しました。
+}
+
+std::string OutOfMemoryMessage() {
+  return "\x8E\xC0\x8Ds\x82\xB7\x82\xE9\x82\xBD\x82\xDF\x82\xCC\xD2\xD3\xD8\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
+         "\x82\xF1\x81"
+         "B";  // 実行するためのﾒﾓﾘが足りません。
+}
+
+std::string HelpFailedMessage() {
+  return "\xCD\xD9\xCC\xDF\x82\xCC\x8B"
+         "N\x93\xAE\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+         "B";  // ﾍﾙﾌﾟの起動に失敗しました。
+}
+
+}  // namespace tesselin::ui

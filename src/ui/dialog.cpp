@@ -1,0 +1,230 @@
+#include "ui/dialog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <system_error>
+
+namespace tesselin::ui {
+namespace {
+
+std::unique_ptr<Control> MakeControl(Dialog& dialog, const ControlSpec& spec, int radioGroup) {
+  switch (spec.kind) {
+    case Kind::Button:
+    case Kind::DefaultButton:
+      return std::make_unique<Button>(dialog, spec);
+    case Kind::CheckBox:
+      return std::make_unique<CheckBox>(dialog, spec);
+    case Kind::RadioButton:
+      return std::make_unique<RadioButton>(dialog, spec, radioGroup);
+    case Kind::EditBox:
+      return std::make_unique<EditBox>(dialog, spec);
+    case Kind::ListBox:
+      return std::make_unique<ListBox>(dialog, spec);
+    case Kind::Label:
+    case Kind::CentredLabel:
+    case Kind::Group:
+    case Kind::Icon:
+      break;
+  }
+  return std::make_unique<StaticText>(dialog, spec);
+}
+
+bool TakesFocus(const Control& control) {
+  switch (control.GetKind()) {
+    case Kind::Label:
+    case Kind::CentredLabel:
+    case Kind::Group:
+    case Kind::Icon:
+      return false;
+    default:
+      return control.Enabled();
+  }
+}
+
+}  // namespace
+
+Dialog::Dialog(Ui& ui, const Layout& layout) : ui_(ui), layout_(layout), caption_(layout.caption) {
+  int group = 0;
+  bool inGroup = false;
+  for (const ControlSpec& spec : layout.controls) {
+    bool radio = spec.kind == Kind::RadioButton;
+    if (radio && !inGroup) ++group;
+    inGroup = radio;
+    controls_.push_back(MakeControl(*this, spec, group));
+    if (spec.id != kNoId) byId_[spec.id] = controls_.back().get();
+  }
+}
+
+Dialog::~Dialog() = default;
+
+void Dialog::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (view_) view_->CaptionChanged();
+}
+
+Control* Dialog::Find(int id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+void Dialog::WrongControl(int id) {
+  std::fprintf(stderr, "tesselin: the dialog has no control %d of that kind\n", id);
+  std::abort();
+}
+
+void Dialog::Open() {
+  if (opened_) return;
+  opened_ = true;
+  for (const auto& control : controls_) {
+    if (TakesFocus(*control)) {
+      focused_ = control->Id();
+      break;
+    }
+  }
+  OnInitDialog();
+}
+
+Control* Dialog::Usable(int id) const {
+  Control* control = Find(id);
+  if (ended_ || !control || !control->Enabled()) return nullptr;
+  return control;
+}
+
+bool Dialog::Click(int id) {
+  Control* control = Usable(id);
+  if (!control) return false;
+  if (auto* radio = dynamic_cast<RadioButton*>(control)) {
+    for (const auto& other : controls_) {
+      auto* sibling = dynamic_cast<RadioButton*>(other.get());
+      if (sibling && sibling != radio && sibling->Group() == radio->Group()) sibling->SetChecked(false);
+    }
+    radio->SetChecked(true);
+  } else if (auto* check = dynamic_cast<CheckBox*>(control)) {
+    check->SetChecked(!check->Checked());
+  } else if (!dynamic_cast<Button*>(control)) {
+    return false;
+  }
+  Command(id, Notification::Clicked);
+  return true;
+}
+
+bool Dialog::DoubleClick(int id) {
+  if (!dynamic_cast<ListBox*>(Usable(id))) return false;
+  Command(id, Notification::DoubleClicked);
+  return true;
+}
+
+bool Dialog::Type(int id, std::string bytes) {
+  auto* edit = dynamic_cast<EditBox*>(Usable(id));
+  if (!edit || edit->HasStyle(kReadOnly)) return false;
+  edit->SetTypedText(std::move(bytes));
+  Command(id, Notification::TextChanged);
+  return true;
+}
+
+bool Dialog::Select(int id, int index) {
+  auto* list = dynamic_cast<ListBox*>(Usable(id));
+  if (!list || index < -1 || index >= list->Count()) return false;
+  list->SetCurrent(index);
+  Command(id, Notification::SelectionChanged);
+  return true;
+}
+
+bool Dialog::SelectItems(int id, const std::vector<int>& indices) {
+  auto* list = dynamic_cast<ListBox*>(Usable(id));
+  if (!list) return false;
+  for (int i : indices)
+    if (i < 0 || i >= list->Count()) return false;
+  list->SetCurrent(-1);
+  for (int i : indices) list->SetSelected(i, true);
+  Command(id, Notification::SelectionChanged);
+  return true;
+}
+
+bool Dialog::FocusOn(int id) {
+  Control* control = Usable(id);
+  if (!control || !TakesFocus(*control)) return false;
+  if (focused_ == id) return true;
+  focused_ = id;
+  Command(id, Notification::FocusGained);
+  return true;
+}
+
+bool Dialog::PressReturn() {
+  for (const auto& control : controls_)
+    if (control->GetKind() == Kind::DefaultButton) return Click(control->Id());
+  return false;
+}
+
+void Dialog::PressEscape() {
+  if (!ended_) Command(kIdCancel, Notification::Clicked);
+}
+
+void Dialog::PressHelp() {
+  if (!ui_.ShowHelp(HelpCommand::Context, 0x20000 + static_cast<unsigned long>(Resource())))
+    Message(HelpFailedMessage(), kProgramName, Buttons::Ok, Icon::Warning);
+}
+
+void Dialog::Command(int id, Notification notification) {
+  try {
+    auto it = handlers_.find({id, notification});
+    if (it != handlers_.end()) {
+      it->second();
+    } else if (notification == Notification::Clicked && id == kIdOk) {
+      OnOK();
+    } else if (notification == Notification::Clicked && id == kIdCancel) {
+      OnCancel();
+    }
+  } catch (const std::bad_alloc&) {
+    Message(OutOfMemoryMessage(), kProgramName, Buttons::Ok, Icon::Error);
+  } catch (const std::system_error&) {
+    ReportInternalError();
+  }
+}
+
+void Dialog::ReportInternalError() const { Message(InternalErrorMessage(), kProgramName, Buttons::Ok, Icon::Error); }
+
+void Dialog::OnInitDialog() { UpdateData(false); }
+
+void Dialog::OnOK() {
+  if (UpdateData(true)) EndDialog(Result::Ok);
+}
+
+void Dialog::OnCancel() { EndDialog(Result::Cancel); }
+
+void Dialog::Exchange(DataExchange&) {}
+
+bool Dialog::UpdateData(bool save) {
+  if (!save) {
+    DataExchange load(*this, DataExchange::Pass::Load);
+    Exchange(load);
+    return true;
+  }
+  DataExchange check(*this, DataExchange::Pass::Check);
+  Exchange(check);
+  if (!check.Ok()) return false;
+  DataExchange store(*this, DataExchange::Pass::Store);
+  Exchange(store);
+  return store.Ok();
+}
+
+void Dialog::EndDialog(Result result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+  if (view_) view_->Ended();
+}
+
+void Dialog::Focus(int id) {
+  Control* control = Find(id);
+  if (!control) return;
+  focused_ = id;
+  if (view_) view_->FocusRequested(*control);
+}
+
+void Dialog::On(int id, Notification notification, std::function<void()> handler) {
+  handlers_[{id, notification}] = std::move(handler);
+}
+
+}  // namespace tesselin::ui

@@ -1,0 +1,151 @@
+#pragma once
+// A modal dialog without a toolkit: its controls by number, data exchange both ways with
+// validation, and commands dispatched by control number and notification.
+//
+// A window is a class derived from Dialog, built on its Layout. It works on its control
+// models and calls Ui. A host shows it: the Qt backend mirrors the models in widgets, a test
+// host plays the user on the models directly. Both tell the dialog what the user did
+// through the "user" operations below (Click, Type, Select ...).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/data_exchange.h"
+#include "ui/layout.h"
+#include "ui/ui.h"
+
+namespace tesselin::ui {
+
+enum class Notification { Clicked, DoubleClicked, SelectionChanged, FocusGained, TextChanged };
+
+// The backend's side of a shown dialog.
+class DialogView {
+ public:
+  virtual ~DialogView() = default;
+  virtual void ControlChanged(Control& control, Change change, int index) = 0;
+  virtual void CaptionChanged() = 0;
+  virtual void FocusRequested(Control& control) = 0;
+  virtual void Ended() = 0;
+};
+
+class Dialog {
+ public:
+  Dialog(Ui& ui, const Layout& layout);
+  virtual ~Dialog();
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  Ui& GetUi() const { return ui_; }
+  const Layout& GetLayout() const { return layout_; }
+  int Resource() const { return layout_.resource; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+
+  // Controls by number; the typed accessors abort on a number the layout lacks, which is a
+  // mistake in the window's code.
+  Control* Find(int id) const;
+  EditBox& Edit(int id) const { return Get<EditBox>(id); }
+  ListBox& List(int id) const { return Get<ListBox>(id); }
+  CheckBox& Check(int id) const { return Get<CheckBox>(id); }
+  RadioButton& Radio(int id) const { return Get<RadioButton>(id); }
+  Button& Push(int id) const { return Get<Button>(id); }
+  StaticText& Static(int id) const { return Get<StaticText>(id); }
+  // Every control in layout order, labels included.
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  // Shows the dialog modally through the Ui service.
+  Result DoModal() { return ui_.RunModal(*this); }
+
+  // --- The host's side ---
+  // Called once when the window appears: the initial focus, then OnInitDialog.
+  void Open();
+  bool Ended() const { return ended_; }
+  Result GetResult() const { return result_; }
+  void AttachView(DialogView* view) { view_ = view; }
+  DialogView* View() const { return view_; }
+  // The control that has the focus (kNoId: none).
+  int FocusedId() const { return focused_; }
+
+  // What the user did. Each returns false, doing nothing, when the control is missing, of
+  // another kind or disabled, or the dialog has ended.
+  // Buttons are pressed, check boxes toggled, a radio button marked (its group cleared).
+  bool Click(int id);
+  bool DoubleClick(int id);
+  // The edit box's text becomes bytes, its modified flag is set.
+  bool Type(int id, std::string bytes);
+  // A single-selection list box: item index becomes the selection (-1: none).
+  bool Select(int id, int index);
+  // An extended-selection list box: exactly these items become selected.
+  bool SelectItems(int id, const std::vector<int>& indices);
+  // The user moved the focus to the control.
+  bool FocusOn(int id);
+  // Return: presses the default button. Escape and the close box: Cancel.
+  bool PressReturn();
+  void PressEscape();
+  // F1: the help topic of this dialog.
+  void PressHelp();
+
+  // Runs a command as the controls send it; the window's handler or OK/Cancel.
+  void Command(int id, Notification notification);
+
+  // Shorthands for windows.
+  Answer Message(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
+                 Icon icon = Icon::None) const {
+    return ui_.MessageBox(text, caption, buttons, icon);
+  }
+  // The framework's report of a command that failed on a file-system error.
+  void ReportInternalError() const;
+
+ protected:
+  // Default: data exchange to the controls.
+  virtual void OnInitDialog();
+  // Default: data exchange from the controls; when it passes, end with OK.
+  virtual void OnOK();
+  // Default: end with Cancel.
+  virtual void OnCancel();
+  // The window's data exchange; see DataExchange.
+  virtual void Exchange(DataExchange& dx);
+
+  // Exchanges the window's values with its controls: to them (save false) or from them
+  // (save true, with validation). False when a check failed: it has told the user.
+  bool UpdateData(bool save);
+  void EndDialog(Result result);
+  // Gives the focus to a control (an edit box gets its text selected).
+  void Focus(int id);
+
+  // Registers the handler of a command.
+  void On(int id, Notification notification, std::function<void()> handler);
+  void OnClicked(int id, std::function<void()> handler) { On(id, Notification::Clicked, std::move(handler)); }
+
+ private:
+  friend class Control;
+  friend class DataExchange;
+  template <class T>
+  T& Get(int id) const;
+  [[noreturn]] static void WrongControl(int id);
+  Control* Usable(int id) const;
+
+  Ui& ui_;
+  const Layout& layout_;
+  std::string caption_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::map<int, Control*> byId_;
+  std::map<std::pair<int, Notification>, std::function<void()>> handlers_;
+  DialogView* view_ = nullptr;
+  int focused_ = kNoId;
+  bool opened_ = false;
+  bool ended_ = false;
+  Result result_ = Result::Cancel;
+};
+
+template <class T>
+T& Dialog::Get(int id) const {
+  if (auto* control = dynamic_cast<T*>(Find(id))) return *control;
+  WrongControl(id);
+}
+
+}  // namespace tesselin::ui

@@ -1,0 +1,24 @@
+#pragma once
+// The text of an edit box as a person sees it, and the user's edits taken back as bytes.
+//
+// Only what the user changed is encoded anew: the characters before and after the edit keep
+// their bytes exactly, so CP932 twins (ED40 and FA5C ...) and bytes that do not decode
+// survive an edit elsewhere in the field.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tesselin::ui {
+
+// UTF-8 for display; bytes that do not decode show as U+FFFD.
+std::string ShownText(std::string_view bytes);
+
+struct MergedEdit {
+  std::optional<std::string> bytes;  // nothing when the new text cannot be held in CP932
+  std::string refused;               // then: the first character that CP932 cannot hold (UTF-8)
+};
+
+// The bytes of an edit box after the user changed its shown text into typed (UTF-8).
+MergedEdit MergeEdit(std::string_view bytes, std::string_view typed);
+
+}  // namespace tesselin::ui

@@ -1,0 +1,141 @@
+#include "app/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/settings.h"
+#include "platform/codec.h"
+#include "support/expected_ui.h"
+#include "support/world.h"
+
+namespace tesselin {
+namespace {
+namespace fs = std::filesystem;
+using testing::CrLf;
+
+std::string Sjis(const char* utf8) { return *platform::Utf8ToCp932(utf8); }
+
+class EnvironmentTest : public ::testing::Test {
+ protected:
+  testing::World world;
+  testing::ExpectedUi ui;
+  PatrolScript script;
+  Environment env;
+
+  EnvironmentTest() {
+    env.ui = &ui;
+    world.WriteLines("C:\\V\\AB123.TBL", {" A$ = C:\\V\\", " B$ = C:\\V\\SCAN\\No.3", " C$ = C:\\V\\MAIL\\",
+                                          " D$ = C:\\V\\FORUM\\", " E$ = C:\\V\\PATIO\\", " R$ = C:\\V\\LIST\\"});
+    world.WriteLines("C:\\V\\AB123.DAT", {"CRT:OFF", "*-------", "FORUM:FONE", "*/First", "\tRC:3", "*END----"});
+  }
+};
+
+TEST_F(EnvironmentTest, FirstRunChoosesTheTableAndRecordsIt) {
+  ui.Expect(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
+  int calls = 0;
+  env.chooseFile = [&](const FileChooserRequest& request) -> std::optional<std::string> {
+    EXPECT_EQ(request.script, &script);
+    if (++calls == 1) return std::nullopt;
+    return "C:\\V\\AB123.TBL";
+  };
+  ASSERT_TRUE(LoadScript(script, env));
+  EXPECT_EQ(script.id, "AB123");
+  EXPECT_EQ(script.scriptDir, "C:\\V\\");
+  EXPECT_EQ(script.scanDir, "C:\\V\\SCAN\\");
+  EXPECT_EQ(script.mailDir, "C:\\V\\MAIL\\");
+  EXPECT_EQ(script.forumDir, "C:\\V\\FORUM\\");
+  EXPECT_EQ(script.patioHpDir, "C:\\V\\PATIO\\");
+  EXPECT_EQ(script.mesLibDir, "C:\\V\\LIST\\");
+  EXPECT_EQ(script.lineLength, 72);
+  EXPECT_EQ(script.editFont, ParseEditFont("TERMINAL,-14,0,0,0,400,0,0,0,128"));
+  ASSERT_EQ(script.EntryCount(), 1u);
+  EXPECT_EQ(script.EntryAt(0)->name, "FONE");
+  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\V\\AB123.TBL");
+  EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 72);
+}
+
+TEST_F(EnvironmentTest, StoredSettingsAreUsed) {
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
+  WriteSettingInt(settings::kEdit, settings::kLen, 60);
+  WriteSettingString(settings::kEdit, settings::kFont, "COURIER,-12,0,0,0,700");
+  ASSERT_TRUE(LoadEnvironment(script, env));
+  EXPECT_EQ(script.lineLength, 60);
+  EXPECT_EQ(script.editFont.face, "COURIER");
+  EXPECT_EQ(script.editFont.weight, 700);
+  EXPECT_EQ(script.editFont.charset, 0);
+
+  WriteSettingInt(settings::kEdit, settings::kLen, 0);
+  WriteSettingString(settings::kEdit, settings::kFont, "");
+  ASSERT_TRUE(LoadEnvironment(script, env));
+  EXPECT_EQ(script.lineLength, 72);
+  EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 72);
+  EXPECT_EQ(script.editFont.face, "TERMINAL");
+  EXPECT_EQ(GetSettingString(settings::kEdit, settings::kFont, "x"), "");  // the empty value stays
+}
+
+TEST_F(EnvironmentTest, GivingUpChangesNothing) {
+  ui.Expect(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+  script.id = "OLD";
+  script.lineLength = 5;
+  EXPECT_FALSE(LoadScript(script, env));
+  EXPECT_EQ(script.id, "OLD");
+  EXPECT_EQ(script.lineLength, 5);
+  EXPECT_EQ(script.EntryCount(), 0u);
+  EXPECT_FALSE(fs::exists(SettingsPath()));
+}
+
+TEST_F(EnvironmentTest, ReadOnlyLoadWritesNoSettings) {
+  env.tablePath = "C:\\V\\AB123.TBL";
+  env.writeSettings = false;
+  ASSERT_TRUE(LoadEnvironment(script, env));
+  EXPECT_EQ(script.lineLength, 72);
+  EXPECT_FALSE(fs::exists(SettingsPath()));
+
+  env.writeSettings = true;
+  ASSERT_TRUE(LoadEnvironment(script, env));
+  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\V\\AB123.TBL");
+}
+
+TEST_F(EnvironmentTest, StartupAsksAgainAfterAFailedLoad) {
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
+  // The script name is taken by a folder: it can be neither read nor created.
+  fs::remove(world.Host("C:\\V\\AB123.DAT"));
+  world.MakeDir("C:\\V\\AB123.DAT");
+  const std::string question = "C:\\V\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？");
+  ui.Expect(question, Sjis("データの読み込み"), ui::Buttons::YesNo, ui::Answer::Yes);
+  ui.Expect(question, Sjis("データの読み込み"), ui::Buttons::YesNo, ui::Answer::Yes);
+  int runs = 0;
+  auto pathSettings = [&](PatrolScript& s) {
+    EXPECT_EQ(&s, &script);
+    if (++runs < 2) return;
+    fs::remove(world.Host("C:\\V\\AB123.DAT"));
+    world.WriteLines("C:\\V\\AB123.DAT",
+                     {"*-------", "FORUM:FONE", "*/First", "FORUM:FTWO", "*/Second", "*END----"});
+  };
+  ASSERT_TRUE(LoadAtStartup(script, env, pathSettings));
+  EXPECT_EQ(runs, 2);
+  ASSERT_EQ(script.EntryCount(), 2u);
+  EXPECT_EQ(script.EntryAt(0)->label, "First");
+  EXPECT_EQ(script.EntryAt(1)->label, "Second");
+}
+
+TEST_F(EnvironmentTest, AnsweringNoEndsWithoutWriting) {
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
+  fs::remove(world.Host("C:\\V\\AB123.DAT"));
+  world.MakeDir("C:\\V\\AB123.DAT");
+  ui.Expect("C:\\V\\AB123" + LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
+  bool ran = false;
+  EXPECT_FALSE(LoadAtStartup(script, env, [&](PatrolScript&) { ran = true; }));
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(fs::is_directory(world.Host("C:\\V\\AB123.DAT")));
+}
+
+TEST_F(EnvironmentTest, GivingUpAtStartupAsksWithAnEmptyPath) {
+  ui.Expect(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+  ui.Expect(LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
+  EXPECT_FALSE(LoadAtStartup(script, env, nullptr));
+}
+
+}  // namespace
+}  // namespace tesselin

@@ -1,0 +1,88 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/world.h"
+
+namespace tesselin {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(SettingsPathTest, FollowsXdgConfigHomeOrTheChosenFile) {
+  testing::World world;
+  EXPECT_EQ(SettingsPath(), world.Root() / "config" / "tesselin" / "TESSELIN.INI");
+  ASSERT_TRUE(WriteSettingInt(settings::kEdit, settings::kLen, 72));
+  EXPECT_TRUE(fs::exists(world.Root() / "config" / "tesselin" / "TESSELIN.INI"));
+
+  SetSettingsPath(world.Root() / "other.ini");
+  EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, 0), 0);
+  ASSERT_TRUE(WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\ME.TBL"));
+  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable), "C:\\V\\ME.TBL");
+  SetSettingsPath(std::nullopt);
+  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable), "*.TBL");
+  EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, 0), 72);
+
+  const char* home = std::getenv("HOME");
+  std::string oldHome = home ? home : "";
+  ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+  ::setenv("HOME", world.Root().c_str(), 1);
+  EXPECT_EQ(SettingsPath(), world.Root() / ".config" / "tesselin" / "TESSELIN.INI");
+  ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(EditFontTest, ParsesAndFormats) {
+  const std::string gothic = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+  struct Case {
+    std::string text;
+    platform::LogicalFont font;
+    std::string formatted;
+  } cases[] = {
+      {std::string(settings::kDefaultFont), {.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128},
+       "TERMINAL,-14,0,0,0,400,0,0,0,128"},
+      {gothic + ",-12,0,0,0,700,1,0,0,128", {.face = gothic, .height = -12, .weight = 700, .italic = 1, .charset = 128},
+       gothic + ",-12,0,0,0,700,1,0,0,128"},
+      {"COURIER", {.face = "COURIER"}, "COURIER,0,0,0,0,0,0,0,0,0"},
+      {"A,-10,5,x,7", {.face = "A", .height = -10, .width = 5}, "A,-10,5,0,0,0,0,0,0,0"},
+      {"A,1,2,3,4,5,257,258,259,384", {.face = "A", .height = 1, .width = 2, .escapement = 3, .orientation = 4,
+                                        .weight = 5, .italic = 1, .underline = 2, .strikeout = 3, .charset = 128},
+       "A,1,2,3,4,5,1,2,3,128"},
+      {"", {}, ",0,0,0,0,0,0,0,0,0"},
+      {"B,,400", {.face = "B"}, "B,0,0,0,0,0,0,0,0,0"},
+      {"C,99999999999,-99999999999", {.face = "C", .height = 2147483647, .width = -2147483647 - 1},
+       "C,2147483647,-2147483648,0,0,0,0,0,0,0"},
+  };
+  for (const Case& c : cases) {
+    platform::LogicalFont font = ParseEditFont(c.text);
+    EXPECT_EQ(font, c.font) << c.text;
+    EXPECT_EQ(FormatEditFont(font), c.formatted) << c.text;
+  }
+}
+
+TEST(EditFontTest, FaceIsCutTo31BytesWithoutSplittingACharacter) {
+  std::string face(30, 'F');
+  face += "\x83\x53";  // a double-byte character across the limit
+  EXPECT_EQ(ParseEditFont(face + ",-12").face, std::string(30, 'F'));
+  EXPECT_EQ(ParseEditFont(face + ",-12").height, -12);
+  EXPECT_EQ(ParseEditFont(std::string(40, 'G')).face, std::string(31, 'G'));
+}
+
+TEST(DriveSettingsTest, DrivesSectionFeedsTheMap) {
+  testing::World world;
+  fs::create_directories(SettingsPath().parent_path());
+  std::ofstream(SettingsPath(), std::ios::binary)
+      << "[drives]\r\nd=/srv/velkarin\r\nE = /mnt/e \r\nXY=/nope\r\nF=\r\n";
+  platform::DriveMap map;
+  map.Set('C', "/c");
+  ApplyDriveSettings(map);
+  EXPECT_EQ(map.Root('C'), fs::path("/c"));
+  EXPECT_EQ(map.Root('D'), fs::path("/srv/velkarin"));
+  EXPECT_EQ(map.Root('E'), fs::path("/mnt/e"));
+  EXPECT_FALSE(map.Root('F'));
+  EXPECT_EQ(map.Letters().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tesselin

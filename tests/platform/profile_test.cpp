@@ -1,0 +1,143 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/faults.h"
+#include "support/world.h"
+
+namespace tesselin::platform {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadHost(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteHost(const fs::path& path, std::string_view bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  testing::World world;
+  fs::path path = world.Root() / "config" / "tesselin" / "TESSELIN.INI";
+  ProfileFile profile{path};
+};
+
+TEST_F(ProfileTest, MissingFileReadsDefaults) {
+  EXPECT_EQ(profile.GetInt("WINDOW", "SET", 0), 0);
+  EXPECT_EQ(profile.GetInt("EDIT", "LEN", 5), 5);
+  EXPECT_EQ(profile.GetString("FILE", "TABLE", "*.TBL"), "*.TBL");
+  EXPECT_TRUE(profile.Keys("DRIVES").empty());
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(ProfileTest, SectionsAndKeysIgnoreCaseAndBlanks) {
+  WriteHost(path, "; a note\r\n[edit]\r\n  len = 80 \r\nFont=\r\n[ File ]\r\ntable=C:\\V\\ME.TBL\r\n");
+  EXPECT_EQ(profile.GetInt("EDIT", "LEN", 0), 80);
+  EXPECT_EQ(profile.Get("EDIT", "FONT"), "");
+  EXPECT_EQ(profile.GetString("FILE", "TABLE", "*.TBL"), "C:\\V\\ME.TBL");
+  EXPECT_EQ(profile.GetString("FILE", "LEN", "none"), "none");
+}
+
+TEST_F(ProfileTest, IntegersComeFromLeadingDigits) {
+  WriteHost(path, "[W]\nA=12px\nB=px12\nC=-5\nD=\nE=99999999999999\n");
+  EXPECT_EQ(profile.GetInt("W", "A", 7), 12);
+  EXPECT_EQ(profile.GetInt("W", "B", 7), 0);
+  EXPECT_EQ(profile.GetInt("W", "C", 7), 0);
+  EXPECT_EQ(profile.GetInt("W", "D", 7), 0);
+  EXPECT_EQ(profile.GetInt("W", "E", 7), 2147483647);
+  EXPECT_EQ(profile.GetInt("W", "F", 7), 7);
+}
+
+TEST_F(ProfileTest, StringsAreCutTo259Bytes) {
+  std::string longValue(400, 'x');
+  WriteHost(path, "[FILE]\r\nTABLE=" + longValue + "\r\n");
+  EXPECT_EQ(profile.GetString("FILE", "TABLE", ""), std::string(259, 'x'));
+}
+
+TEST_F(ProfileTest, GarbageReadsDefaults) {
+  std::string garbage;
+  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 37) % 256);
+  WriteHost(path, garbage);
+  EXPECT_EQ(profile.GetInt("EDIT", "LEN", 0), 0);
+  EXPECT_EQ(profile.GetString("FILE", "TABLE", "*.TBL"), "*.TBL");
+  fs::remove(path);
+  fs::create_directories(path);  // a folder where the file should be
+  EXPECT_EQ(profile.GetString("FILE", "TABLE", "*.TBL"), "*.TBL");
+  EXPECT_FALSE(profile.WriteString("FILE", "TABLE", "C:\\A.TBL"));
+}
+
+TEST_F(ProfileTest, WritesKeepEveryOtherLine) {
+  const std::string before = "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=10\r\n\r\n[Other]\nodd line\tno equals\n";
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+  } cases[] = {
+      {"WINDOW", "LEFT", "25", "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=25\r\n\r\n[Other]\nodd line\tno equals\n"},
+      {"window", "TOP", "7", "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=10\r\nTOP=7\r\n\r\n[Other]\nodd line\tno equals\n"},
+      {"EDIT", "LEN", "72", before + "\r\n[EDIT]\r\nLEN=72\r\n"},
+      {"OTHER", "X", "a\r\nB=injected", "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=10\r\n\r\n[Other]\nodd line\tno equals\nX=a\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteHost(path, before);
+    ASSERT_TRUE(profile.WriteString(c.section, c.key, c.value)) << c.key;
+    EXPECT_EQ(ReadHost(path), c.after) << c.key;
+  }
+}
+
+TEST_F(ProfileTest, FirstWriteCreatesFolderAndFile) {
+  ASSERT_TRUE(profile.WriteInt("EDIT", "LEN", 72));
+  ASSERT_TRUE(profile.WriteString("FILE", "TABLE", "C:\\V\\ME.TBL"));
+  EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=72\r\n\r\n[FILE]\r\nTABLE=C:\\V\\ME.TBL\r\n");
+}
+
+TEST_F(ProfileTest, LastLineWithoutLineEnd) {
+  WriteHost(path, "[EDIT]\r\nLEN=10");
+  ASSERT_TRUE(profile.WriteInt("EDIT", "FONT", 1));
+  EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=10\r\nFONT=1\r\n");
+  WriteHost(path, "[EDIT]\r\nLEN=10");
+  ASSERT_TRUE(profile.WriteInt("EDIT", "LEN", 72));
+  EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=72");
+}
+
+TEST_F(ProfileTest, FailedWriteLeavesTheOldFile) {
+  const std::string before = "[EDIT]\r\nLEN=10\r\n";
+  for (auto op : {faults::Op::Write, faults::Op::Rename}) {
+    for (long n = 1;; ++n) {
+      WriteHost(path, before);
+      faults::FailNth(op, n);
+      bool ok = profile.WriteInt("EDIT", "LEN", 72);
+      faults::Clear();
+      if (ok) {
+        EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=72\r\n");
+        break;
+      }
+      EXPECT_EQ(ReadHost(path), before) << n;
+      ASSERT_LT(n, 20);
+    }
+  }
+  size_t files = 0;
+  for ([[maybe_unused]] auto& entry : fs::directory_iterator(path.parent_path())) ++files;
+  EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+TEST_F(ProfileTest, WriteKeepsPermissions) {
+  WriteHost(path, "[EDIT]\r\nLEN=10\r\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(profile.WriteInt("EDIT", "LEN", 72));
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
+}  // namespace tesselin::platform

@@ -1,0 +1,45 @@
+#include "ui/edit_text.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/text_box_width.h"
+
+namespace tesselin::ui {
+namespace {
+
+TEST(EditTextTest, UnchangedCharactersKeepTheirBytes) {
+  // ED40 and FA5C are twins: both show as the same character; 0x80 does not decode.
+  const std::string twin = "\xED\x40";
+  const std::string bytes = "A" + twin + "\x80" "B";
+  std::string shown = ShownText(bytes);
+  EXPECT_EQ(MergeEdit(bytes, shown).bytes, bytes);
+  // An edit after them keeps them as they were.
+  EXPECT_EQ(MergeEdit(bytes, shown + "C").bytes, bytes + "C");
+  // An edit before them too.
+  EXPECT_EQ(MergeEdit(bytes, "Z" + shown).bytes, "Z" + bytes);
+  // Deleting the first character leaves the rest as it was.
+  EXPECT_EQ(MergeEdit(bytes, shown.substr(1)).bytes, twin + "\x80" "B");
+}
+
+TEST(EditTextTest, TypedJapaneseIsEncoded) {
+  EXPECT_EQ(MergeEdit("", "\xE6\xB8\x88" /* 済 */).bytes, "\x8D\xCF");
+  EXPECT_EQ(MergeEdit("C:\\V", "C:\\V\\").bytes, "C:\\V\\");
+}
+
+TEST(EditTextTest, TextThatCp932CannotHoldIsRefused) {
+  MergedEdit merged = MergeEdit("AB", "A\xF0\x9F\x98\x80" "B");  // an emoji
+  EXPECT_FALSE(merged.bytes);
+  EXPECT_EQ(merged.refused, "\xF0\x9F\x98\x80");
+}
+
+TEST(TextBoxWidthTest, TheBoxGrowsToLinePlusOneDigits) {
+  // 60 digits of 7 pixels shown, 72 wanted: 13 digits more.
+  EXPECT_EQ(WidthChange(420, 60, 72), 13 * 7);
+  EXPECT_EQ(WidthChange(600, 80, 72), 7 * 73 - 600);
+  EXPECT_EQ(WidthChange(420, 72, 72), 0);
+  EXPECT_EQ(WidthChange(420, 0, 72), 0);
+  EXPECT_EQ(std::string(WidthTestLine()).size(), 100u);
+}
+
+}  // namespace
+}  // namespace tesselin::ui
