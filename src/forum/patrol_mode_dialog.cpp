@@ -34,17 +34,17 @@ bool HoldsCharacter(const std::string& text, const char* character) {
 }
 
 ui::Layout MakeLayout() {
-  ui::Layout layout{145, "\x8F\x84\x89\xF1\x83\x82\x81[\x83h" /* 巡回モード */, 172, 86, {}};
+  ui::Layout layout{145, "\x8F\x84\x89\xF1\x83\x82\x81[\x83h" /* 巡回モード */, 186, 86, {}};
   auto& c = layout.controls;
-  c.push_back({Kind::Group, ui::kNoId, "\x8F\x84\x89\xF1(&J)" /* 巡回(&J) */, {7, 4, 158, 26}});
-  c.push_back({Kind::RadioButton, kPatrol, "\x82\xB7\x82\xE9" /* する */, {16, 15, 40, 10}});
-  c.push_back({Kind::RadioButton, kOnce, "\xDC\xDD\xBC\xAE\xAF\xC4" /* ﾜﾝｼｮｯﾄ */, {62, 15, 50, 10}});
-  c.push_back({Kind::RadioButton, kPaused, "\x8Bx\x8E~" /* 休止 */, {118, 15, 40, 10}});
-  c.push_back({Kind::Group, ui::kNoId, "\x8Ew\x92\xE8\x97j\x93\xFA(&Y)" /* 指定曜日(&Y) */, {7, 34, 158, 26}});
+  c.push_back({Kind::Group, ui::kNoId, "\x8F\x84\x89\xF1(&J)" /* 巡回(&J) */, {7, 4, 172, 26}});
+  c.push_back({Kind::RadioButton, kPatrol, "\x82\xB7\x82\xE9" /* する */, {16, 15, 44, 10}});
+  c.push_back({Kind::RadioButton, kOnce, "\xDC\xDD\xBC\xAE\xAF\xC4" /* ﾜﾝｼｮｯﾄ */, {70, 15, 54, 10}});
+  c.push_back({Kind::RadioButton, kPaused, "\x8Bx\x8E~" /* 休止 */, {132, 15, 40, 10}});
+  c.push_back({Kind::Group, ui::kNoId, "\x8Ew\x92\xE8\x97j\x93\xFA(&Y)" /* 指定曜日(&Y) */, {7, 34, 172, 26}});
   for (int day = 0; day < 7; ++day)
-    c.push_back({Kind::CheckBox, kMonday + day, kWeekdays[day], {14 + day * 21, 45, 20, 10}});
-  c.push_back({Kind::DefaultButton, ui::kIdOk, "\x8C\x88\x92\xE8(&X)" /* 決定(&X) */, {34, 66, 48, 14}});
-  c.push_back({Kind::Button, ui::kIdCancel, "\x92\x86\x8E~(&C)" /* 中止(&C) */, {90, 66, 48, 14}});
+    c.push_back({Kind::CheckBox, kMonday + day, kWeekdays[day], {15 + day * 24, 45, 22, 10}});
+  c.push_back({Kind::DefaultButton, ui::kIdOk, "\x8C\x88\x92\xE8(&X)" /* 決定(&X) */, {40, 66, 48, 14}});
+  c.push_back({Kind::Button, ui::kIdCancel, "\x92\x86\x8E~(&C)" /* 中止(&C) */, {98, 66, 48, 14}});
   return layout;
 }
 
