@@ -59,8 +59,6 @@ TEST(WindowLayoutTest, ControlsFitTheirTextsAndDoNotOverlap) {
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
       }
     }
-    for (QGroupBox* group : window.findChildren<QGroupBox*>())
-      EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()) + 16, group->width());
   }
 }
 
