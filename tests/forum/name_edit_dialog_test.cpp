@@ -49,6 +49,7 @@ TEST(NameEditDialogTest, OpensOnTheKindOfTheFlags) {
       EXPECT_TRUE(d.Radio(c.radio).Checked());
       EXPECT_EQ(d.Edit(kName).Text(), "TOKYO");
       EXPECT_EQ(d.Edit(kName).Enabled(), c.radio != kBbs);
+      EXPECT_EQ(d.FocusedId(), c.radio == kBbs ? kDescription : kName) << "the first enabled box";
       d.PressEscape();
     });
     EXPECT_EQ(dialog.isBbs, c.radio == kBbs);
