@@ -466,7 +466,7 @@ TEST(PatrolScript, SaveListsEveryFolderAtMostOnce) {
   ASSERT_TRUE(loaded->ok);
   long before = platform::Dos().ListingCount();
   ASSERT_TRUE(loaded->script.Save());
-  EXPECT_LE(platform::Dos().ListingCount() - before, 8);
+  EXPECT_EQ(platform::Dos().ListingCount() - before, 3);  // FORUM, ML and SCAN
 }
 
 TEST(PatrolScript, SurvivesBadInput) {
