@@ -169,6 +169,9 @@ bool ReadsAsNumberAbove0(std::string_view line) {
   return at != std::string_view::npos && LeadingValue(line.substr(at)) > 0;
 }
 
+// ":" + YYMMDD from offset 15 of the first title line (a line whose leading number is above
+// 0); ":999" when there is none or that line is too short to hold the date; empty when the
+// file cannot be opened.
 std::string TitleFileDate(std::string_view dosPath) {
   platform::ChunkReader reader;
   if (reader.Open(dosPath) != platform::OpenResult::Ok) return {};
