@@ -15,6 +15,12 @@ namespace {
 
 std::string Text(const std::string& sjis) { return platform::Cp932ToUtf8(sjis); }
 
+// A message of several lines, its later lines indented.
+std::string Indented(std::string text) {
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 3) text.replace(at, 1, "\n  ");
+  return text;
+}
+
 const char* ReasonText(DropReason reason) {
   switch (reason) {
     case DropReason::EmptyLine: return "an empty line";
@@ -62,7 +68,7 @@ bool ReportTable(TableSettings& table, std::FILE* err) {
   if (!table.CheckTable()) {
     std::string missing;
     for (const std::string& name : table.MissingVariables()) missing += (missing.empty() ? "" : ", ") + name;
-    std::fprintf(err, "tesselin: table file %s\n  missing or empty: %s\n", Text(table.tablePath + table_texts::MissingVariables()).c_str(),
+    std::fprintf(err, "tesselin: table file %s\n  missing or empty: %s\n", Indented(Text(table.tablePath + table_texts::MissingVariables())).c_str(),
                  missing.c_str());
     return false;
   }

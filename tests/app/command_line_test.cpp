@@ -152,7 +152,7 @@ TEST_F(DemoTest, TableProblemsFailWithAClearMessage) {
   for (const char* command : {"--check", "--list", "--save"}) {
     run = Tesselin({command, "--table", "C:\\V\\BAD.TBL"}, false);
     EXPECT_EQ(run.status, 1) << command;
-    EXPECT_NE(run.err.find("table file C:\\V\\BAD.TBL には\n必要な変数が設定されていません"), std::string::npos)
+    EXPECT_NE(run.err.find("table file C:\\V\\BAD.TBL には\n  必要な変数が設定されていません"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("missing or empty: D$"), std::string::npos) << run.err;
   }
