@@ -276,7 +276,10 @@ std::string ExpandNumberList(std::string_view text) {
     rest.remove_prefix(1);
     long long b = LeadingValue(rest);
     if (b > a + 100) break;
-    for (long long k = a + 1; k < b; ++k) result += "," + std::to_string(k);
+    for (long long k = a + 1; k < b; ++k) {
+      result.push_back(',');
+      result.append(std::to_string(k));
+    }
   }
   return result;
 }
