@@ -81,7 +81,15 @@ bool LoadReadOnly(const Options& options, PatrolScript& script, std::FILE* err,
   TableSettings table(&script);
   table.tablePath = TablePathOf(options);
   if (!ReportTable(table, err)) return false;
-  if (report) std::fprintf(report, "table file %s: ok\n", Text(table.tablePath).c_str());
+  if (report) {
+    std::fprintf(report, "table file %s: ok\n", Text(table.tablePath).c_str());
+    const std::pair<const char*, const std::string*> dirs[] = {
+        {"A$", &table.scriptDir}, {"B$", &table.scanDir},    {"C$", &table.mailDir},
+        {"D$", &table.forumDir},  {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
+    for (const auto& [name, dir] : dirs)
+      if (!platform::Dos().IsDirectory(*dir))
+        std::fprintf(report, "  warning: %s %s is no folder\n", name, Text(*dir).c_str());
+  }
 
   TerminalUi ui(err);
   Environment env = CommandEnvironment(options, ui, false);
