@@ -60,6 +60,18 @@ bool IsLabelKind(Kind kind) {
 
 QString ShownQt(const std::string& bytes) { return QString::fromStdString(ui::ShownText(bytes)); }
 
+// A multi-line box holds its lines with CR LF, as on Windows; Qt's text has LF alone.
+QString WidgetText(const ui::EditBox& box) {
+  QString shown = ShownQt(box.Text());
+  if (box.HasStyle(ui::kMultiLine)) shown.replace("\r\n", "\n");
+  return shown;
+}
+
+std::string TypedText(const ui::EditBox& box, QString text) {
+  if (box.HasStyle(ui::kMultiLine)) text.replace("\n", "\r\n");
+  return text.toStdString();
+}
+
 QString EditText(QWidget* widget) {
   if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
   if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText();
@@ -237,11 +249,11 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
 }
 
 void DialogWindow::Typed(ui::EditBox& box, QWidget* widget, const QString& text) {
-  ui::MergedEdit merged = ui::MergeEdit(box.Text(), text.toStdString());
+  ui::MergedEdit merged = ui::MergeEdit(box.Text(), TypedText(box, text));
   if (!merged.bytes) {
     {
       SyncGuard guard(syncing_);
-      SetEditText(widget, ShownQt(box.Text()));
+      SetEditText(widget, WidgetText(box));
     }
     QString refused = QString::fromStdString(merged.refused);
     QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
@@ -308,7 +320,7 @@ void DialogWindow::Refresh(ui::Control& control) {
     box->setText(ToQt(check->Text()));
     box->setChecked(check->Checked());
   } else if (auto* edit = dynamic_cast<ui::EditBox*>(&control)) {
-    QString shown = ShownQt(edit->Text());
+    QString shown = WidgetText(*edit);
     if (EditText(widget) != shown) SetEditText(widget, shown);
     widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
     if (edit->Columns() > 0) ApplyColumns(*edit, widget);
