@@ -63,6 +63,19 @@ void Dialog::SetCaption(std::string caption) {
   if (view_) view_->CaptionChanged();
 }
 
+void Dialog::MoveTo(Point position) {
+  position_ = position;
+  centred_ = false;
+  if (view_) view_->PlacementChanged();
+}
+
+void Dialog::CentreOnScreen() {
+  centred_ = true;
+  if (view_) view_->PlacementChanged();
+}
+
+void Dialog::AddSystemMenuItem(int id, std::string text) { systemMenu_.push_back({id, std::move(text)}); }
+
 Control* Dialog::Find(int id) const {
   auto it = byId_.find(id);
   return it == byId_.end() ? nullptr : it->second;
