@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <system_error>
+#include <exception>
 
 namespace tesselin::ui {
 namespace {
@@ -195,7 +195,9 @@ void Dialog::Command(int id, Notification notification) {
     }
   } catch (const std::bad_alloc&) {
     Message(OutOfMemoryMessage(), kProgramName, Buttons::Ok, Icon::Error);
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
+    // A file-system error, or any other failure a command did not expect: the command is
+    // abandoned where it stood and the window stays usable.
     ReportInternalError();
   }
 }

@@ -6,6 +6,20 @@
 // models and calls Ui. A host shows it: the Qt backend mirrors the models in widgets, a test
 // host plays the user on the models directly. Both tell the dialog what the user did
 // through the "user" operations below (Click, Type, Select ...).
+//
+//   class CountDialog : public ui::Dialog {
+//    public:
+//     explicit CountDialog(ui::Ui& ui) : Dialog(ui, Layout()) { OnClicked(1097, [this] { Reset(); }); }
+//     int count = 0;
+//     static const ui::Layout& Layout();  // {resource, caption, width, height, {controls}}
+//    protected:
+//     void Exchange(ui::DataExchange& dx) override { dx.Integer(1095, count); dx.Range(1, 99); }
+//    private:
+//     void Reset() { Edit(1095).SetText("72"); }
+//   };
+//
+// OK runs the exchange with its checks and ends the dialog; Cancel, Escape and the close box
+// end it without taking anything. Override OnInitDialog / OnOK / OnCancel for more.
 #include <functional>
 #include <map>
 #include <memory>
