@@ -437,6 +437,170 @@ TEST_F(MainDialogTest, AboutWindowGivesTheLineLength) {
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 64);
 }
 
+// A second table, XY9 in C:\W\, with a script of its own.
+class ReloadTest : public MainDialogTest {
+ protected:
+  ReloadTest() {
+    world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\W\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\",
+                                        " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
+    world.WriteLines("C:\\W\\XY9.DAT", {"*-------", "FORUM:FXY", "*/Xy forum", "*END----"});
+  }
+  const std::string saveQuestion = Sjis("内容は変更されています\n変更を保存しますか？");
+  void ExpectSaveQuestion(Answer answer) { ui.ExpectMessage(saveQuestion, "AB123", Buttons::YesNo, answer); }
+  // The save after Yes to the save question fails at its nth write or rename.
+  void FailSaveAfterQuestion(platform::faults::Op op, long n) {
+    ui.afterMessage = [this, op, n](const std::string& text) {
+      if (text == saveQuestion) platform::faults::FailNth(op, n);
+    };
+  }
+  // The path settings window, switched to XY9.TBL and confirmed.
+  void ExpectPathsSwitchedToXy9() {
+    choices.push_back("C:\\W\\XY9.TBL");
+    ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& d) {
+      d.Click(PathSettingsDialog::kChangeTable);
+      d.Click(ui::kIdOk);
+    });
+  }
+  void ExpectReloadedXy9(MainDialog& d) {
+    EXPECT_EQ(Names(script), (std::vector<std::string>{"FXY"}));
+    EXPECT_EQ(script.id, "XY9");
+    EXPECT_EQ(script.forumDir, "C:\\W\\F\\");
+    EXPECT_EQ(d.Caption(), "Tesselin for XY9");
+    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy forum")}));
+    EXPECT_EQ(d.EntryList().Current(), 0);
+    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\W\\XY9.TBL");
+  }
+};
+
+TEST_F(ReloadTest, PathsOfTheSameIdAreTakenWithoutReloading) {
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
+      p.Type(PathSettingsDialog::kForumDir, "C:\\F2\\");
+      p.Click(ui::kIdOk);
+    });
+    d.Click(MainDialog::kPaths);
+    EXPECT_EQ(script.forumDir, "C:\\F2\\");
+    EXPECT_EQ(Names(script)[1], "FONE") << "the model was not reloaded";
+    ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
+      p.Type(PathSettingsDialog::kForumDir, "C:\\F3\\");
+      p.PressEscape();
+    });
+    d.Click(MainDialog::kPaths);
+    EXPECT_EQ(script.forumDir, "C:\\F2\\");
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_NE(world.Read(testing::kTablePath).find(" D$ = C:\\F2\\"), std::string::npos);
+}
+
+TEST_F(ReloadTest, PathsOfAnotherIdSaveThenReload) {
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    ExpectPathsSwitchedToXy9();
+    ExpectSaveQuestion(Answer::Yes);
+    d.Click(MainDialog::kPaths);
+    ExpectReloadedXy9(d);
+    d.PressEscape();
+  });
+  std::string saved = world.Read(kScriptPath);
+  EXPECT_LT(saved.find("FTWO"), saved.find("FONE")) << "Yes saved the old script first";
+}
+
+TEST_F(ReloadTest, AFailingSaveStopsThePathChange) {
+  const std::string before = world.Read(kScriptPath);
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    ExpectPathsSwitchedToXy9();
+    ExpectSaveQuestion(Answer::Yes);
+    ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok,
+                     Answer::Ok);
+    FailSaveAfterQuestion(platform::faults::Op::Write, 1);
+    d.Click(MainDialog::kPaths);
+    platform::faults::Clear();
+    EXPECT_EQ(script.id, "AB123");
+    EXPECT_EQ(Names(script), (std::vector<std::string>{"FTWO", "FONE", "AREA1:SECRET", "BBS", "MAIL"}));
+    EXPECT_TRUE(script.IsModified());
+    EXPECT_EQ(d.EntryList().Text(0), Sjis("未○ Second"));
+    EXPECT_EQ(d.Caption(), "Tesselin for AB123");
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
+TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
+  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\",
+                                      " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
+  Run([&](MainDialog& d) {
+    ExpectPathsSwitchedToXy9();
+    ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nパスの指定をやり直してください"),
+                     Sjis("データの読み込み"), Buttons::Ok, Answer::Ok);
+    ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
+      EXPECT_EQ(p.Push(PathSettingsDialog::kChangeTable).Text(), "XY9.TBL") << "the same table settings";
+      p.PressEscape();
+    });
+    d.Click(MainDialog::kPaths);
+    EXPECT_EQ(script.id, "...");
+    EXPECT_EQ(script.EntryCount(), 0u);
+    EXPECT_EQ(d.EntryList().Count(), 5) << "the old lines stay until a load succeeds";
+    d.Click(MainDialog::kDelete);  // no entry behind the selection: nothing happens
+    d.Click(ui::kIdOk);
+  });
+}
+
+TEST_F(ReloadTest, ChangingTheId) {
+  choices = {std::nullopt, "C:\\V\\AB123.TBL", "C:\\W\\XY9.TBL"};
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kChangeId);  // cancelled
+    d.Click(MainDialog::kChangeId);  // the same ID: nothing changes
+    EXPECT_EQ(script.id, "AB123");
+    d.Click(MainDialog::kChangeId);  // nothing modified: no question
+    ExpectReloadedXy9(d);
+    d.PressEscape();
+  });
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].caption, Sjis("AB123.TBL を変更"));
+  EXPECT_EQ(requests[0].startDir, "C:\\V\\");
+  EXPECT_EQ(requests[0].pattern, "*.TBL");
+  EXPECT_FALSE(requests[0].directoryMode);
+  EXPECT_EQ(requests[0].script, &script);
+}
+
+TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {
+  const std::string before = world.Read(kScriptPath);
+  choices = {"C:\\W\\XY9.TBL"};
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    ExpectSaveQuestion(Answer::Yes);
+    ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+    FailSaveAfterQuestion(platform::faults::Op::Rename, 1);
+    d.Click(MainDialog::kChangeId);
+    platform::faults::Clear();
+    EXPECT_EQ(script.id, "AB123");
+    EXPECT_EQ(Names(script)[0], "FTWO");
+    EXPECT_EQ(d.Caption(), "Tesselin for AB123");
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
+TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {
+  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\",
+                                      " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
+  choices = {"C:\\W\\XY9.TBL", std::nullopt};
+  Run([&](MainDialog& d) {
+    ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nIDの指定をやり直してください"), Sjis("データの読み込み"),
+                     Buttons::Ok, Answer::Ok);
+    d.Click(MainDialog::kChangeId);
+    EXPECT_EQ(script.id, "...");
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].caption, Sjis("XY9.TBL を変更"));
+    d.Click(ui::kIdOk);
+  });
+}
+
 TEST(EntryListTest, FillRefreshAndInsert) {
   static const ui::Layout layout{900, "T", 10, 10, {{ui::Kind::ListBox, 1, "", {}}}};
   struct Host : ui::Dialog {

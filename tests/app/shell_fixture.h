@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,31 @@ namespace tesselin::testing {
 inline const char* kTablePath = "C:\\V\\AB123.TBL";
 inline const char* kScriptPath = "C:\\V\\AB123.DAT";
 
+// The scripted user, and a hook that runs once a message box was answered (to make the
+// next write fail at the right moment).
+class ShellUi : public ScriptedUi {
+ public:
+  std::function<void(const std::string& text)> afterMessage;
+  ui::Answer MessageBox(const std::string& text, const std::string& caption, ui::Buttons buttons,
+                        ui::Icon icon) override {
+    ui::Answer answer = ScriptedUi::MessageBox(text, caption, buttons, icon);
+    if (afterMessage) afterMessage(text);
+    return answer;
+  }
+};
+
 class ShellTest : public ::testing::Test {
  protected:
   World world;
-  ScriptedUi ui;
+  ShellUi ui;
   Environment env;
   MainWindows windows;
   // The answers of the name editor, in turn: each sees what the window shows and answers.
   std::deque<std::function<bool(NameAnswer&)>> nameAnswers;
   std::vector<NameAnswer> namesShown;
+  // The file chooser's answers, in turn (nothing: cancelled), and what it was asked.
+  std::deque<std::optional<std::string>> choices;
+  std::vector<FileChooserRequest> requests;
 
   ShellTest() {
     WriteTable("AB123", "C:\\V\\");
@@ -37,6 +54,16 @@ class ShellTest : public ::testing::Test {
                                    "**TT:FORUM:MAIL", "***/Mail", "*END----"});
     WriteSettingString(settings::kFile, settings::kTable, kTablePath);
     env.ui = &ui;
+    env.chooseFile = [this](const FileChooserRequest& request) -> std::optional<std::string> {
+      requests.push_back(request);
+      if (choices.empty()) {
+        ADD_FAILURE() << "the file chooser opened unexpectedly";
+        return std::nullopt;
+      }
+      auto next = choices.front();
+      choices.pop_front();
+      return next;
+    };
     windows.editName = [this](ui::Ui&, NameAnswer& answer) {
       namesShown.push_back(answer);
       if (nameAnswers.empty()) {
