@@ -1,13 +1,21 @@
 #include "qt/gui.h"
 
 #include <QApplication>
-#include <QMessageBox>
+
+#include "qt/program_icon.h"
+#include "qt/qt_ui.h"
+#include "qt/text.h"
 
 namespace tesselin::qt {
 
 int RunGui(int& argc, char** argv) {
   QApplication app(argc, argv);
-  QMessageBox::information(nullptr, "TESSELIN", "Tesselin");
+  QApplication::setApplicationName("tesselin");
+  QApplication::setWindowIcon(ProgramIcon());
+  QApplication::setFont(DialogFont());
+  QtUi ui;
+  // The main window comes with its own issue; until then the program says who it is.
+  ui.MessageBox("Tesselin for Velkarin", "TESSELIN", ui::Buttons::Ok, ui::Icon::Information);
   return 0;
 }
 

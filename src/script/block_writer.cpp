@@ -169,6 +169,9 @@ bool ReadsAsNumberAbove0(std::string_view line) {
   return at != std::string_view::npos && LeadingValue(line.substr(at)) > 0;
 }
 
+// ":" + YYMMDD from offset 15 of the first title line (a line whose leading number is above
+// 0); ":999" when there is none or that line is too short to hold the date; empty when the
+// file cannot be opened.
 std::string TitleFileDate(std::string_view dosPath) {
   platform::ChunkReader reader;
   if (reader.Open(dosPath) != platform::OpenResult::Ok) return {};
@@ -276,7 +279,10 @@ std::string ExpandNumberList(std::string_view text) {
     rest.remove_prefix(1);
     long long b = LeadingValue(rest);
     if (b > a + 100) break;
-    for (long long k = a + 1; k < b; ++k) result += "," + std::to_string(k);
+    for (long long k = a + 1; k < b; ++k) {
+      result.push_back(',');
+      result.append(std::to_string(k));
+    }
   }
   return result;
 }
@@ -314,17 +320,16 @@ std::string FoldUpper(std::string_view text) {
   return folded;
 }
 
+// One search of the forum folder for NAME.SYM, NAME.BUL, NAME.UPL and NAME.M<room>.
 bool ForumHasOutgoingFiles(const ForumEntry& entry, const std::string& dir) {
-  auto& dos = platform::Dos();
-  const std::string base = dir + entry.name;
-  if (dos.IsFile(base + ".SYM") || dos.IsFile(base + ".BUL") || dos.IsFile(base + ".UPL")) return true;
   // The name comes from the script: only files of this forum count, whatever it holds.
-  const std::string wanted = FoldUpper(entry.name) + ".M";
-  for (const platform::FoundFile& found : dos.Find(base + ".M*")) {
+  const std::string stem = FoldUpper(entry.name) + ".";
+  for (const platform::FoundFile& found : platform::Dos().Find(dir + entry.name + ".*")) {
     std::string name = FoldUpper(found.name);
-    if (found.isRegular && name.starts_with(wanted) && name.size() > wanted.size() && IsDigit(name[wanted.size()])) {
-      return true;
-    }
+    if (!found.isRegular || !name.starts_with(stem)) continue;
+    std::string_view extension = std::string_view(name).substr(stem.size());
+    if (extension == "SYM" || extension == "BUL" || extension == "UPL") return true;
+    if (extension.size() > 1 && extension[0] == 'M' && IsDigit(extension[1])) return true;
   }
   return false;
 }

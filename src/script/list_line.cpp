@@ -1,5 +1,7 @@
 #include "script/list_line.h"
 
+#include <string_view>
+
 namespace tesselin {
 namespace {
 
@@ -12,15 +14,17 @@ constexpr const char* kPatrolled = "\x81\x9B";     // ○
 }  // namespace
 
 std::string ListLineText(const ForumEntry& entry) {
-  std::string line;
-  if (entry.isMail && !entry.annOn) {
-    line = kMailUnseen;
-  } else {
+  std::string_view first = kMailUnseen;
+  std::string_view second;
+  if (!entry.isMail || entry.annOn) {
     bool done = entry.isMail ? entry.annOn : entry.changed;
-    line = done ? kDone : kNotYet;
-    line += entry.patrolMode == kPatrolPaused ? kPaused : kPatrolled;
+    first = done ? kDone : kNotYet;
+    second = entry.patrolMode == kPatrolPaused ? kPaused : kPatrolled;
   }
-  return line + " " + entry.label;
+  std::string line;
+  line.reserve(first.size() + second.size() + 1 + entry.label.size());
+  line.append(first).append(second).append(" ").append(entry.label);
+  return line;
 }
 
 }  // namespace tesselin

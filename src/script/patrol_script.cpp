@@ -216,6 +216,9 @@ void PatrolScript::ClearHeaderFooter() {
 
 bool PatrolScript::Load(std::vector<DroppedLine>* dropped) {
   loadError_ = LoadError::None;
+  // Announcement lines add to newsItems: a second load must not double them.
+  DeleteAllEntries();
+  newsItems.clear();
   ClearHeaderFooter();
   platform::ChunkReader file;
   switch (file.Open(ScriptPath())) {

@@ -46,9 +46,11 @@ class PatrolScript {
   // The script file's DOS path: scriptDir + id + ".DAT".
   std::string ScriptPath() const { return scriptDir + id + ".DAT"; }
 
-  // Reads the script file; needs an empty entry list and the environment fields set. A
-  // missing file is created empty and gives the default script. When dropped is given, every
-  // line the reader drops is appended to it.
+  // Reads the script file into an emptied entry list and newsItems (the other globals are
+  // only set; Reset clears them); the environment fields must be set. A missing file is
+  // created empty and gives the default script; an existing one that cannot be read fails
+  // (LastLoadError says why) and is left as it is. When dropped is given, every line the
+  // reader drops is appended to it.
   bool Load(std::vector<DroppedLine>* dropped = nullptr);
   LoadError LastLoadError() const { return loadError_; }
   // Writes the script file as a whole (the old file stays on any failure).

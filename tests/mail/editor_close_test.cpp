@@ -1,141 +1,197 @@
-// The close rule as a message editor uses it: a post editor in miniature, with a title, a
-// reference of at most 6 bytes and a body box.
+// The close rule as the message editors use it, on an editor in miniature: a title of at most
+// 20 bytes, a reference of at most 6 and a body box.
 #include <gtest/gtest.h>
 
-#include "mail/message_text.h"
-#include "support/answering_ui.h"
-#include "ui/editor_close_rule.h"
+#include "mail/message_editor_dialog.h"
+#include "support/scripted_ui.h"
+#include "ui/data_exchange.h"
 
 namespace tesselin {
 namespace {
 
-using testing::AnsweringUi;
+using testing::ScriptedUi;
 using ui::Answer;
 using ui::Buttons;
-using ui::EditorEnd;
+using ui::Dialog;
+using ui::Result;
 
-const std::string kLengthMessage = "6 \x95\xb6\x8e\x9a\x88\xc8\x93\xe0\x82\xc5\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
+constexpr int kTitle = 1033, kReference = 1034, kBody = 1031;
 
-class PostEditor : public ui::MessageEditor {
+const ui::Layout& SmallEditorLayout() {
+  static const ui::Layout layout{
+      137, "editor", 300, 200,
+      {{ui::Kind::EditBox, kTitle, "", {10, 10, 100, 12}},
+       {ui::Kind::EditBox, kReference, "", {120, 10, 40, 12}},
+       {ui::Kind::EditBox, kBody, "", {10, 30, 280, 140}, ui::kMultiLine | ui::kVScroll},
+       {ui::Kind::DefaultButton, ui::kIdOk, "OK", {10, 180, 50, 14}},
+       {ui::Kind::Button, ui::kIdCancel, "Cancel", {70, 180, 50, 14}}}};
+  return layout;
+}
+
+class SmallEditor : public MessageEditorDialog {
  public:
-  PostEditor(ui::Ui& ui, std::string title, std::string reference, BodyLines body)
-      : ui_(ui), title(std::move(title)), reference(std::move(reference)), bodyLines(std::move(body)) {
-    // Opening: the fields go to the window, the body box gets its text.
-    titleBox = this->title;
-    referenceBox = this->reference;
-    bodyBox = JoinForDisplay(bodyLines, kColumns);
-    bodyModified = false;
-    rule.Keep(FieldTexts());
-  }
-
-  std::vector<std::string> FieldTexts() override { return {titleBox, referenceBox}; }
-  bool BodyModified() override { return bodyModified; }
-  bool OwnChange() override { return ownFlag; }
-  bool Save() override {
-    ++saves;
-    bodyLines = TakeLines(bodyBox, kColumns);
-    title = titleBox;
-    if (referenceBox.size() > 6) {
-      ui_.MessageBox(kLengthMessage, "TESSELIN", Buttons::Ok, ui::Icon::Warning);
-      return false;
-    }
-    reference = referenceBox;
-    return CheckBodyLines(ui_, bodyLines);
-  }
-
-  static constexpr int kColumns = 72;
-  ui::Ui& ui_;
-  ui::EditorCloseRule rule;
+  explicit SmallEditor(ui::Ui& ui) : MessageEditorDialog(ui, SmallEditorLayout(), {kTitle, kReference}, kBody) {}
   std::string title, reference;
-  BodyLines bodyLines;
-  std::string titleBox, referenceBox, bodyBox;  // what the window shows
-  bool bodyModified = false, ownFlag = false;
-  int saves = 0;
+  bool attached = false;  // the editor's own change flag
+
+ protected:
+  void Exchange(ui::DataExchange& dx) override {
+    dx.Text(kTitle, title);
+    dx.MaxBytes(20);
+    dx.Text(kReference, reference);
+    dx.MaxBytes(6);
+  }
+  bool OwnChange() override { return attached; }
 };
 
-void Question(AnsweringUi& ui, Answer answer) {
-  ui.Expect({ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(), Buttons::YesNoCancel, answer});
+void ExpectQuestion(ScriptedUi& ui, Answer answer) {
+  ui.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(), Buttons::YesNoCancel,
+                   answer);
 }
 
-TEST(EditorClose, AnUnchangedEditorClosesAsCancelledWithoutAQuestion) {
-  AnsweringUi ui;
-  PostEditor editor(ui, "title", "12", {"body"});
-  EXPECT_EQ(editor.rule.Confirm(editor), EditorEnd::Cancelled);
-  EXPECT_EQ(editor.rule.Cancel(ui, editor), EditorEnd::Cancelled);
-  EXPECT_EQ(editor.saves, 0);
-  EXPECT_EQ(ui.Shown(), 0);
+TEST(MessageEditor, OpensWithTheBodyJoinedForItsBox) {
+  ScriptedUi ui;
+  SmallEditor editor(ui);
+  editor.lineLength = 10;
+  editor.bodyLines = {"0123456789", "next", "", "end"};
+  ui.Play(editor, [](Dialog& d) {
+    EXPECT_EQ(d.Edit(kBody).Text(), "0123456789next\r\n\r\nend\r\n");
+    EXPECT_FALSE(d.Edit(kBody).Modified());
+    EXPECT_EQ(d.Edit(kBody).Columns(), 11);
+    d.PressEscape();
+  });
 }
 
-TEST(EditorClose, AFieldTheBodyOrTheEditorsOwnFlagMakesItChanged) {
-  for (int what = 0; what < 3; ++what) {
-    AnsweringUi ui;
-    PostEditor editor(ui, "title", "", {"body"});
-    if (what == 0) editor.titleBox = "other";
-    if (what == 1) editor.bodyModified = true;
-    if (what == 2) editor.ownFlag = true;
-    EXPECT_EQ(editor.rule.Confirm(editor), EditorEnd::Confirmed) << what;
-    EXPECT_EQ(editor.saves, 1);
+TEST(MessageEditor, AnUnchangedEditorClosesAsCancelledWithoutAQuestion) {
+  for (bool confirm : {true, false}) {
+    ScriptedUi ui;
+    SmallEditor editor(ui);
+    editor.title = "title";
+    editor.bodyLines = {"body"};
+    Result result = ui.Play(editor, [confirm](Dialog& d) { confirm ? (void)d.PressReturn() : d.PressEscape(); });
+    EXPECT_EQ(result, Result::Cancel);
   }
 }
 
-TEST(EditorClose, CancellingAChangedEditorAsks) {
+TEST(MessageEditor, AFieldTheBodyOrTheEditorsOwnFlagMakesItChanged) {
+  for (int what = 0; what < 3; ++what) {
+    ScriptedUi ui;
+    SmallEditor editor(ui);
+    editor.title = "title";
+    editor.bodyLines = {"body"};
+    Result result = ui.Play(editor, [&](Dialog& d) {
+      if (what == 0) d.Type(kTitle, "other");
+      if (what == 1) d.Type(kBody, "body\r\nmore\r\n");
+      if (what == 2) editor.attached = true;
+      d.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(result, Result::Ok) << what;
+    if (what == 0) {
+      EXPECT_EQ(editor.title, "other");
+    }
+    if (what == 1) {
+      EXPECT_EQ(editor.bodyLines, (BodyLines{"body", "more"}));
+    }
+  }
+}
+
+TEST(MessageEditor, CancellingAChangedEditorAsks) {
   struct Case {
     Answer answer;
-    EditorEnd end;
-    int saves;
+    bool ended;
+    Result result;
   } cases[] = {
-      {Answer::Yes, EditorEnd::Cancelled, 0},  // drop the changes
-      {Answer::No, EditorEnd::Confirmed, 1},   // save them
-      {Answer::Cancel, EditorEnd::StayOpen, 0},
+      {Answer::Yes, true, Result::Cancel},  // drop the changes
+      {Answer::No, true, Result::Ok},       // save them
+      {Answer::Cancel, false, Result::Cancel},
   };
   for (const Case& c : cases) {
-    AnsweringUi ui;
-    PostEditor editor(ui, "title", "", {"body"});
-    editor.bodyBox += "more";
-    editor.bodyModified = true;
-    Question(ui, c.answer);
-    EXPECT_EQ(editor.rule.Cancel(ui, editor), c.end);
-    EXPECT_EQ(editor.saves, c.saves);
+    ScriptedUi ui;
+    SmallEditor editor(ui);
+    editor.bodyLines = {"body"};
+    ExpectQuestion(ui, c.answer);
+    Result result = ui.Play(editor, [&](Dialog& d) {
+      d.Type(kBody, "changed");
+      d.PressEscape();
+      EXPECT_EQ(d.Ended(), c.ended);
+      if (!d.Ended()) {
+        d.Type(kBody, "body\r\n");
+        d.Edit(kBody).SetModified(false);
+        d.PressEscape();  // unchanged again: closes without asking
+      }
+    });
+    EXPECT_EQ(result, c.result);
+    if (c.answer == Answer::No) {
+      EXPECT_EQ(editor.bodyLines, (BodyLines{"changed"}));
+    }
   }
 }
 
-TEST(EditorClose, NoAtTheQuestionSavesAndAFailedCheckKeepsTheEditorOpen) {
-  AnsweringUi ui;
-  PostEditor editor(ui, "title", "", {});
-  editor.referenceBox = "1234567";
-  Question(ui, Answer::No);
-  ui.Expect({kLengthMessage, "TESSELIN", Buttons::Ok, Answer::Ok});
-  EXPECT_EQ(editor.rule.Cancel(ui, editor), EditorEnd::StayOpen);
-  // The refused edit still counts as a change: cancelling asks again.
-  Question(ui, Answer::Cancel);
-  EXPECT_EQ(editor.rule.Cancel(ui, editor), EditorEnd::StayOpen);
-}
-
-TEST(EditorClose, ASecondConfirmationAfterAFailedLengthCheckStoresEachLineOnce) {
-  AnsweringUi ui;
-  PostEditor editor(ui, "", "", {});
-  editor.bodyBox = "first\r\nsecond\r\n";
-  editor.bodyModified = true;
-  editor.referenceBox = "1234567";
-  ui.Expect({kLengthMessage, "TESSELIN", Buttons::Ok, Answer::Ok});
-  EXPECT_EQ(editor.rule.Confirm(editor), EditorEnd::StayOpen);
-  editor.referenceBox = "123456";
-  EXPECT_EQ(editor.rule.Confirm(editor), EditorEnd::Confirmed);
+TEST(MessageEditor, ASecondConfirmationAfterAFailedLengthCheckStoresEachLineOnce) {
+  ScriptedUi ui;
+  SmallEditor editor(ui);
+  ui.ExpectMessage(ui::MaxBytesMessage(6), ui::kProgramName, Buttons::Ok, Answer::Ok);
+  Result result = ui.Play(editor, [](Dialog& d) {
+    d.Type(kBody, "first\r\nsecond\r\n");
+    d.Type(kReference, "1234567");
+    d.PressReturn();
+    ASSERT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusedId(), kReference);
+    d.Type(kReference, "123456");
+    d.PressReturn();
+  });
+  EXPECT_EQ(result, Result::Ok);
   EXPECT_EQ(editor.bodyLines, (BodyLines{"first", "second"}));
   EXPECT_EQ(editor.reference, "123456");
 }
 
-TEST(EditorClose, ABodyLineThatWouldSplitTheFileKeepsTheEditorOpen) {
-  AnsweringUi ui;
-  PostEditor editor(ui, "t", "", {});
-  editor.bodyBox = "Hello\r\nSUB: not a title\r\n";
-  editor.bodyModified = true;
-  ui.Expect({"", MisreadBodyLineCaption(), Buttons::Ok, Answer::Ok});
-  EXPECT_EQ(editor.rule.Confirm(editor), EditorEnd::StayOpen);
-  EXPECT_NE(ui.LastText().find("SUB: not a title"), std::string::npos);
-  EXPECT_NE(ui.LastText().find(" 2 "), std::string::npos);
-  editor.bodyBox = "Hello\r\n SUB: not a title\r\n";
-  EXPECT_EQ(editor.rule.Confirm(editor), EditorEnd::Confirmed);
+TEST(MessageEditor, NoAtTheQuestionSavesAndARefusedSaveKeepsTheEditorOpen) {
+  ScriptedUi ui;
+  SmallEditor editor(ui);
+  ExpectQuestion(ui, Answer::No);
+  ui.ExpectMessage(ui::MaxBytesMessage(20), ui::kProgramName, Buttons::Ok, Answer::Ok);
+  ExpectQuestion(ui, Answer::Yes);  // the refused edit still counts as a change
+  Result result = ui.Play(editor, [](Dialog& d) {
+    d.Type(kTitle, std::string(21, 't'));
+    d.PressEscape();
+    ASSERT_FALSE(d.Ended());
+    d.PressEscape();
+  });
+  EXPECT_EQ(result, Result::Cancel);
+  EXPECT_EQ(editor.title, "");
+}
+
+TEST(MessageEditor, ABodyLineThatWouldSplitTheFileIsNamedAndTheEditorStaysOpen) {
+  ScriptedUi ui;
+  SmallEditor editor(ui);
+  for (const char* keyword : {"SUB:", "/POST"}) {
+    std::string line = std::string(keyword) + " in the text";
+    ui.ExpectMessage(MisreadBodyLineMessage({1, keyword}, line), MisreadBodyLineCaption(), Buttons::Ok, Answer::Ok);
+  }
+  Result result = ui.Play(editor, [](Dialog& d) {
+    d.Type(kBody, "Hello\r\nSUB: in the text\r\n");
+    d.PressReturn();
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusedId(), kBody);
+    d.Type(kBody, "Hello\r\n/POST in the text\r\n");
+    d.PressReturn();
+    EXPECT_FALSE(d.Ended());
+    d.Type(kBody, "Hello\r\n SUB: in the text\r\n");
+    d.PressReturn();
+  });
+  EXPECT_EQ(result, Result::Ok);
+  EXPECT_EQ(editor.bodyLines, (BodyLines{"Hello", " SUB: in the text"}));
+}
+
+TEST(MessageEditor, TheBodyIsTakenAsTheBoxShowsIt) {
+  ScriptedUi ui;
+  SmallEditor editor(ui);
+  editor.lineLength = 10;
+  ui.Play(editor, [](Dialog& d) {
+    d.Type(kBody, "0123456789ab\r\n\x82\xa0\x82\xa0\x82\xa0\x82\xa0" "x\x82\xa0\r\n\r\n  \r\n");
+    d.PressReturn();
+  });
+  EXPECT_EQ(editor.bodyLines, (BodyLines{"0123456789", "ab", "\x82\xa0\x82\xa0\x82\xa0\x82\xa0x", "\x82\xa0"}));
 }
 
 }  // namespace

@@ -332,6 +332,13 @@ TEST(PatrolScript, ReadsTheEdgesOfTheFileLayout) {
        CrLf({"*-------", "*-------", "**TT:FORUM:MAIL", "***/" FORUM_LABEL "MAIL", "*END----"})},
       {"a 200-byte header line is two lines", std::string(200, 'h') + "\r\n",
        CrLf({std::string(127, 'h'), std::string(73, 'h'), "*-------", "*END----"})},
+      {"a long command line is a command and a dropped rest",
+       CrLf({"*---", "FX", "\tP@:1/7:MES", "\tP@:1/7:LIB", "\tRC:" + std::string(150, '7'), "*END"}),
+       CrLf({"*-------", "*-------", "FX", "*/" FORUM_LABEL "FX", "\tP@:1/7:MES", "\tRC:" + std::string(123, '7'),
+             "\tP@:1/7:LIB", "*END----"})},
+      {"a long head line starts two entries", CrLf({"*---", "BBS" + std::string(197, 'F'), "*END"}),
+       CrLf({"*-------", "*-------", "BBS", "*/" BBS_LABEL, "*-------", std::string(73, 'F'),
+             "*/" FORUM_LABEL + std::string(73, 'F'), "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"})},
       {"MODE defaults", CrLf({"*---", "MODE:", "*END"}), CrLf({"*-------", "MODE:MENU:OFF PAGE:OFF READ:P", "*END----"})},
       {"MODE options", CrLf({"*---", "MODE:MENU:ON READ:N", "*END"}),
        CrLf({"*-------", "MODE:MENU:ON PAGE:OFF READ:N", "*END----"})},
@@ -459,7 +466,7 @@ TEST(PatrolScript, SaveListsEveryFolderAtMostOnce) {
   ASSERT_TRUE(loaded->ok);
   long before = platform::Dos().ListingCount();
   ASSERT_TRUE(loaded->script.Save());
-  EXPECT_LE(platform::Dos().ListingCount() - before, 8);
+  EXPECT_EQ(platform::Dos().ListingCount() - before, 3);  // FORUM, ML and SCAN
 }
 
 TEST(PatrolScript, SurvivesBadInput) {

@@ -1,0 +1,195 @@
+// RewriteBlock and ListTitles on a large message file, against cp and cat of the same file.
+// The file size in MB comes from TESSELIN_BENCH_MB (default 200). Prints the time ratios and
+// the peak resident memory at the end.
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "mail/message_file.h"
+#include "platform/dos_fs.h"
+#include "platform/drive_map.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using namespace tesselin;
+
+constexpr const char* kDosFile = "C:\\BIG.SYM";
+fs::path root, hostFile;
+int blockCount = 0;
+std::map<std::string, double> seconds;  // mean seconds per iteration, by benchmark
+
+class Block : public MessageBlock {
+ public:
+  void WriteTo(BlockOutput& out) const override {
+    out.WriteLine("SUB:benchmark block");
+    for (int i = 0; i < 20; ++i) out.WriteLine(std::string(60, 'b'));
+    out.WriteLine("/POST");
+  }
+};
+
+// Blocks of varied lines: short ones, 72-byte ones, some longer than a 127-byte chunk, and
+// double-byte text.
+void MakeFile(size_t megabytes) {
+  std::ofstream out(hostFile, std::ios::binary);
+  std::vector<char> buffer(1 << 20);
+  out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  const std::string lines[] = {
+      std::string(72, 'x'), "short line", "", std::string(200, 'y'),
+      std::string(36, 'z') + "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x96\x7b\x95\xb6", std::string(130, 'w')};
+  size_t written = 0;
+  for (int b = 0; written < megabytes << 20; ++b) {
+    std::string block = "TO:12345\r\nSUB:title " + std::to_string(b) + "\r\n";
+    for (int i = 0; i < 30; ++i) block += lines[(b + i) % std::size(lines)] + "\r\n";
+    block += "/POST\r\n";
+    out << block;
+    written += block.size();
+    blockCount = b + 1;
+  }
+}
+
+int Run(std::vector<std::string> args, const char* outputFile = nullptr) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (outputFile) posix_spawn_file_actions_addopen(&actions, 1, outputFile, O_WRONLY, 0);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+template <typename Body>
+void Measure(benchmark::State& state, const std::string& name, Body body) {
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    total += elapsed;
+  }
+  seconds[name] = total / static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(hostFile)));
+  state.counters["peak_rss_MB"] = PeakRssMb();
+}
+
+void BM_Cp(benchmark::State& state) {
+  fs::path copy = root / "copy";
+  Measure(state, "cp", [&] {
+    Run({"cp", hostFile.string(), copy.string()});
+    fs::remove(copy);
+  });
+}
+
+// cp followed by an fsync of the copy, as RewriteBlock makes the new file durable before it
+// deletes the work file.
+void BM_CpSync(benchmark::State& state) {
+  fs::path copy = root / "copy";
+  Measure(state, "cp+sync", [&] {
+    Run({"cp", hostFile.string(), copy.string()});
+    Run({"sync", copy.string()});
+    fs::remove(copy);
+  });
+}
+
+void BM_Cat(benchmark::State& state) {
+  Measure(state, "cat", [] { Run({"cat", hostFile.string()}, "/dev/null"); });
+}
+
+void BM_RewriteReplace(benchmark::State& state) {
+  Block block;
+  Measure(state, "replace", [&] {
+    if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, &block) != RewriteResult::Rewritten) state.SkipWithError("rewrite failed");
+  });
+}
+
+void BM_RewriteInsert(benchmark::State& state) {
+  Block block;
+  Measure(state, "insert", [&] {
+    if (MessageFile(kDosFile).RewriteBlock(blockCount, &block) != RewriteResult::Rewritten) state.SkipWithError("rewrite failed");
+    ++blockCount;
+  });
+}
+
+void BM_RewriteDelete(benchmark::State& state) {
+  Measure(state, "delete", [&] {
+    if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, nullptr) != RewriteResult::Rewritten) state.SkipWithError("rewrite failed");
+    --blockCount;
+  });
+}
+
+void BM_ListTitles(benchmark::State& state) {
+  size_t titles = 0;
+  Measure(state, "titles", [&] { titles = MessageFile(kDosFile).ListTitles().size(); });
+  state.counters["titles"] = static_cast<double>(titles);
+}
+
+BENCHMARK(BM_Cp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpSync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteReplace)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteInsert)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteDelete)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cat)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTitles)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintRatio(const char* what, const std::string& ours, const std::string& theirs) {
+  if (!seconds.count(ours) || !seconds.count(theirs)) return;
+  std::printf("%-28s %8.1f ms vs %8.1f ms  ratio %.2f\n", what, seconds[ours] * 1e3, seconds[theirs] * 1e3,
+              seconds[ours] / seconds[theirs]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const char* mb = std::getenv("TESSELIN_BENCH_MB");
+  size_t megabytes = mb ? std::strtoul(mb, nullptr, 10) : 200;
+  std::string pattern = (fs::temp_directory_path() / "tesselin-bench-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return 1;
+  root = pattern;
+  hostFile = root / "BIG.SYM";
+  platform::DriveMap drives;
+  drives.Set('C', root);
+  platform::Dos().SetDriveMap(drives);
+  MakeFile(megabytes);
+  std::printf("message file: %zu bytes, %d blocks; peak RSS after making it %.1f MB\n",
+              static_cast<size_t>(fs::file_size(hostFile)), blockCount, PeakRssMb());
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  PrintRatio("RewriteBlock replace / cp", "replace", "cp");
+  PrintRatio("RewriteBlock insert / cp", "insert", "cp");
+  PrintRatio("RewriteBlock delete / cp", "delete", "cp");
+  PrintRatio("RewriteBlock replace / cp+sync", "replace", "cp+sync");
+  PrintRatio("RewriteBlock insert / cp+sync", "insert", "cp+sync");
+  PrintRatio("RewriteBlock delete / cp+sync", "delete", "cp+sync");
+  PrintRatio("ListTitles / cat", "titles", "cat");
+  std::printf("peak RSS of the whole run: %.1f MB\n", PeakRssMb());
+  fs::remove_all(root);
+  return 0;
+}

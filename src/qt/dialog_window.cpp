@@ -1,0 +1,397 @@
+#include "qt/dialog_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <algorithm>
+
+#include "qt/program_icon.h"
+#include "qt/qt_ui.h"
+#include "qt/text.h"
+#include "ui/edit_text.h"
+#include "ui/text_box_width.h"
+
+namespace tesselin::qt {
+namespace {
+
+using ui::Kind;
+
+class SyncGuard {
+ public:
+  explicit SyncGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~SyncGuard() { --depth_; }
+  SyncGuard(const SyncGuard&) = delete;
+  SyncGuard& operator=(const SyncGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
+bool IsLabelKind(Kind kind) {
+  return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::Group || kind == Kind::Icon;
+}
+
+QString ShownQt(const std::string& bytes) { return QString::fromStdString(ui::ShownText(bytes)); }
+
+QString EditText(QWidget* widget) {
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText();
+  return {};
+}
+
+void SetEditText(QWidget* widget, const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    int cursor = line->cursorPosition();
+    line->setText(text);
+    line->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    int cursor = plain->textCursor().position();
+    plain->setPlainText(text);
+    QTextCursor c = plain->textCursor();
+    c.setPosition(std::min(cursor, static_cast<int>(text.size())));
+    plain->setTextCursor(c);
+  }
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(DialogFont());
+  setWindowIcon(ProgramIcon());
+  QFontMetrics metrics(font());
+  const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  baseX_ = std::max(1, (metrics.horizontalAdvance(letters) / 26 + 1) / 2);
+  baseY_ = std::max(1, metrics.height());
+
+  const ui::Layout& layout = dialog.GetLayout();
+  setWindowTitle(ToQt(dialog.Caption()));
+  QRect size = ToPixels({0, 0, layout.width, layout.height});
+  setFixedSize(size.width(), size.height());
+
+  for (const auto& control : dialog.Controls()) {
+    QWidget* widget = Build(*control);
+    widget->setGeometry(ToPixels(control->Spec().rect));
+    widgets_[control.get()] = widget;
+    if (control->Id() != ui::kNoId) ids_[widget] = control->Id();
+    Bind(*control, widget);
+  }
+  // Frames lie beneath the controls they hold.
+  for (const auto& control : dialog.Controls())
+    if (control->GetKind() == Kind::Group) widgets_[control.get()]->lower();
+  SetupAccelerators();
+  dialog.AttachView(this);
+  for (const auto& control : dialog.Controls()) Refresh(*control);
+}
+
+DialogWindow::~DialogWindow() {
+  if (dialog_.View() == this) dialog_.AttachView(nullptr);
+}
+
+QRect DialogWindow::ToPixels(const ui::Rect& r) const {
+  return QRect(r.x * baseX_ / 4, r.y * baseY_ / 8, r.width * baseX_ / 4, r.height * baseY_ / 8);
+}
+
+QWidget* DialogWindow::WidgetOf(int id) const {
+  ui::Control* control = dialog_.Find(id);
+  auto it = widgets_.find(control);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+QWidget* DialogWindow::Build(ui::Control& control) {
+  const ui::ControlSpec& spec = control.Spec();
+  switch (spec.kind) {
+    case Kind::Label:
+    case Kind::CentredLabel: {
+      auto* label = new QLabel(this);
+      label->setAlignment((spec.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+      label->setTextFormat(Qt::PlainText);
+      return label;
+    }
+    case Kind::Group:
+      return new QGroupBox(this);
+    case Kind::Icon: {
+      auto* label = new QLabel(this);
+      label->setPixmap(ProgramIcon().pixmap(32, 32));
+      label->setAlignment(Qt::AlignCenter);
+      return label;
+    }
+    case Kind::Button:
+    case Kind::DefaultButton: {
+      auto* button = new QPushButton(this);
+      button->setAutoDefault(true);
+      button->setDefault(spec.kind == Kind::DefaultButton);
+      return button;
+    }
+    case Kind::CheckBox:
+      return new QCheckBox(this);
+    case Kind::RadioButton: {
+      auto* radio = new QRadioButton(this);
+      radio->setAutoExclusive(false);  // the dialog marks the group
+      return radio;
+    }
+    case Kind::EditBox: {
+      if (control.HasStyle(ui::kMultiLine)) {
+        auto* plain = new QPlainTextEdit(this);
+        plain->setReadOnly(control.HasStyle(ui::kReadOnly));
+        plain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        plain->setWordWrapMode(QTextOption::WrapAnywhere);
+        plain->setVerticalScrollBarPolicy(control.HasStyle(ui::kVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                         : Qt::ScrollBarAsNeeded);
+        plain->setTabChangesFocus(true);
+        return plain;
+      }
+      auto* line = new QLineEdit(this);
+      line->setReadOnly(control.HasStyle(ui::kReadOnly));
+      if (control.HasStyle(ui::kPassword)) line->setEchoMode(QLineEdit::Password);
+      return line;
+    }
+    case Kind::ListBox: {
+      auto* list = new QListWidget(this);
+      list->setSelectionMode(control.HasStyle(ui::kExtendedSel) ? QAbstractItemView::ExtendedSelection
+                                                                 : QAbstractItemView::SingleSelection);
+      list->setUniformItemSizes(true);
+      return list;
+    }
+  }
+  return new QLabel(this);
+}
+
+void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
+  const int id = control.Id();
+  if (id == ui::kNoId) return;
+  widget->installEventFilter(this);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    connect(button, &QAbstractButton::clicked, this, [this, id] {
+      dialog_.Click(id);
+      // The model decides the check mark (a radio button stays marked when clicked again).
+      if (ui::Control* c = dialog_.Find(id)) Refresh(*c);
+    });
+  } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    auto* box = &static_cast<ui::EditBox&>(control);
+    connect(line, &QLineEdit::textEdited, this, [this, box, line](const QString& text) { Typed(*box, line, text); });
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    auto* box = &static_cast<ui::EditBox&>(control);
+    connect(plain, &QPlainTextEdit::textChanged, this, [this, box, plain] {
+      if (!syncing_) Typed(*box, plain, plain->toPlainText());
+    });
+  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    auto* model = &static_cast<ui::ListBox&>(control);
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, model, list, id] {
+      if (syncing_) return;
+      if (model->HasStyle(ui::kExtendedSel)) {
+        std::vector<int> rows;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        dialog_.SelectItems(id, rows);
+      } else {
+        auto selected = list->selectedItems();
+        dialog_.Select(id, selected.isEmpty() ? -1 : list->row(selected.front()));
+      }
+    });
+    connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { dialog_.DoubleClick(id); });
+  }
+}
+
+void DialogWindow::Typed(ui::EditBox& box, QWidget* widget, const QString& text) {
+  ui::MergedEdit merged = ui::MergeEdit(box.Text(), text.toStdString());
+  if (!merged.bytes) {
+    {
+      SyncGuard guard(syncing_);
+      SetEditText(widget, ShownQt(box.Text()));
+    }
+    QString refused = QString::fromStdString(merged.refused);
+    QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
+    ShowRefusal(this, QString::fromUtf8("「%1」(%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
+                          .arg(refused, code));
+    return;
+  }
+  SyncGuard guard(syncing_);
+  dialog_.Type(box.Id(), std::move(*merged.bytes));
+}
+
+void DialogWindow::SetupAccelerators() {
+  const auto& controls = dialog_.Controls();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    Kind kind = controls[i]->GetKind();
+    if ((kind != Kind::Label && kind != Kind::Group) || controls[i]->Id() != ui::kNoId) continue;
+    // The accelerator of a label or a frame moves the focus to the next control that takes it.
+    QWidget* target = nullptr;
+    for (size_t j = i + 1; j < controls.size() && !target; ++j)
+      if (!IsLabelKind(controls[j]->GetKind())) target = widgets_[controls[j].get()];
+    if (!target) continue;
+    QWidget* widget = widgets_[controls[i].get()];
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      label->setTextFormat(Qt::PlainText);
+      label->setBuddy(target);
+    } else {
+      QKeySequence keys = QKeySequence::mnemonic(ToQt(controls[i]->Spec().text));
+      if (keys.isEmpty()) continue;
+      auto* shortcut = new QShortcut(keys, this);
+      connect(shortcut, &QShortcut::activated, target, [target] { target->setFocus(Qt::ShortcutFocusReason); });
+    }
+  }
+}
+
+bool DialogWindow::Start() {
+  dialog_.Open();
+  if (dialog_.Ended()) return false;
+  for (const auto& control : dialog_.Controls()) Refresh(*control);
+  if (QWidget* owner = parentWidget()) {
+    // Centred over the owner, kept on the screen.
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(owner->window()->frameGeometry().center());
+    if (QScreen* screen = owner->screen()) {
+      QRect area = screen->availableGeometry();
+      frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+      frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    }
+    move(frame.topLeft());
+  }
+  return true;
+}
+
+void DialogWindow::ControlChanged(ui::Control& control, ui::Change change, int index) {
+  if (auto* list = dynamic_cast<ui::ListBox*>(&control)) return RefreshList(*list, change, index);
+  Refresh(control);
+}
+
+void DialogWindow::Refresh(ui::Control& control) {
+  auto it = widgets_.find(&control);
+  if (it == widgets_.end()) return;
+  QWidget* widget = it->second;
+  SyncGuard guard(syncing_);
+  widget->setEnabled(control.Enabled());
+  if (auto* text = dynamic_cast<ui::StaticText*>(&control)) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      if (control.GetKind() != Kind::Icon) label->setText(ToQt(text->Text()));
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      group->setTitle(ToQt(text->Text()));
+    }
+  } else if (auto* button = dynamic_cast<ui::Button*>(&control)) {
+    static_cast<QAbstractButton*>(widget)->setText(ToQt(button->Text()));
+  } else if (auto* check = dynamic_cast<ui::CheckBox*>(&control)) {
+    auto* box = static_cast<QAbstractButton*>(widget);
+    box->setText(ToQt(check->Text()));
+    box->setChecked(check->Checked());
+  } else if (auto* edit = dynamic_cast<ui::EditBox*>(&control)) {
+    QString shown = ShownQt(edit->Text());
+    if (EditText(widget) != shown) SetEditText(widget, shown);
+    widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
+    if (edit->Columns() > 0) ApplyColumns(*edit, widget);
+  } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
+    RefreshList(*list, ui::Change::Reset, -1);
+  }
+}
+
+void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) {
+  auto* widget = qobject_cast<QListWidget*>(widgets_[&list]);
+  if (!widget) return;
+  SyncGuard guard(syncing_);
+  widget->setEnabled(list.Enabled());
+  switch (change) {
+    case ui::Change::Inserted:
+      widget->insertItem(index, ToQt(list.Text(index)));
+      break;
+    case ui::Change::Removed:
+      delete widget->takeItem(index);
+      break;
+    case ui::Change::State:
+      if (index >= 0 && index < widget->count()) {
+        widget->item(index)->setText(ToQt(list.Text(index)));
+        break;
+      }
+      [[fallthrough]];
+    case ui::Change::Reset:
+      widget->clear();
+      for (int i = 0; i < list.Count(); ++i) widget->addItem(ToQt(list.Text(i)));
+      break;
+    case ui::Change::Selection:
+      break;
+  }
+  RefreshSelection(list);
+}
+
+void DialogWindow::RefreshSelection(ui::ListBox& list) {
+  auto* widget = qobject_cast<QListWidget*>(widgets_[&list]);
+  for (int i = 0; i < list.Count() && i < widget->count(); ++i) {
+    QListWidgetItem* item = widget->item(i);
+    if (item->isSelected() != list.Selected(i)) item->setSelected(list.Selected(i));
+  }
+  if (list.Current() >= 0 && list.Current() < widget->count()) {
+    widget->setCurrentRow(list.Current(), QItemSelectionModel::NoUpdate);
+    widget->scrollToItem(widget->item(list.Current()));
+  }
+}
+
+void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
+  const int lineLength = box.Columns() - 1;
+  QFontMetrics metrics(widget->font());
+  const int digit = std::max(1, metrics.horizontalAdvance(QChar('0')));
+  auto* plain = qobject_cast<QPlainTextEdit*>(widget);
+  const int margin = plain ? 2 * static_cast<int>(plain->document()->documentMargin()) : 0;
+  const int client = plain ? plain->viewport()->width() : widget->contentsRect().width();
+  // As many digits of the test line as the first line shows, then the width rule.
+  const int shown = std::min(128, std::max(0, (client - margin) / digit));
+  int change = ui::WidthChange(client, shown, lineLength);
+  if (change == 0) return;
+  if (change > 0) setFixedWidth(width() + change);
+  widget->resize(widget->width() + change, widget->height());
+  if (change > 0) {
+    if (QScreen* screen = this->screen()) {
+      int overflow = frameGeometry().right() - screen->availableGeometry().right();
+      if (overflow > 0) move(x() - overflow, y());
+    }
+  }
+}
+
+void DialogWindow::CaptionChanged() { setWindowTitle(ToQt(dialog_.Caption())); }
+
+void DialogWindow::FocusRequested(ui::Control& control) {
+  auto it = widgets_.find(&control);
+  if (it == widgets_.end()) return;
+  it->second->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(it->second)) line->selectAll();
+}
+
+void DialogWindow::Ended() { done(dialog_.GetResult() == ui::Result::Ok ? QDialog::Accepted : QDialog::Rejected); }
+
+void DialogWindow::reject() {
+  dialog_.PressEscape();
+  if (dialog_.Ended()) QDialog::done(dialog_.GetResult() == ui::Result::Ok ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (ui::Control* focused = dialog_.Find(dialog_.FocusedId())) FocusRequested(*focused);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    dialog_.PressHelp();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    auto it = ids_.find(watched);
+    if (it != ids_.end() && !syncing_) dialog_.FocusOn(it->second);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace tesselin::qt

@@ -1,0 +1,72 @@
+#include "qt/text.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "platform/codec.h"
+#include "ui/text_case.h"
+
+namespace tesselin::qt {
+namespace {
+
+constexpr const char* kGothic = "IPAGothic";
+constexpr const char* kMincho = "IPAMincho";
+
+double Dpi() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+}  // namespace
+
+QString ToQt(const std::string& sjis) { return QString::fromStdString(platform::Cp932ToUtf8(sjis)); }
+
+QFont DialogFont() {
+  QFont font(kGothic);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSize(10);
+  return font;
+}
+
+QString FamilyFor(const std::string& faceSjis) {
+  std::string face = ui::AnsiUpper(faceSjis);
+  // "ＭＳ" in Shift-JIS; "ゴシック" and "明朝".
+  const std::string ms = "\x82l\x82r";
+  const std::string gothic = "\x83S\x83V\x83" "b\x83N";
+  const std::string mincho = "\x96\xBE\x92\xA9";
+  if (face.empty() || face == "TERMINAL" || face == "FIXEDSYS" || face == "SYSTEM") return kGothic;
+  if (face.starts_with(ms) && face.find(mincho) != std::string::npos) return kMincho;
+  if (face.starts_with(ms) || face.find(gothic) != std::string::npos) return kGothic;
+  return QString::fromStdString(platform::Cp932ToUtf8(faceSjis));
+}
+
+QFont ToQFont(const platform::LogicalFont& lf) {
+  QFont font(FamilyFor(lf.face));
+  font.setStyleHint(QFont::TypeWriter);
+  int pixels = lf.height < 0 ? -lf.height : lf.height;
+  font.setPixelSize(pixels > 0 ? pixels : 14);
+  if (lf.weight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.weight, 100, 900)));
+  font.setItalic(lf.italic != 0);
+  font.setUnderline(lf.underline != 0);
+  font.setStrikeOut(lf.strikeout != 0);
+  return font;
+}
+
+platform::LogicalFont FromQFont(const QFont& font, const platform::LogicalFont& base) {
+  platform::LogicalFont lf = base;
+  if (font.family() != FamilyFor(base.face)) {
+    if (auto face = platform::Utf8ToCp932(font.family().toStdString())) lf.face = face->substr(0, 31);
+  }
+  int pixels = font.pixelSize();
+  if (pixels <= 0) pixels = static_cast<int>(std::lround(font.pointSizeF() * Dpi() / 72.0));
+  lf.height = -pixels;
+  lf.weight = font.weight();
+  lf.italic = font.italic() ? 1 : 0;
+  lf.underline = font.underline() ? 1 : 0;
+  lf.strikeout = font.strikeOut() ? 1 : 0;
+  return lf;
+}
+
+}  // namespace tesselin::qt

@@ -1,0 +1,25 @@
+#pragma once
+// Shift-JIS bytes meet Qt's strings here, and the fonts the program's faces stand for.
+#include <QFont>
+#include <QString>
+#include <string>
+
+#include "platform/logical_font.h"
+
+namespace tesselin::qt {
+
+// For display: bytes that do not decode show as U+FFFD.
+QString ToQt(const std::string& sjis);
+
+// The font of every dialog: the Windows dialog face "ＭＳ ゴシック" 10 pt, drawn with IPAGothic.
+QFont DialogFont();
+// The font a Windows face stands for: "TERMINAL" and the "ＭＳ" Gothic faces become IPAGothic
+// (fixed pitch, full-width glyphs exactly twice the half-width ones), the "ＭＳ" Mincho faces
+// IPAMincho; other faces are asked for by their own name.
+QString FamilyFor(const std::string& faceSjis);
+QFont ToQFont(const platform::LogicalFont& font);
+// The attributes of a chosen font; what Qt does not know (width, escapement, character set
+// ...) and the face name, when the family is the one the old face stands for, stay as in base.
+platform::LogicalFont FromQFont(const QFont& font, const platform::LogicalFont& base);
+
+}  // namespace tesselin::qt

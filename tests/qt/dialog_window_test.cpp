@@ -1,0 +1,336 @@
+#include "qt/dialog_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/codec.h"
+#include "qt/qt_ui.h"
+#include "qt/text.h"
+#include "qt_test_support.h"
+#include "ui/text_box_width.h"
+
+namespace tesselin::qt {
+namespace {
+
+using namespace tesselin::ui;
+using testing::Commit;
+using testing::Press;
+using testing::WhenModalOpens;
+
+QString Utf8(const char* s) { return QString::fromUtf8(s); }
+std::string Sj(const char* utf8) { return *platform::Utf8ToCp932(utf8); }
+
+const Layout kLayout{
+    950,
+    "\x8E\x8E\x8C\xB1",  // 試験
+    160,
+    110,
+    {
+        {Kind::Label, kNoId, "\x96\xBC\x8F\xCC(&N)", {4, 6, 36, 8}},  // 名称(&N)
+        {Kind::EditBox, 10, "", {44, 4, 60, 12}},
+        {Kind::EditBox, 11, "", {44, 20, 60, 12}, kPassword},
+        {Kind::Group, kNoId, "&Kind", {4, 34, 100, 26}},
+        {Kind::RadioButton, 13, "&A", {10, 44, 30, 10}},
+        {Kind::RadioButton, 14, "&B", {50, 44, 30, 10}},
+        {Kind::CheckBox, 12, "&Flag", {110, 4, 40, 10}},
+        {Kind::ListBox, 15, "", {110, 20, 46, 40}},
+        {Kind::EditBox, 16, "", {4, 62, 100, 24}, kMultiLine},
+        {Kind::DefaultButton, kIdOk, "\x8C\x88\x92\xE8(&X)", {4, 92, 50, 14}},      // 決定(&X)
+        {Kind::Button, kIdCancel, "\x92\x86\x8E~(&C)", {60, 92, 50, 14}},          // 中止(&C)
+    },
+};
+
+class SampleDialog : public Dialog {
+ public:
+  explicit SampleDialog(Ui& ui) : Dialog(ui, kLayout) {
+    On(15, Notification::DoubleClicked, [this] { ++doubleClicks; });
+  }
+  int count = 5;
+  std::string name;
+  int doubleClicks = 0;
+
+ protected:
+  void Exchange(DataExchange& dx) override {
+    dx.Integer(10, count);
+    dx.Range(1, 99);
+    dx.Text(11, name);
+    dx.MaxBytes(8);
+  }
+};
+
+template <class W>
+W* Widget(QWidget* window, int id) {
+  return qobject_cast<W*>(static_cast<DialogWindow*>(window)->WidgetOf(id));
+}
+
+TEST(DialogWindowTest, DrawsTheLayoutWithJapaneseTexts) {
+  QtUi ui;
+  SampleDialog dialog(ui);
+  WhenModalOpens([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), Utf8("試験"));
+    auto* ok = Widget<QPushButton>(w, kIdOk);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->text(), Utf8("決定(&X)"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(Widget<QLineEdit>(w, 11)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Widget<QLineEdit>(w, 10)->text(), "5");
+    EXPECT_TRUE(Widget<QLineEdit>(w, 10)->hasFocus()) << "the first control has the focus";
+    // The label's accelerator moves to its edit box.
+    auto labels = w->findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front()->buddy(), Widget<QLineEdit>(w, 10));
+    // Controls lie inside the window, in the order of the layout.
+    for (int id : {10, 11, 12, 13, 14, 15, 16, kIdOk, kIdCancel}) {
+      QWidget* control = static_cast<DialogWindow*>(w)->WidgetOf(id);
+      EXPECT_TRUE(w->rect().contains(control->geometry())) << id;
+    }
+    dialog.PressEscape();
+  });
+  EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);
+}
+
+TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
+  QtUi ui;
+  SampleDialog dialog(ui);
+  WhenModalOpens([&](QWidget* w) {
+    // Model to widget.
+    dialog.Edit(11).SetText(Sj("済"));
+    EXPECT_EQ(Widget<QLineEdit>(w, 11)->text(), Utf8("済"));
+    dialog.Edit(11).SetEnabled(false);
+    EXPECT_FALSE(Widget<QLineEdit>(w, 11)->isEnabled());
+    ListBox& list = dialog.List(15);
+    list.Add("ONE");
+    list.Add("TWO");
+    list.Insert(0, "ZERO");
+    list.SetCurrent(2);
+    auto* listWidget = Widget<QListWidget>(w, 15);
+    ASSERT_EQ(listWidget->count(), 3);
+    EXPECT_EQ(listWidget->item(0)->text(), "ZERO");
+    EXPECT_TRUE(listWidget->item(2)->isSelected());
+    list.Remove(0);
+    EXPECT_EQ(listWidget->count(), 2);
+    EXPECT_TRUE(listWidget->item(1)->isSelected());
+    // Widget to model.
+    Widget<QAbstractButton>(w, 12)->click();
+    EXPECT_TRUE(dialog.Check(12).Checked());
+    Widget<QAbstractButton>(w, 13)->click();
+    Widget<QAbstractButton>(w, 14)->click();
+    EXPECT_FALSE(dialog.Radio(13).Checked());
+    EXPECT_FALSE(Widget<QRadioButton>(w, 13)->isChecked());
+    Widget<QAbstractButton>(w, 14)->click();
+    EXPECT_TRUE(Widget<QRadioButton>(w, 14)->isChecked()) << "a marked radio button stays marked";
+    listWidget->item(0)->setSelected(true);
+    EXPECT_EQ(list.Current(), 0);
+    emit listWidget->itemDoubleClicked(listWidget->item(0));
+    EXPECT_EQ(dialog.doubleClicks, 1);
+    auto* body = Widget<QPlainTextEdit>(w, 16);
+    body->setFocus();
+    Commit(body, Utf8("本文"));
+    EXPECT_EQ(dialog.Edit(16).Text(), Sj("本文"));
+    EXPECT_EQ(dialog.FocusedId(), 16);
+    dialog.PressEscape();
+  });
+  ui.RunModal(dialog);
+}
+
+TEST(DialogWindowTest, TypingKeepsTheBytesOfWhatWasNotTouched) {
+  QtUi ui;
+  SampleDialog dialog(ui);
+  dialog.name = "\xED\x40" "A";  // a twin of FA5C: decoding and encoding would change it
+  WhenModalOpens([&](QWidget* w) {
+    auto* edit = Widget<QLineEdit>(w, 11);
+    edit->setFocus();
+    edit->end(false);
+    Commit(edit, "B");
+    EXPECT_EQ(dialog.Edit(11).Text(), "\xED\x40" "AB");
+    EXPECT_TRUE(dialog.Edit(11).Modified());
+    Press(edit, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.RunModal(dialog), Result::Ok);
+  EXPECT_EQ(dialog.name, "\xED\x40" "AB");
+}
+
+TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
+  QtUi ui;
+  SampleDialog dialog(ui);
+  dialog.name = "AB";
+  QString told;
+  WhenModalOpens([&](QWidget* w) {
+    auto* edit = Widget<QLineEdit>(w, 11);
+    edit->setFocus();
+    edit->end(false);
+    WhenModalOpens([&](QWidget* box) {
+      told = static_cast<QMessageBox*>(box)->text();
+      static_cast<QMessageBox*>(box)->buttons().front()->click();
+    });
+    Commit(edit, Utf8("😀"));
+    EXPECT_EQ(edit->text(), "AB") << "the box shows what is kept";
+    EXPECT_EQ(dialog.Edit(11).Text(), "AB");
+    dialog.PressEscape();
+  });
+  ui.RunModal(dialog);
+  EXPECT_TRUE(told.contains(Utf8("😀"))) << told.toStdString();
+  EXPECT_TRUE(told.contains("U+1F600")) << told.toStdString();
+}
+
+TEST(DialogWindowTest, AFailedCheckShowsTheFrameworkMessageAndFocusesTheField) {
+  QtUi ui;
+  SampleDialog dialog(ui);
+  QString text, title, button;
+  WhenModalOpens([&](QWidget* w) {
+    auto* count = Widget<QLineEdit>(w, 10);
+    count->selectAll();
+    Commit(count, "100");
+    Widget<QLineEdit>(w, 11)->setFocus();
+    WhenModalOpens([&](QWidget* box) {
+      auto* message = static_cast<QMessageBox*>(box);
+      text = message->text();
+      title = message->windowTitle();
+      button = message->buttons().front()->text();
+      message->buttons().front()->click();
+    });
+    Press(Widget<QLineEdit>(w, 11), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible()) << "the window stays open";
+    EXPECT_EQ(w->focusWidget(), count);
+    EXPECT_EQ(count->selectedText(), "100");
+    Press(count, Qt::Key_Escape);
+  });
+  EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);
+  EXPECT_EQ(text, Utf8("1 から 99 迄の整数を入力してください。"));
+  EXPECT_EQ(title, "TESSELIN");
+  EXPECT_EQ(button, "OK");
+  EXPECT_EQ(dialog.count, 5);
+}
+
+TEST(DialogWindowTest, TheCloseBoxCancels) {
+  QtUi ui;
+  SampleDialog dialog(ui);
+  WhenModalOpens([&](QWidget* w) { w->close(); });
+  EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);
+  EXPECT_TRUE(dialog.Ended());
+}
+
+TEST(DialogWindowTest, TheBoxOfAMessageTextHoldsLinePlusOneDigits) {
+  QtUi ui;
+  SampleDialog dialog(ui);
+  platform::LogicalFont font;
+  font.face = "TERMINAL";
+  font.height = -14;
+  font.weight = 400;
+  font.charset = 128;
+  WhenModalOpens([&](QWidget* w) {
+    auto* body = Widget<QPlainTextEdit>(w, 16);
+    int windowBefore = w->width();
+    FitTextBoxWidth(dialog, dialog.Edit(16), 72, font);
+    QFontMetrics metrics(body->font());
+    int digit = metrics.horizontalAdvance('0');
+    int client = body->viewport()->width();
+    EXPECT_GE(client, 72 * digit);
+    EXPECT_LE(client, 74 * digit);
+    EXPECT_GT(w->width(), windowBefore);
+    EXPECT_TRUE(body->toPlainText().isEmpty());
+    EXPECT_FALSE(dialog.Edit(16).Modified());
+    dialog.PressEscape();
+  });
+  ui.RunModal(dialog);
+}
+
+struct BoxCase {
+  Buttons buttons;
+  std::vector<const char*> labels;
+  const char* press;  // the button clicked, or nullptr for Escape (then the first button)
+  Answer answer;
+};
+
+TEST(QtUiTest, MessageBoxesShowTheTextsAndJapaneseButtons) {
+  const BoxCase cases[] = {
+      {Buttons::Ok, {"OK"}, "OK", Answer::Ok},
+      {Buttons::Ok, {"OK"}, nullptr, Answer::Ok},
+      {Buttons::OkCancel, {"OK", "キャンセル"}, nullptr, Answer::Cancel},
+      {Buttons::YesNo, {"はい(&Y)", "いいえ(&N)"}, "いいえ(&N)", Answer::No},
+      {Buttons::YesNo, {"はい(&Y)", "いいえ(&N)"}, nullptr, Answer::Yes},  // Escape does nothing there
+      {Buttons::YesNoCancel, {"はい(&Y)", "いいえ(&N)", "キャンセル"}, nullptr, Answer::Cancel},
+      {Buttons::YesNoCancel, {"はい(&Y)", "いいえ(&N)", "キャンセル"}, "はい(&Y)", Answer::Yes},
+  };
+  for (const BoxCase& c : cases) {
+    QtUi ui;
+    QString text, title;
+    QStringList labels;
+    WhenModalOpens([&](QWidget* w) {
+      auto* box = static_cast<QMessageBox*>(w);
+      text = box->text();
+      title = box->windowTitle();
+      auto button = [box](const char* label) {
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == Utf8(label)) return b;
+        return box->buttons().front();
+      };
+      for (QAbstractButton* b : box->buttons()) labels << b->text();
+      if (c.press) return button(c.press)->click();
+      Press(box, Qt::Key_Escape);
+      if (box->isVisible()) button(c.labels.front())->click();
+    });
+    Answer answer = ui.MessageBox(Sj("内容は変更されています\n変更を保存しますか？"), Sj("終了確認"), c.buttons, Icon::None);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(text, Utf8("内容は変更されています\n変更を保存しますか？"));
+    EXPECT_EQ(title, Utf8("終了確認"));
+    QStringList expected;
+    for (const char* l : c.labels) expected << Utf8(l);
+    labels.sort();
+    expected.sort();
+    EXPECT_EQ(labels, expected);
+  }
+}
+
+TEST(FontTest, WindowsFacesStandForTheFixedPitchGothic) {
+  EXPECT_EQ(FamilyFor("TERMINAL"), "IPAGothic");
+  EXPECT_EQ(FamilyFor("Terminal"), "IPAGothic");
+  EXPECT_EQ(FamilyFor(Sj("ＭＳ ゴシック")), "IPAGothic");
+  EXPECT_EQ(FamilyFor(Sj("ＭＳ 明朝")), "IPAMincho");
+  EXPECT_TRUE(QFontDatabase::families().contains("IPAGothic"));
+  QFontMetrics metrics(ToQFont({.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128}));
+  EXPECT_EQ(metrics.horizontalAdvance(Utf8("漢")), 2 * metrics.horizontalAdvance('0'));
+}
+
+TEST(FontTest, AChosenFontKeepsTheFaceItStandsFor) {
+  platform::LogicalFont base{.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128};
+  QFont chosen = ToQFont(base);
+  chosen.setBold(true);
+  chosen.setUnderline(true);
+  platform::LogicalFont lf = FromQFont(chosen, base);
+  EXPECT_EQ(lf.face, "TERMINAL");
+  EXPECT_EQ(lf.height, -14);
+  EXPECT_EQ(lf.weight, 700);
+  EXPECT_EQ(lf.underline, 1);
+  EXPECT_EQ(lf.charset, 128);
+  QFont other("DejaVu Sans");
+  other.setPixelSize(12);
+  EXPECT_EQ(FromQFont(other, base).face, "DejaVu Sans");
+}
+
+TEST(QtUiTest, TheFontDialogStartsWithTheFontAndReturnsTheChoice) {
+  QtUi ui;
+  platform::LogicalFont font{.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128};
+  WhenModalOpens([&](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+  EXPECT_FALSE(ui.ChooseFont(font));
+  EXPECT_EQ(font.face, "TERMINAL");
+  WhenModalOpens([&](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+  EXPECT_TRUE(ui.ChooseFont(font));
+  EXPECT_EQ(font.face, "TERMINAL");
+  EXPECT_EQ(font.height, -14);
+}
+
+}  // namespace
+}  // namespace tesselin::qt

@@ -1,0 +1,17 @@
+#pragma once
+// Qt for the backend tests: one application for the run, and a way to act on the modal
+// window that a call is about to open.
+#include <QWidget>
+#include <functional>
+
+namespace tesselin::qt::testing {
+
+// Runs act on the next modal window that opens (a message box, a dialog, the font dialog)
+// as soon as it is shown; the call that opens it then returns as the action made it end.
+void WhenModalOpens(std::function<void(QWidget*)> act);
+// Types text as an input method commits it (as ibus or fcitx do).
+void Commit(QWidget* widget, const QString& text);
+// Presses a key on the widget.
+void Press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+}  // namespace tesselin::qt::testing
