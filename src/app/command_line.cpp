@@ -15,6 +15,12 @@ namespace {
 
 std::string Text(const std::string& sjis) { return platform::Cp932ToUtf8(sjis); }
 
+// A message of several lines, its later lines indented.
+std::string Indented(std::string text) {
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 3) text.replace(at, 1, "\n  ");
+  return text;
+}
+
 const char* ReasonText(DropReason reason) {
   switch (reason) {
     case DropReason::EmptyLine: return "an empty line";
@@ -62,7 +68,7 @@ bool ReportTable(TableSettings& table, std::FILE* err) {
   if (!table.CheckTable()) {
     std::string missing;
     for (const std::string& name : table.MissingVariables()) missing += (missing.empty() ? "" : ", ") + name;
-    std::fprintf(err, "tesselin: table file %s\n  missing or empty: %s\n", Text(table.tablePath + table_texts::MissingVariables()).c_str(),
+    std::fprintf(err, "tesselin: table file %s\n  missing or empty: %s\n", Indented(Text(table.tablePath + table_texts::MissingVariables())).c_str(),
                  missing.c_str());
     return false;
   }
@@ -75,7 +81,15 @@ bool LoadReadOnly(const Options& options, PatrolScript& script, std::FILE* err,
   TableSettings table(&script);
   table.tablePath = TablePathOf(options);
   if (!ReportTable(table, err)) return false;
-  if (report) std::fprintf(report, "table file %s: ok\n", Text(table.tablePath).c_str());
+  if (report) {
+    std::fprintf(report, "table file %s: ok\n", Text(table.tablePath).c_str());
+    const std::pair<const char*, const std::string*> dirs[] = {
+        {"A$", &table.scriptDir}, {"B$", &table.scanDir},    {"C$", &table.mailDir},
+        {"D$", &table.forumDir},  {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
+    for (const auto& [name, dir] : dirs)
+      if (!platform::Dos().IsDirectory(*dir))
+        std::fprintf(report, "  warning: %s %s is no folder\n", name, Text(*dir).c_str());
+  }
 
   TerminalUi ui(err);
   Environment env = CommandEnvironment(options, ui, false);

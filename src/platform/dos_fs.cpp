@@ -112,6 +112,7 @@ DosFileSystem::DosFileSystem() : drives_(DriveMap::FromEnvironment()) {}
 void DosFileSystem::SetDriveMap(DriveMap map) {
   drives_ = std::move(map);
   listings_.clear();
+  folders_.clear();
   auto letters = drives_.Letters();
   if (!drives_.Root(currentDrive_) && !letters.empty()) currentDrive_ = letters.front();
 }
@@ -169,27 +170,36 @@ std::optional<fs::path> DosFileSystem::Resolve(std::string_view dosPath) {
   std::string absolute = Absolute(dosPath);
   auto root = drives_.Root(absolute[0]);
   if (!root) return std::nullopt;
+  std::vector<std::string> parts = SplitComponents(std::string_view(absolute).substr(3));
+  if (parts.size() == 1 && parts[0].empty()) parts.clear();
+  // Inside a lookup scope the folder of a path is resolved once: a save that tests many
+  // files in one folder then costs one lookup per file.
+  std::string folderKey;
+  if (scopeDepth_ > 0 && parts.size() > 1) {
+    folderKey = absolute.substr(0, absolute.size() - parts.back().size());
+    if (auto it = folders_.find(folderKey); it != folders_.end()) {
+      bool found = true;
+      return LookUp(it->second, parts.back(), found);
+    }
+  }
   fs::path host = *root;
   bool found = true;
-  for (const std::string& part : SplitComponents(std::string_view(absolute).substr(3))) {
-    if (part.empty()) continue;
-    std::string name = HostComponent(part);
-    if (found) {
-      struct stat st;
-      fs::path exact = host / name;
-      if (::lstat(exact.c_str(), &st) == 0) {
-        host = std::move(exact);
-        continue;
-      }
-      if (auto match = MatchInFolder(host, name)) {
-        host /= *match;
-        continue;
-      }
-      found = false;
-    }
-    host /= name;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!folderKey.empty() && i + 1 == parts.size() && found) folders_.emplace(folderKey, host);
+    host = LookUp(host, parts[i], found);
   }
   return host;
+}
+
+fs::path DosFileSystem::LookUp(const fs::path& folder, const std::string& dosComponent, bool& found) {
+  std::string name = HostComponent(dosComponent);
+  fs::path exact = folder / name;
+  if (!found) return exact;
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return exact;
+  if (auto match = MatchInFolder(folder, name)) return folder / *match;
+  found = false;
+  return exact;
 }
 
 const DosFileSystem::Listing& DosFileSystem::ListFolder(const fs::path& hostDir) {
@@ -219,12 +229,18 @@ std::optional<std::string> DosFileSystem::MatchInFolder(const fs::path& hostDir,
   return it->second;
 }
 
-void DosFileSystem::Forget(const fs::path& hostDir) { listings_.erase(hostDir); }
+void DosFileSystem::Forget(const fs::path& hostDir) {
+  listings_.erase(hostDir);
+  folders_.clear();
+}
 
 DosFileSystem::LookupScope::LookupScope(DosFileSystem& fs) : fs_(fs) { ++fs_.scopeDepth_; }
 
 DosFileSystem::LookupScope::~LookupScope() {
-  if (--fs_.scopeDepth_ == 0) fs_.listings_.clear();
+  if (--fs_.scopeDepth_ == 0) {
+    fs_.listings_.clear();
+    fs_.folders_.clear();
+  }
 }
 
 bool DosFileSystem::IsFile(std::string_view dosPath) {

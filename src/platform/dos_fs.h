@@ -74,6 +74,8 @@ class DosFileSystem {
  private:
   using Listing = std::map<std::string, std::string>;  // folded name -> host name, sorted
   const Listing& ListFolder(const std::filesystem::path& hostDir);
+  // The host path of one component in a host folder; found turns false when it is missing.
+  std::filesystem::path LookUp(const std::filesystem::path& folder, const std::string& dosComponent, bool& found);
   std::optional<std::string> MatchInFolder(const std::filesystem::path& hostDir, const std::string& hostName);
 
   DriveMap drives_;
@@ -81,6 +83,7 @@ class DosFileSystem {
   std::map<char, std::string> currentDirs_;
   int scopeDepth_ = 0;
   std::map<std::filesystem::path, Listing> listings_;
+  std::map<std::string, std::filesystem::path> folders_;  // absolute DOS folder -> host folder
   Listing scratch_;
   long listingCount_ = 0;
 };

@@ -17,14 +17,22 @@ struct Line {
   std::string_view end;   // "\r\n", "\n" or nothing (last line)
 };
 
-std::string ReadAll(const fs::path& path) {
+// The file's bytes: empty when there is no file; nothing when a file is there that cannot
+// be read (a write must then not replace it with a file that lost its other lines).
+std::optional<std::string> ReadFile(const fs::path& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return {};
+  if (!fs::exists(fs::symlink_status(path, ec)) || (fs::is_symlink(path, ec) && !fs::exists(path, ec)))
+    return std::string();
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
   std::ostringstream bytes;
   bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
   return bytes.str();
 }
+
+std::string ReadAll(const fs::path& path) { return ReadFile(path).value_or(std::string()); }
 
 std::vector<Line> SplitLines(std::string_view bytes) {
   std::vector<Line> lines;
@@ -144,7 +152,9 @@ std::vector<std::pair<std::string, std::string>> ProfileFile::Keys(std::string_v
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   value = value.substr(0, value.find_first_of("\r\n"));
-  const std::string old = ReadAll(path_);
+  const std::optional<std::string> existing = ReadFile(path_);
+  if (!existing) return false;
+  const std::string& old = *existing;
   std::vector<Line> lines = SplitLines(old);
   std::string keyLine = std::string(key) + "=" + std::string(value);
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/settings.h"
+#include "app/terminal_ui.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "support/world.h"
@@ -93,8 +94,14 @@ TEST_F(DemoTest, CheckReportsTheDroppedLines) {
                            "  line 52: a comment: * ask for the title lists of libraries 1 and 2\n",
                            "  line 68: a command line no rule takes: PLAY:LOUD\n", "  line 10: an empty line: \n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
   EXPECT_EQ(ReadHost(script), before);
   EXPECT_FALSE(fs::exists(settingsFile));
+
+  fs::remove_all(world.Host("C:\\V\\PATIO"));
+  run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  warning: E$ C:\\V\\PATIO\\ is no folder\n"), std::string::npos) << run.out;
 }
 
 TEST_F(DemoTest, SaveWritesWhatTheRulesPrescribe) {
@@ -152,7 +159,7 @@ TEST_F(DemoTest, TableProblemsFailWithAClearMessage) {
   for (const char* command : {"--check", "--list", "--save"}) {
     run = Tesselin({command, "--table", "C:\\V\\BAD.TBL"}, false);
     EXPECT_EQ(run.status, 1) << command;
-    EXPECT_NE(run.err.find("table file C:\\V\\BAD.TBL には\n必要な変数が設定されていません"), std::string::npos)
+    EXPECT_NE(run.err.find("table file C:\\V\\BAD.TBL には\n  必要な変数が設定されていません"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("missing or empty: D$"), std::string::npos) << run.err;
   }
@@ -241,6 +248,26 @@ TEST(CommandLineTest, DosPathsForHostPaths) {
   EXPECT_EQ(DosPathForHost(world.Root() / "c" / "deep" / "x" / ".." / "A.TBL"), "D:\\A.TBL");
   EXPECT_EQ(DosPathForHost(world.Root() / "c"), "C:\\");
   EXPECT_EQ(DosPathForHost(world.Root() / "elsewhere"), std::nullopt);
+}
+
+TEST(TerminalUiTest, AnswersSafelyAndSaysSoOnStandardError) {
+  std::FILE* err = std::tmpfile();
+  TerminalUi ui(err);
+  ui.SetAnswer("give up?", ui::Answer::Yes);
+  EXPECT_EQ(ui.MessageBox("note\nmore", "CAP", ui::Buttons::Ok, ui::Icon::None), ui::Answer::Ok);
+  EXPECT_EQ(ui.MessageBox("save?", "CAP", ui::Buttons::YesNo, ui::Icon::None), ui::Answer::No);
+  EXPECT_EQ(ui.MessageBox("go on?", "CAP", ui::Buttons::OkCancel, ui::Icon::None), ui::Answer::Cancel);
+  EXPECT_EQ(ui.MessageBox("save?", "CAP", ui::Buttons::YesNoCancel, ui::Icon::None), ui::Answer::Cancel);
+  EXPECT_EQ(ui.MessageBox("give up?", "CAP", ui::Buttons::YesNo, ui::Icon::None), ui::Answer::Yes);
+  platform::LogicalFont font;
+  EXPECT_FALSE(ui.ChooseFont(font));
+  EXPECT_EQ(Drain(err),
+            "tesselin: [CAP] note\n  more\n"
+            "tesselin: [CAP] save?\n  (answered No)\n"
+            "tesselin: [CAP] go on?\n  (answered Cancel)\n"
+            "tesselin: [CAP] save?\n  (answered Cancel)\n"
+            "tesselin: [CAP] give up?\n  (answered Yes)\n"
+            "tesselin: the font dialog needs a display; cancelled\n");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "app/settings.h"
 #include "platform/codec.h"
-#include "support/expected_ui.h"
+#include "support/scripted_ui.h"
 #include "support/world.h"
 
 namespace tesselin {
@@ -14,12 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CrLf;
 
-std::string Sjis(const char* utf8) { return *platform::Utf8ToCp932(utf8); }
+using testing::Sjis;
 
 class EnvironmentTest : public ::testing::Test {
  protected:
   testing::World world;
-  testing::ExpectedUi ui;
+  testing::ScriptedUi ui;
   PatrolScript script;
   Environment env;
 
@@ -32,7 +32,7 @@ class EnvironmentTest : public ::testing::Test {
 };
 
 TEST_F(EnvironmentTest, FirstRunChoosesTheTableAndRecordsIt) {
-  ui.Expect(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
+  ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
   int calls = 0;
   env.chooseFile = [&](const FileChooserRequest& request) -> std::optional<std::string> {
     EXPECT_EQ(request.script, &script);
@@ -75,7 +75,7 @@ TEST_F(EnvironmentTest, StoredSettingsAreUsed) {
 }
 
 TEST_F(EnvironmentTest, GivingUpChangesNothing) {
-  ui.Expect(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+  ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
   script.id = "OLD";
   script.lineLength = 5;
   EXPECT_FALSE(LoadScript(script, env));
@@ -103,8 +103,8 @@ TEST_F(EnvironmentTest, StartupAsksAgainAfterAFailedLoad) {
   fs::remove(world.Host("C:\\V\\AB123.DAT"));
   world.MakeDir("C:\\V\\AB123.DAT");
   const std::string question = "C:\\V\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？");
-  ui.Expect(question, Sjis("データの読み込み"), ui::Buttons::YesNo, ui::Answer::Yes);
-  ui.Expect(question, Sjis("データの読み込み"), ui::Buttons::YesNo, ui::Answer::Yes);
+  ui.ExpectMessage(question, Sjis("データの読み込み"), ui::Buttons::YesNo, ui::Answer::Yes);
+  ui.ExpectMessage(question, Sjis("データの読み込み"), ui::Buttons::YesNo, ui::Answer::Yes);
   int runs = 0;
   auto pathSettings = [&](PatrolScript& s) {
     EXPECT_EQ(&s, &script);
@@ -124,7 +124,7 @@ TEST_F(EnvironmentTest, AnsweringNoEndsWithoutWriting) {
   WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
   fs::remove(world.Host("C:\\V\\AB123.DAT"));
   world.MakeDir("C:\\V\\AB123.DAT");
-  ui.Expect("C:\\V\\AB123" + LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
+  ui.ExpectMessage("C:\\V\\AB123" + LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
   bool ran = false;
   EXPECT_FALSE(LoadAtStartup(script, env, [&](PatrolScript&) { ran = true; }));
   EXPECT_FALSE(ran);
@@ -132,8 +132,8 @@ TEST_F(EnvironmentTest, AnsweringNoEndsWithoutWriting) {
 }
 
 TEST_F(EnvironmentTest, GivingUpAtStartupAsksWithAnEmptyPath) {
-  ui.Expect(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
-  ui.Expect(LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
+  ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+  ui.ExpectMessage(LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
   EXPECT_FALSE(LoadAtStartup(script, env, nullptr));
 }
 
@@ -157,7 +157,7 @@ TEST_F(EnvironmentTest, StartupSavesOnlyWhenTheMainWindowEndsWithOk) {
 
   fs::remove(world.Host("C:\\V\\AB123.DAT"));
   world.MakeDir("C:\\V\\AB123.DAT");
-  ui.Expect("C:\\V\\AB123" + LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
+  ui.ExpectMessage("C:\\V\\AB123" + LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
   PatrolScript third;
   EXPECT_FALSE(RunStartupSequence(third, env, nullptr, [&](PatrolScript&) {
     ADD_FAILURE() << "the main window must not open";

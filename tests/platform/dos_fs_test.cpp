@@ -96,6 +96,24 @@ TEST(DosPath, LookupScopeListsEachFolderOnce) {
   EXPECT_EQ(Dos().ListingCount(), before);
 }
 
+TEST(DosPath, LookupScopeResolvesEachFolderOnceAndForgetsChanges) {
+  World world;
+  world.Write("\\Velk\\Forum\\A.SYM", "");
+  {
+    DosFileSystem::LookupScope scope(Dos());
+    EXPECT_TRUE(Dos().IsFile("C:\\VELK\\FORUM\\A.SYM"));
+    EXPECT_FALSE(Dos().IsFile("C:\\VELK\\FORUM\\B.SYM"));
+    world.Write("\\Velk\\Forum\\b.sym", "");
+    Dos().Forget(world.Host("\\Velk\\Forum"));
+    EXPECT_TRUE(Dos().IsFile("C:\\VELK\\FORUM\\B.SYM"));
+    // A folder that appears later is found too: missing folders are never remembered.
+    EXPECT_FALSE(Dos().IsFile("C:\\NEW\\X.TXT"));
+    world.Write("\\New\\x.txt", "");
+    Dos().Forget(world.Host("\\"));
+    EXPECT_TRUE(Dos().IsFile("C:\\new\\X.TXT"));
+  }
+}
+
 TEST(DosPath, RenameNeverReplacesAndRemoveTakesFilesOnly) {
   World world;
   world.Write("\\A.TXT", "a");

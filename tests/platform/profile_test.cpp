@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -130,6 +131,16 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFile) {
   size_t files = 0;
   for ([[maybe_unused]] auto& entry : fs::directory_iterator(path.parent_path())) ++files;
   EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  WriteHost(path, "[EDIT]\r\nLEN=10\r\n[OTHER]\r\nKEEP=1\r\n");
+  fs::permissions(path, fs::perms::owner_write);
+  EXPECT_EQ(profile.GetInt("EDIT", "LEN", 5), 5);
+  EXPECT_FALSE(profile.WriteInt("EDIT", "LEN", 72));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=10\r\n[OTHER]\r\nKEEP=1\r\n");
 }
 
 TEST_F(ProfileTest, WriteKeepsPermissions) {

@@ -4,13 +4,14 @@
 
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
-#include "support/recording_ui.h"
+#include "support/scripted_ui.h"
 #include "support/world.h"
 
 namespace tesselin {
 namespace {
 
-using testing::RecordingUi;
+using testing::ScriptedUi;
+using testing::Sjis;
 using testing::World;
 
 constexpr const char* kCaption = "ファイルコピー";
@@ -19,7 +20,7 @@ TEST(CopyFile, CopiesAFile) {
   World world;
   world.Write("\\SRC\\A.TXT", "body\r\n");
   world.MakeDir("\\DST");
-  RecordingUi ui;
+  ScriptedUi ui;
   EXPECT_TRUE(CopyFile("C:\\SRC\\A.TXT", "C:\\DST\\B.TXT", ui));
   EXPECT_EQ(world.Read("\\DST\\B.TXT"), "body\r\n");
 }
@@ -33,7 +34,7 @@ TEST(CopyFile, CopiesNothingOntoItself) {
   platform::Dos().SetDriveMap(drives);
   platform::Dos().ChangeDirectory("C:\\SRC");
   for (const char* other : {"C:\\SRC\\A.TXT", "c:\\src\\a.txt", "C:\\SRC\\.\\X\\..\\A.TXT", "A.TXT", "D:\\A.TXT"}) {
-    RecordingUi ui;
+    ScriptedUi ui;
     platform::faults::FailNth(platform::faults::Op::Write, 1);  // any write would show
     EXPECT_TRUE(CopyFile("C:\\SRC\\A.TXT", other, ui)) << other;
     platform::faults::Clear();
@@ -45,19 +46,19 @@ TEST(CopyFile, ShowsWhyACopyFailed) {
   World world;
   world.Write("\\SRC\\A.TXT", "body");
   {
-    RecordingUi ui;
-    ui.ExpectUtf8("元のファイルを\n読み取りオープンできませんでした", kCaption, ui::Buttons::Ok, ui::Answer::Ok);
+    ScriptedUi ui;
+    ui.ExpectMessage(Sjis("元のファイルを\n読み取りオープンできませんでした"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
     EXPECT_FALSE(CopyFile("C:\\SRC\\NONE.TXT", "C:\\SRC\\B.TXT", ui));
   }
   {
-    RecordingUi ui;
-    ui.ExpectUtf8("コピー先のファイルを\n新規作成できませんでした", kCaption, ui::Buttons::Ok, ui::Answer::Ok);
+    ScriptedUi ui;
+    ui.ExpectMessage(Sjis("コピー先のファイルを\n新規作成できませんでした"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
     EXPECT_FALSE(CopyFile("C:\\SRC\\A.TXT", "C:\\NOWHERE\\B.TXT", ui));
   }
   {
     world.Write("\\SRC\\B.TXT", "old");
-    RecordingUi ui;
-    ui.ExpectUtf8("コピーの動作を失敗しました", kCaption, ui::Buttons::Ok, ui::Answer::Ok);
+    ScriptedUi ui;
+    ui.ExpectMessage(Sjis("コピーの動作を失敗しました"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
     platform::faults::FailNth(platform::faults::Op::Write, 1);
     EXPECT_FALSE(CopyFile("C:\\SRC\\A.TXT", "C:\\SRC\\B.TXT", ui));
     platform::faults::Clear();

@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "platform/codec.h"
 #include "platform/faults.h"
-#include "support/expected_ui.h"
+#include "support/scripted_ui.h"
 #include "script/patrol_script.h"
 #include "support/world.h"
 
@@ -15,8 +15,7 @@ namespace tesselin {
 namespace {
 namespace fs = std::filesystem;
 using testing::CrLf;
-
-std::string Sjis(const char* utf8) { return *platform::Utf8ToCp932(utf8); }
+using testing::Sjis;
 
 const std::string kPath = "C:\\V\\ME.TBL";
 
@@ -325,7 +324,7 @@ TEST_F(TableTest, BadInput) {
 
 TEST_F(TableTest, IdComesFromTheFileName) {
   world.WriteLines("C:\\V\\SUB.DIR\\AB12345.TBL", kPlainTable);
-  testing::ExpectedUi ui;
+  testing::ScriptedUi ui;
   TableSettings found;
   found.tablePath = "c:\\v\\sub.dir\\AB12345.TBL";
   bool ready = false;
@@ -341,9 +340,9 @@ TEST_F(TableTest, EnsureTableAsksForAFileAndMayGiveUp) {
   world.WriteLines(kPath, kPlainTable);
   WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\BAD.TBL");
 
-  testing::ExpectedUi ui;
-  ui.Expect("C:\\V\\BAD.TBL" + table_texts::MissingVariables(), "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
-  ui.Expect(Sjis("ﾌｧｲﾙの指定をあきらめますか？"), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
+  testing::ScriptedUi ui;
+  ui.ExpectMessage("C:\\V\\BAD.TBL" + table_texts::MissingVariables(), "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
+  ui.ExpectMessage(Sjis("ﾌｧｲﾙの指定をあきらめますか？"), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
   int calls = 0;
   auto chooser = [&](const FileChooserRequest& request) -> std::optional<std::string> {
     EXPECT_EQ(request.caption, Sjis("Velkarin.TBL を選択"));
@@ -367,8 +366,8 @@ TEST_F(TableTest, EnsureTableAsksForAFileAndMayGiveUp) {
 }
 
 TEST_F(TableTest, FirstRunWithoutSettingsGivesUp) {
-  testing::ExpectedUi ui;
-  ui.Expect(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+  testing::ScriptedUi ui;
+  ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
   table.tablePath.clear();
   EXPECT_FALSE(table.EnsureTable(ui, nullptr));
   EXPECT_EQ(table.tablePath, "*.TBL");
