@@ -1,5 +1,7 @@
 #include "qt/body_box.h"
 
+#include "qt/qt_ui.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -215,8 +217,8 @@ void BodyBox::SendToModel() {
   QString typed = HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   ui::MergedEdit merged = ui::MergeEdit(model.Text(), typed.toStdString());
   if (!merged.bytes) {
-    QApplication::beep();
     Refresh();
+    RefuseCharacter(window(), merged.refused);
     return;
   }
   if (*merged.bytes == model.Text()) return;

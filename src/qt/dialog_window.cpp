@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "qt/body_box.h"
 #include "qt/program_icon.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
@@ -140,7 +141,6 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
   for (QWidget* frame : frames) frame->lower();
   SetupAccelerators();
   dialog.AttachView(this);
-  if (dialog.CentredOnScreen() || dialog.Position() != ui::Point{}) PlacementChanged();
   for (const auto& control : dialog.Controls()) Refresh(*control);
 }
 
@@ -190,6 +190,12 @@ QWidget* DialogWindow::Build(ui::Control& control) {
       return radio;
     }
     case Kind::EditBox: {
+      if (control.HasStyle(ui::kBodyBox)) {
+        auto* body = new BodyBox(this);
+        body->setReadOnly(control.HasStyle(ui::kReadOnly));
+        body->setTabChangesFocus(true);
+        return body;
+      }
       if (control.HasStyle(ui::kMultiLine)) {
         auto* plain = new QPlainTextEdit(this);
         plain->setReadOnly(control.HasStyle(ui::kReadOnly));
@@ -221,7 +227,9 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
   const int id = control.Id();
   if (id == ui::kNoId) return;
   widget->installEventFilter(this);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+  if (auto* body = qobject_cast<BodyBox*>(widget)) {
+    body->Bind(dialog_, id);  // the box hands its edits to the model itself
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     connect(button, &QAbstractButton::clicked, this, [this, id] {
       dialog_.Click(id);
       // The model decides the check mark (a radio button stays marked when clicked again).
@@ -260,10 +268,7 @@ void DialogWindow::Typed(ui::EditBox& box, QWidget* widget, const QString& text)
       SyncGuard guard(syncing_);
       SetEditText(widget, WidgetText(box));
     }
-    QString refused = QString::fromStdString(merged.refused);
-    QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
-    ShowRefusal(this, QString::fromUtf8("「%1」(%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
-                          .arg(refused, code));
+    RefuseCharacter(this, merged.refused);
     return;
   }
   SyncGuard guard(syncing_);
@@ -289,18 +294,7 @@ bool DialogWindow::Start() {
   if (dialog_.Ended()) return false;
   for (const auto& control : dialog_.Controls()) Refresh(*control);
   SetupSystemMenu();
-  QWidget* owner = placed_ ? nullptr : parentWidget();
-  if (owner) {
-    // Centred over the owner, kept on the screen.
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(owner->window()->frameGeometry().center());
-    if (QScreen* screen = owner->screen()) {
-      QRect area = screen->availableGeometry();
-      frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-      frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
-    }
-    move(frame.topLeft());
-  }
+  Place();
   return true;
 }
 
@@ -326,6 +320,8 @@ void DialogWindow::Refresh(ui::Control& control) {
     auto* box = static_cast<QAbstractButton*>(widget);
     box->setText(ToQt(check->Text()));
     box->setChecked(check->Checked());
+  } else if (auto* body = qobject_cast<BodyBox*>(widget)) {
+    body->Refresh();
   } else if (auto* edit = dynamic_cast<ui::EditBox*>(&control)) {
     QString shown = WidgetText(*edit);
     if (EditText(widget) != shown) SetEditText(widget, shown);
@@ -399,37 +395,41 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
 
 void DialogWindow::SetupSystemMenu() {
   // Qt cannot reach the window manager's menu: the items are the window's context menu.
-  for (const ui::SystemMenuItem& item : dialog_.SystemMenuItems()) {
+  for (const ui::Dialog::MenuItem& item : dialog_.SystemMenu()) {
     auto* action = new QAction(ToQt(item.text), this);
-    action->setSeparator(item.text.empty());
+    action->setSeparator(item.id == 0);
     const int id = item.id;
-    connect(action, &QAction::triggered, this, [this, id] { dialog_.ChooseSystemMenuItem(id); });
+    connect(action, &QAction::triggered, this, [this, id] { dialog_.ChooseSystemCommand(id); });
     addAction(action);
   }
-  if (!dialog_.SystemMenuItems().empty()) setContextMenuPolicy(Qt::ActionsContextMenu);
+  if (!dialog_.SystemMenu().empty()) setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void DialogWindow::PlacementChanged() {
-  placed_ = true;
-  if (dialog_.CentredOnScreen()) {
-    if (QScreen* screen = this->screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
+void DialogWindow::Place() {
+  if (const auto& where = dialog_.Position()) {
+    move(where->x, where->y);
     return;
   }
-  move(dialog_.Position().x, dialog_.Position().y);
+  // Not placed: centred over the owner, or on the screen; kept on the screen.
+  QWidget* owner = parentWidget();
+  QScreen* screen = owner ? owner->screen() : this->screen();
+  if (!screen) return;
+  QRect area = screen->availableGeometry();
+  QRect frame(QPoint(0, 0), size());
+  frame.moveCenter(owner ? owner->window()->frameGeometry().center() : area.center());
+  frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+  frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+  move(frame.topLeft());
 }
 
 void DialogWindow::moveEvent(QMoveEvent* event) {
   QDialog::moveEvent(event);
-  dialog_.HostMoved({pos().x(), pos().y()});
+  if (isVisible()) dialog_.Moved({pos().x(), pos().y()});
 }
 
 void DialogWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) dialog_.HostMinimized(isMinimized());
+  if (event->type() == QEvent::WindowStateChange) dialog_.SetMinimised(isMinimized());
 }
 
 void DialogWindow::CaptionChanged() { setWindowTitle(ToQt(dialog_.Caption())); }

@@ -29,7 +29,6 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void CaptionChanged() override;
   void FocusRequested(ui::Control& control) override;
   void Ended() override;
-  void PlacementChanged() override;
 
  protected:
   void reject() override;  // Escape and the close box
@@ -49,13 +48,13 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void Typed(ui::EditBox& box, QWidget* widget, const QString& text);
   void SetupAccelerators();
   void SetupSystemMenu();
+  void Place();
 
   ui::Dialog& dialog_;
   std::map<const ui::Control*, QWidget*> widgets_;
   std::map<QObject*, int> ids_;
   int baseX_ = 1, baseY_ = 1;
   int syncing_ = 0;  // >0 while the window writes its widgets from the models
-  bool placed_ = false;  // the dialog placed itself
 };
 
 }  // namespace tesselin::qt

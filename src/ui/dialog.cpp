@@ -63,19 +63,6 @@ void Dialog::SetCaption(std::string caption) {
   if (view_) view_->CaptionChanged();
 }
 
-void Dialog::MoveTo(Point position) {
-  position_ = position;
-  centred_ = false;
-  if (view_) view_->PlacementChanged();
-}
-
-void Dialog::CentreOnScreen() {
-  centred_ = true;
-  if (view_) view_->PlacementChanged();
-}
-
-void Dialog::AddSystemMenuItem(int id, std::string text) { systemMenu_.push_back({id, std::move(text)}); }
-
 Control* Dialog::Find(int id) const {
   auto it = byId_.find(id);
   return it == byId_.end() ? nullptr : it->second;
@@ -254,7 +241,7 @@ bool Dialog::ChooseSystemCommand(int id) {
     it->second();
   } catch (const std::bad_alloc&) {
     Message(OutOfMemoryMessage(), kProgramName, Buttons::Ok, Icon::Error);
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     Message(MenuCommandFailedMessage(), kProgramName, Buttons::Ok, Icon::Error);
   }
   return true;

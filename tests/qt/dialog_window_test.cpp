@@ -351,10 +351,9 @@ class PlacedDialog : public SampleDialog {
  protected:
   void OnInitDialog() override {
     SampleDialog::OnInitDialog();
-    MoveTo({40, 30});
-    AddSystemMenuItem(16, "\x82\xC9\x82\xC2\x82\xA2\x82\xC4...");  // について...
+    PlaceAt(Point{40, 30});
+    AddSystemMenuItem(16, "\x82\xC9\x82\xC2\x82\xA2\x82\xC4...", [this] { ++about; });  // について...
     AddSystemMenuItem(0, "");
-    On(16, Notification::SystemCommand, [this] { ++about; });
   }
 };
 
@@ -363,9 +362,9 @@ TEST(DialogWindowTest, TheWindowPlacesItselfAndOffersItsSystemMenuItems) {
   PlacedDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(40, 30));
-    EXPECT_EQ(dialog.Position(), (ui::Point{40, 30}));
+    EXPECT_EQ(dialog.Position(), (Dialog::Point{40, 30}));
     w->move(70, 50);
-    EXPECT_EQ(dialog.Position(), (ui::Point{70, 50})) << "the host reports where the user moved it";
+    EXPECT_EQ(dialog.Position(), (Dialog::Point{70, 50})) << "the host reports where the user moved it";
     ASSERT_EQ(w->actions().size(), 2);
     EXPECT_EQ(w->actions().at(0)->text(), Utf8("について..."));
     EXPECT_TRUE(w->actions().at(1)->isSeparator());
@@ -374,6 +373,62 @@ TEST(DialogWindowTest, TheWindowPlacesItselfAndOffersItsSystemMenuItems) {
     dialog.PressEscape();
   });
   ui.RunModal(dialog);
+}
+
+}  // namespace
+}  // namespace tesselin::qt
+
+#include "qt/body_box.h"
+
+namespace tesselin::qt {
+namespace {
+
+const Layout kBodyLayout{
+    951,
+    "BODY",
+    200,
+    100,
+    {
+        {Kind::EditBox, 20, "", {4, 4, 150, 70}, kMultiLine | kBodyBox},
+        {Kind::DefaultButton, kIdOk, "OK", {4, 80, 40, 14}},
+    },
+};
+
+class BodyDialog : public Dialog {
+ public:
+  explicit BodyDialog(Ui& ui) : Dialog(ui, kBodyLayout) {}
+
+ protected:
+  void OnInitDialog() override {
+    FitTextBoxWidth(*this, Edit(20), 40, std::nullopt);
+    Edit(20).SetText("one\r\n");
+  }
+};
+
+TEST(DialogWindowTest, ABodyBoxShowsTheModelAndRefusesWhatShiftJisCannotHold) {
+  QtUi ui;
+  BodyDialog dialog(ui);
+  QString told;
+  WhenModalOpens([&](QWidget* w) {
+    auto* body = qobject_cast<BodyBox*>(static_cast<DialogWindow*>(w)->WidgetOf(20));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->Columns(), 40);
+    EXPECT_EQ(body->HardText(), "one\n");
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    Commit(body, Utf8("二"));
+    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sj("二"));
+    WhenModalOpens([&](QWidget* box) {
+      told = static_cast<QMessageBox*>(box)->text();
+      static_cast<QMessageBox*>(box)->buttons().front()->click();
+    });
+    Commit(body, Utf8("😀"));
+    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sj("二"));
+    EXPECT_EQ(body->HardText(), Utf8("one\n二"));
+    dialog.PressEscape();
+  });
+  ui.RunModal(dialog);
+  EXPECT_TRUE(told.contains("U+1F600")) << told.toStdString();
 }
 
 }  // namespace
