@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/body_wrap.h"
 #include "ui/dialog.h"
@@ -102,8 +102,12 @@ void BodyBox::SetHardText(const QString& text) {
   QString hard = text;
   hard.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   hard.remove(kSoftBreak);
+  int caret = textCursor().position();
   rewrapping_ = true;
   setPlainText(hard);
+  QTextCursor kept = textCursor();
+  kept.setPosition(std::min(caret, static_cast<int>(hard.size())));
+  setTextCursor(kept);
   rewrapping_ = false;
   Rewrap(0, document()->blockCount() - 1);
   document()->clearUndoRedoStacks();  // the text as given is where undo stops
@@ -114,14 +118,6 @@ QStringList BodyBox::DisplayLines() const {
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
     lines << block.text().split(kSoftBreak);
   return lines;
-}
-
-void BodyBox::FitWidth() {
-  QFontMetrics metrics(font());
-  int text = (columns_ + 1) * metrics.horizontalAdvance(QLatin1Char('0'));
-  int margins = static_cast<int>(2 * document()->documentMargin()) + 2 * frameWidth() + contentsMargins().left() +
-                contentsMargins().right() + verticalScrollBar()->sizeHint().width();
-  setFixedWidth(text + margins);
 }
 
 void BodyBox::Bind(ui::Dialog& dialog, int id) {
@@ -209,8 +205,11 @@ void BodyBox::SendToModel() {
   QString typed = HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   ui::MergedEdit merged = ui::MergeEdit(model.Text(), typed.toStdString());
   if (!merged.bytes) {
-    QApplication::beep();
-    Refresh();
+    Refresh();  // back to what the model holds
+    QString refused = QString::fromStdString(merged.refused);
+    QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
+    ShowRefusal(this, QString::fromUtf8("「%1」(%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
+                          .arg(refused, code));
     return;
   }
   if (*merged.bytes == model.Text()) return;

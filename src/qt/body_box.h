@@ -28,10 +28,6 @@ class BodyBox : public QPlainTextEdit {
   void SetHardText(const QString& text);
   // The lines as the box shows them, soft and hard breaks alike ending a line.
   QStringList DisplayLines() const;
-  // Makes the box as wide as L + 1 half-width characters of its font, with its frame,
-  // margins and scroll bar: the width FitTextBoxWidth asks for.
-  void FitWidth();
-
   // Binds the box to the edit box model `id` of a dialog: shows its text, font and column
   // count, and hands every edit of the user back as the dialog's Type(id, bytes). Only changed
   // characters are encoded anew; a character Shift-JIS cannot hold is refused.

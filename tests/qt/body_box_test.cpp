@@ -181,6 +181,12 @@ TEST(BodyBox, TheDialogWindowShowsMessageBodiesInABodyBoxSizedToTheLineLength) {
   EXPECT_TRUE(model.Modified());
   EXPECT_EQ(TakeLines(model.Text(), 40),
             (BodyLines{Sjis(X(40)), Sjis(X(5)), "", Sjis(kA + kA), Sjis(QStringLiteral("\u6f22\u5b57"))}));
+
+  // A character Shift-JIS cannot hold is refused, and the box shows the model again.
+  testing::WhenModalOpens([](QWidget* message) { message->close(); });
+  Commit(box, QStringLiteral("\U0001F600"));
+  EXPECT_EQ(TakeLines(model.Text(), 40).back(), Sjis(QStringLiteral("\u6f22\u5b57")));
+  EXPECT_FALSE(box->HardText().contains(QStringLiteral("\U0001F600")));
   dialog.PressEscape();
 }
 
