@@ -2,9 +2,13 @@
 
 #include <QApplication>
 
+#include "app/environment.h"
+#include "app/options.h"
+#include "mail/file_chooser_dialog.h"
 #include "qt/program_icon.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
+#include "script/patrol_script.h"
 
 namespace tesselin::qt {
 
@@ -14,8 +18,21 @@ int RunGui(int& argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DialogFont());
   QtUi ui;
-  // The main window comes with its own issue; until then the program says who it is.
-  ui.MessageBox("Tesselin for Velkarin", "TESSELIN", ui::Buttons::Ok, ui::Icon::Information);
+
+  Environment env;
+  env.ui = &ui;
+  env.chooseFile = [&ui](const FileChooserRequest& request) { return ChooseFileInWindow(ui, request); };
+  env.tablePath = CurrentOptions().tableDosPath;
+  PatrolScript script;
+  // The path settings and the main window come with their own windows; until then the
+  // program loads the script and says so, and writes nothing.
+  auto pathSettings = [](PatrolScript&) {};
+  auto mainWindow = [&ui](PatrolScript& loaded) {
+    std::string text = "Tesselin for " + loaded.id + "\n" + std::to_string(loaded.EntryCount()) + " entries";
+    ui.MessageBox(text, ui::kProgramName, ui::Buttons::Ok, ui::Icon::Information);
+    return false;
+  };
+  RunStartupSequence(script, env, pathSettings, mainWindow);
   return 0;
 }
 

@@ -76,13 +76,17 @@ void Dialog::WrongControl(int id) {
 void Dialog::Open() {
   if (opened_) return;
   opened_ = true;
+  OnInitDialog();
+  // Unless the window chose, the first control that can take the focus gets it.
+  Control* chosen = Find(focused_);
+  if (chosen && TakesFocus(*chosen)) return;
+  focused_ = kNoId;
   for (const auto& control : controls_) {
     if (TakesFocus(*control)) {
       focused_ = control->Id();
       break;
     }
   }
-  OnInitDialog();
 }
 
 Control* Dialog::Usable(int id) const {
@@ -221,6 +225,24 @@ void Dialog::Focus(int id) {
   if (!control) return;
   focused_ = id;
   if (view_) view_->FocusRequested(*control);
+}
+
+void Dialog::AddSystemMenuItem(int id, std::string text, std::function<void()> handler) {
+  systemMenu_.push_back({id, std::move(text)});
+  if (id != 0 && handler) systemHandlers_[id] = std::move(handler);
+}
+
+bool Dialog::ChooseSystemCommand(int id) {
+  auto it = systemHandlers_.find(id);
+  if (ended_ || it == systemHandlers_.end()) return false;
+  try {
+    it->second();
+  } catch (const std::bad_alloc&) {
+    Message(OutOfMemoryMessage(), kProgramName, Buttons::Ok, Icon::Error);
+  } catch (const std::system_error&) {
+    Message(MenuCommandFailedMessage(), kProgramName, Buttons::Ok, Icon::Error);
+  }
+  return true;
 }
 
 void Dialog::On(int id, Notification notification, std::function<void()> handler) {

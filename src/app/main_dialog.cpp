@@ -1,0 +1,361 @@
+#include "app/main_dialog.h"
+
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "app/entry_list.h"
+#include "app/settings.h"
+#include "platform/codec.h"
+#include "platform/dos_fs.h"
+#include "table/path_settings_dialog.h"
+#include "ui/data_exchange.h"
+
+namespace tesselin {
+namespace {
+
+std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(utf8); }
+
+using ui::Kind;
+using M = MainDialog;
+
+constexpr int kButtonX = 214, kButtonW = 68, kButtonH = 14;
+ui::ControlSpec Side(int id, const char* text, int y, Kind kind = Kind::Button) {
+  return {kind, id, Sjis(text), {kButtonX, y, kButtonW, kButtonH}};
+}
+
+ui::Layout MakeLayout() {
+  return {M::kResource,
+          "Tesselin for Velkarin",
+          290,
+          188,
+          {
+              {Kind::Label, ui::kNoId, Sjis("ﾘｽﾄ(&L)"), {7, 5, 60, 8}},
+              {Kind::ListBox, M::kList, "", {7, 15, 200, 166}},
+              Side(M::kEditContent, "内容編集(&E)", 30, Kind::DefaultButton),
+              Side(M::kRename, "名称変更(&R)", 46),
+              Side(M::kNew, "新規追加(&N)", 62),
+              Side(M::kDelete, "選択削除(&D)", 78),
+              Side(M::kPaths, "パス設定(&P)", 114),
+              Side(M::kChangeId, "ＩＤ変更(&I)", 130),
+              Side(M::kTopMenu, "ﾄｯﾌﾟﾒﾆｭｰ(&T)", 146),
+              Side(ui::kIdCancel, "操作中止(&C)", 151),
+              Side(ui::kIdOk, "保存終了(&X)", 167),
+              {Kind::Button, M::kUp, Sjis("↑(&A)"), {kButtonX, 96, 33, kButtonH}},
+              {Kind::Button, M::kDown, Sjis("↓(&Z)"), {kButtonX + 35, 96, 33, kButtonH}},
+              {Kind::Icon, M::kIcon, "", {266, 3, 20, 20}},
+          }};
+}
+
+bool IsKind(const NameAnswer& answer) { return answer.isHp || answer.isPatio || answer.isBbs; }
+
+// An HP or PATIO entry's name holds the area name, a separator and the password.
+std::pair<std::string, std::string> SplitAreaName(const std::string& name) {
+  size_t at = name.find_first_of(": \t");
+  if (at == std::string::npos) return {name, ""};
+  return {name.substr(0, at), name.substr(at + 1)};
+}
+
+// The entry's name as the answer gives it; the BBS kind keeps the name it has.
+void SetNameFrom(ForumEntry& entry, const NameAnswer& answer) {
+  if (answer.isBbs) return;
+  if (answer.isHp || answer.isPatio)
+    entry.name = answer.name + ":" + answer.password;
+  else
+    entry.name = answer.name;
+}
+
+void SetKindFrom(ForumEntry& entry, const NameAnswer& answer) {
+  entry.isHp = answer.isHp;
+  entry.isPatio = answer.isPatio;
+  entry.isBbs = answer.isBbs;
+}
+
+}  // namespace
+
+const ui::Layout& MainLayout() {
+  static const ui::Layout layout = MakeLayout();
+  return layout;
+}
+
+const std::string& SaveFailedMessage() {
+  static const std::string text = Sjis(".DAT に書き込めません");
+  return text;
+}
+
+const std::string& SaveFailedCaption() {
+  static const std::string text = Sjis("データの保存");
+  return text;
+}
+
+MainDialog::MainDialog(ui::Ui& ui, PatrolScript& script, MainWindows windows, Environment env)
+    : Dialog(ui, MainLayout()), script_(script), windows_(std::move(windows)), env_(std::move(env)) {
+  env_.ui = &ui;
+  env_.tablePath.clear();  // reloads take the table file the settings name
+  OnClicked(kEditContent, [this] { EditContent(); });
+  On(kList, ui::Notification::DoubleClicked, [this] { EditContent(); });
+  OnClicked(kNew, [this] { NewEntry(); });
+  OnClicked(kRename, [this] { RenameEntry(); });
+  OnClicked(kDelete, [this] { DeleteEntry(); });
+  OnClicked(kUp, [this] { MoveUp(); });
+  OnClicked(kDown, [this] { MoveDown(); });
+  OnClicked(kTopMenu, [this] { TopMenu(); });
+  OnClicked(kPaths, [this] { PathSettings(); });
+  OnClicked(kChangeId, [this] { ChangeId(); });
+
+  AddSystemMenuItem(0, "");
+  AddSystemMenuItem(kAbout, Sjis("Tesselin for Velkarin について..."), [this] { ShowAbout(); });
+  AddSystemMenuItem(kHelpContents, Sjis("ヘルプ目次..."), [this] { ShowHelp(ui::HelpCommand::Contents); });
+  AddSystemMenuItem(kHelpSearch, Sjis("キーで検索..."), [this] { ShowHelp(ui::HelpCommand::Search); });
+  AddSystemMenuItem(0, "");
+  AddSystemMenuItem(kHelpOnHelp, Sjis("ヘルプの使い方..."), [this] { ShowHelp(ui::HelpCommand::HelpOnHelp); });
+}
+
+void MainDialog::OnInitDialog() {
+  if (GetSettingInt(settings::kWindow, settings::kSet, 0) == 0)
+    PlaceAt(std::nullopt);
+  else
+    PlaceAt(Point{GetSettingInt(settings::kWindow, settings::kLeft, 0), GetSettingInt(settings::kWindow, settings::kTop, 0)});
+  SetTitle();
+  FillList(EntryList(), script_);
+}
+
+void MainDialog::SetTitle() { SetCaption("Tesselin for " + script_.id); }
+
+std::optional<size_t> MainDialog::Selection() const {
+  int current = EntryList().Current();
+  if (current < 0 || !script_.EntryAt(static_cast<size_t>(current))) return std::nullopt;
+  return static_cast<size_t>(current);
+}
+
+void MainDialog::EditContent() {
+  std::optional<size_t> i = Selection();
+  if (!i) return;
+  ForumEntry& entry = *script_.EntryAt(*i);
+  const MainWindows::EntryEditor* editor = &windows_.editForum;
+  if (entry.isMail)
+    editor = &windows_.editMail;
+  else if (entry.isHp)
+    editor = &windows_.editHp;
+  else if (entry.isPatio)
+    editor = &windows_.editPatio;
+  else if (entry.isBbs)
+    editor = &windows_.editBbs;
+  if (!*editor) return;  // the window of this kind is not there yet
+
+  ui::Result result = (*editor)(GetUi(), entry, script_);
+  if (entry.isMail) {
+    entry.annOn = 1;  // its window was opened
+  } else {
+    if (result != ui::Result::Ok) return;
+    entry.changed = 1;
+  }
+  RefreshListLine(EntryList(), static_cast<int>(*i), entry);
+}
+
+void MainDialog::WarnIfNameTaken(const std::string& name) {
+  if (script_.FindEntry(name)) Message(Sjis("同じ名前があります"), name, ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+void MainDialog::NewEntry() {
+  NameAnswer answer;
+  if (!windows_.editName || !windows_.editName(GetUi(), answer)) return;
+  WarnIfNameTaken(answer.name);
+
+  auto entry = std::make_unique<ForumEntry>();
+  SetNameFrom(*entry, answer);
+  if (!IsKind(answer) && answer.name.starts_with("MAIL")) entry->isMail = 1;
+  entry->label = answer.description;
+  SetKindFrom(*entry, answer);
+  size_t at = script_.AppendEntry(std::move(entry));
+  ui::ListBox& list = EntryList();
+  list.SetCurrent(ListLine(list, list.Count(), *script_.EntryAt(at)));
+  script_.modified = 1;
+}
+
+void MainDialog::RenameEntry() {
+  std::optional<size_t> i = Selection();
+  if (!i) return;
+  ForumEntry& entry = *script_.EntryAt(*i);
+  NameAnswer answer;
+  answer.isHp = entry.isHp;
+  answer.isPatio = entry.isPatio;
+  answer.isBbs = entry.isBbs;
+  if (entry.isHp || entry.isPatio)
+    std::tie(answer.name, answer.password) = SplitAreaName(entry.name);
+  else if (!entry.isBbs)
+    answer.name = entry.name;
+  answer.description = entry.label;
+  if (!windows_.editName || !windows_.editName(GetUi(), answer)) return;
+
+  // The entry itself does not count as another one of that name.
+  std::string kept = std::exchange(entry.name, "...");
+  bool taken = script_.FindEntry(answer.name) != nullptr;
+  entry.name = std::move(kept);
+  if (taken) Message(Sjis("同じ名前があります"), answer.name, ui::Buttons::Ok, ui::Icon::Warning);
+
+  SetNameFrom(entry, answer);
+  entry.label = answer.description;
+  SetKindFrom(entry, answer);
+  // An entry is written in one kind's pass only: the mail entry given another kind is that kind.
+  if (IsKind(answer)) entry.isMail = 0;
+  RefreshListLine(EntryList(), static_cast<int>(*i), entry);
+  script_.modified = 1;
+}
+
+void MainDialog::DeleteEntry() {
+  std::optional<size_t> i = Selection();
+  if (!i) return;
+  const std::string caption = Sjis("フォーラムの削除");
+  std::string question = script_.EntryAt(*i)->label + Sjis("を\n削除してよろしいですか？");
+  if (Message(question, caption, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
+  if (!script_.DeleteEntryAt(*i)) {
+    Message(Sjis("削除は失敗しました"), caption, ui::Buttons::Ok, ui::Icon::Error);
+    return;
+  }
+  ui::ListBox& list = EntryList();
+  int index = static_cast<int>(*i);
+  list.Remove(index);
+  list.SetCurrent(index > 0 ? index - 1 : 0);
+}
+
+void MainDialog::MoveUp() {
+  std::optional<size_t> i = Selection();
+  if (!i || *i == 0 || !script_.MoveEntryUp(*i)) return;
+  ui::ListBox& list = EntryList();
+  int index = static_cast<int>(*i);
+  list.Remove(index);
+  list.SetCurrent(ListLine(list, index - 1, *script_.EntryAt(*i - 1)));
+  script_.modified = 1;
+}
+
+void MainDialog::MoveDown() {
+  std::optional<size_t> i = Selection();
+  if (!i || *i + 1 >= script_.EntryCount() || !script_.MoveEntryDown(*i)) return;
+  ui::ListBox& list = EntryList();
+  int index = static_cast<int>(*i);
+  list.Remove(index);
+  list.SetCurrent(ListLine(list, index + 1, *script_.EntryAt(*i + 1)));
+  script_.modified = 1;
+}
+
+void MainDialog::TopMenu() {
+  if (!windows_.topMenu) return;
+  PatrolScript& s = script_;
+  TopMenuValues values{s.modeLine, s.bill, s.ctrlOn, s.menuOn, s.news, s.newsItems, s.pageOn, s.readByNumber, s.clock};
+  if (!windows_.topMenu(GetUi(), values, s)) return;
+  s.modified = 1;
+  s.modeLine = values.modeLine;
+  s.bill = values.bill;
+  s.ctrlOn = values.ctrlOn;
+  s.menuOn = values.menuOn;
+  s.news = values.news;
+  s.newsItems = values.newsItems;
+  s.pageOn = values.pageOn;
+  s.readByNumber = values.readByNumber;
+  s.clock = values.clock;
+}
+
+bool MainDialog::SaveBeforeReload() {
+  if (!script_.IsModified()) return true;
+  std::string question = Sjis("内容は変更されています\n変更を保存しますか？");
+  if (Message(question, script_.id, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return true;
+  if (script_.Save()) return true;
+  Message(script_.scriptDir + script_.id + SaveFailedMessage(), SaveFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
+  return false;
+}
+
+bool MainDialog::Reload() {
+  script_.DeleteAllEntries();
+  script_.Reset();
+  return LoadScript(script_, env_);
+}
+
+void MainDialog::ShowReloaded() {
+  FillList(EntryList(), script_);
+  SetTitle();
+}
+
+void MainDialog::PathSettings() {
+  TableSettings table(&script_);
+  table.EnsureTable(GetUi(), env_.chooseFile);
+  for (;;) {
+    PathSettingsDialog dialog(GetUi(), table, env_.chooseFile);
+    if (dialog.DoModal() != ui::Result::Ok) return;
+    if (table.id == script_.id) {
+      script_.scriptDir = table.scriptDir;
+      script_.scanDir = table.scanDir;
+      script_.mailDir = table.mailDir;
+      script_.forumDir = table.forumDir;
+      script_.patioHpDir = table.patioHpDir;
+      script_.mesLibDir = table.mesLibDir;
+      return;
+    }
+    if (!SaveBeforeReload()) return;
+    if (Reload()) return ShowReloaded();
+    Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nパスの指定をやり直してください"),
+            LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
+    script_.id = "...";
+  }
+}
+
+void MainDialog::ChangeId() {
+  TableSettings table(&script_);
+  table.EnsureTable(GetUi(), env_.chooseFile);
+  for (;;) {
+    if (!env_.chooseFile) return;
+    FileChooserRequest request{table.id + Sjis(".TBL を変更"), platform::SplitDosPath(table.tablePath).first,
+                               "*.TBL", false, &script_};
+    std::optional<std::string> chosen = env_.chooseFile(request);
+    if (!chosen) return;
+    table.tablePath = *chosen;
+    if (!table.EnsureTable(GetUi(), env_.chooseFile)) return;
+    if (table.id == script_.id) return;
+
+    table.WriteTable();
+    if (!SaveBeforeReload()) return;
+    script_.DeleteAllEntries();
+    script_.Reset();
+    script_.id = table.id;
+    if (LoadScript(script_, env_)) return ShowReloaded();
+    Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nIDの指定をやり直してください"),
+            LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
+    script_.id = "...";
+  }
+}
+
+void MainDialog::SavePosition() {
+  if (Minimised() || !Position()) return;
+  WriteSettingInt(settings::kWindow, settings::kLeft, Position()->x);
+  WriteSettingInt(settings::kWindow, settings::kTop, Position()->y);
+  WriteSettingInt(settings::kWindow, settings::kSet, 1);
+}
+
+void MainDialog::OnOK() {
+  SavePosition();
+  EndDialog(ui::Result::Ok);
+}
+
+void MainDialog::OnCancel() {
+  SavePosition();
+  if (!script_.IsModified()) return EndDialog(ui::Result::Cancel);
+  std::string question = Sjis("内容は変更されています\n変更を保存しなくてもいいですか？");
+  switch (Message(question, Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Icon::Question)) {
+    case ui::Answer::Yes: return EndDialog(ui::Result::Cancel);
+    case ui::Answer::No: return EndDialog(ui::Result::Ok);
+    default: return;  // the window stays open
+  }
+}
+
+void MainDialog::ShowAbout() {
+  if (!windows_.about) return;
+  int length = windows_.about(GetUi(), script_.lineLength, script_);
+  script_.lineLength = static_cast<int16_t>(length);
+  WriteSettingInt(settings::kEdit, settings::kLen, length);
+}
+
+void MainDialog::ShowHelp(ui::HelpCommand command) {
+  if (!GetUi().ShowHelp(command, 0)) Message(ui::HelpFailedMessage(), ui::kProgramName, ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+}  // namespace tesselin

@@ -1,0 +1,111 @@
+#pragma once
+// The main window: the list of patrol entries in script order and every command on them.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/environment.h"
+#include "script/forum_entry.h"
+#include "script/patrol_script.h"
+#include "ui/dialog.h"
+
+namespace tesselin {
+
+// What the name and kind editor shows and gives back.
+struct NameAnswer {
+  std::string name;
+  std::string password;
+  std::string description;
+  bool isHp = false;
+  bool isPatio = false;
+  bool isBbs = false;
+};
+
+// The global values the top menu edits, as copies.
+struct TopMenuValues {
+  int16_t modeLine = 0, bill = 0, ctrlOn = 0, menuOn = 0, news = 0;
+  std::string newsItems;
+  int16_t pageOn = 0, readByNumber = 0, clock = 0;
+};
+
+// The windows the main window opens. This is where each window plugs in; an empty one opens
+// nothing (its command does nothing).
+struct MainWindows {
+  // The name and kind editor: true on OK, with the answer filled in.
+  std::function<bool(ui::Ui&, NameAnswer&)> editName;
+  // The editors of the entry kinds.
+  using EntryEditor = std::function<ui::Result(ui::Ui&, ForumEntry&, PatrolScript&)>;
+  EntryEditor editForum, editMail, editHp, editPatio, editBbs;
+  // The top menu: true on OK.
+  std::function<bool(ui::Ui&, TopMenuValues&, PatrolScript&)> topMenu;
+  // The about window, shown with a line length; gives back the line length it ends with.
+  std::function<int(ui::Ui&, int lineLength, PatrolScript&)> about;
+};
+
+class MainDialog : public ui::Dialog {
+ public:
+  static constexpr int kResource = 102;
+  enum Id {
+    kList = 1000,
+    kIcon = 1001,
+    kEditContent = 3,
+    kNew = 4,
+    kDelete = 5,
+    kRename = 6,
+    kUp = 7,
+    kTopMenu = 8,
+    kPaths = 9,
+    kDown = 10,
+    kChangeId = 11,
+  };
+  enum SystemCommandId { kAbout = 16, kHelpContents = 17, kHelpSearch = 18, kHelpOnHelp = 19 };
+
+  // env gives the file chooser and the table file for reloads; script is the one model.
+  MainDialog(ui::Ui& ui, PatrolScript& script, MainWindows windows, Environment env);
+
+  PatrolScript& Script() const { return script_; }
+  ui::ListBox& EntryList() const { return List(kList); }
+
+  // The commands (also run before the window is shown: the start-up offers the paths).
+  void EditContent();
+  void NewEntry();
+  void RenameEntry();
+  void DeleteEntry();
+  void MoveUp();
+  void MoveDown();
+  void TopMenu();
+  void PathSettings();
+  void ChangeId();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  // The selected entry's index, or nothing when there is none.
+  std::optional<size_t> Selection() const;
+  void SetTitle();
+  void SavePosition();
+  void ShowAbout();
+  void ShowHelp(ui::HelpCommand command);
+  void WarnIfNameTaken(const std::string& name);
+  // Asks whether to save before a reload; false when a save was wanted and failed (it has
+  // told the user; the reload must not go on).
+  bool SaveBeforeReload();
+  // Empties the model and loads it again from the table file the settings name.
+  bool Reload();
+  void ShowReloaded();
+
+  PatrolScript& script_;
+  MainWindows windows_;
+  Environment env_;
+};
+
+const ui::Layout& MainLayout();
+
+// The message after a failed Save, without the script path in front, and its caption.
+const std::string& SaveFailedMessage();
+const std::string& SaveFailedCaption();
+
+}  // namespace tesselin

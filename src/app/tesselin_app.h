@@ -1,0 +1,34 @@
+#pragma once
+// The application: loads the script with its environment (asking for new paths while it
+// does not load), shows the main window, and writes the script when the user leaves with
+// save-and-exit.
+#include "app/environment.h"
+#include "app/main_dialog.h"
+#include "script/patrol_script.h"
+#include "ui/ui.h"
+
+namespace tesselin {
+
+class TesselinApp {
+ public:
+  enum class Outcome {
+    NotLoaded,  // the user gave up after a failed load: no window was shown
+    Cancelled,  // left without saving
+    Saved,      // left with the script written
+  };
+
+  TesselinApp(ui::Ui& ui, Environment env, MainWindows windows);
+
+  // The start-up sequence, from the first load to the end of the program.
+  Outcome Run();
+
+  PatrolScript& Script() { return script_; }
+
+ private:
+  ui::Ui& ui_;
+  Environment env_;
+  MainWindows windows_;
+  PatrolScript script_;
+};
+
+}  // namespace tesselin

@@ -1,0 +1,131 @@
+#include "table/path_settings_dialog.h"
+
+#include <utility>
+
+#include "platform/codec.h"
+#include "platform/dos_fs.h"
+
+namespace tesselin {
+namespace {
+
+std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(utf8); }
+
+using ui::Kind;
+using P = PathSettingsDialog;
+
+// A browse button and its text box share a row.
+constexpr int kRow0 = 26, kRowStep = 18;
+ui::ControlSpec RowButton(int row, int id, const char* text) {
+  return {Kind::Button, id, Sjis(text), {7, kRow0 + row * kRowStep, 64, 14}};
+}
+ui::ControlSpec RowBox(int row, int id) { return {Kind::EditBox, id, "", {76, kRow0 + row * kRowStep + 1, 186, 12}}; }
+
+ui::Layout MakeLayout() {
+  return {P::kResource,
+          Sjis("パスのセット"),
+          270,
+          188,
+          {
+              {Kind::Button, P::kChangeTable, "Velkarin.TBL", {7, 7, 64, 14}},
+              {Kind::Label, P::kTableFile, "table_file", {76, 10, 186, 10}},
+              RowButton(0, P::kBrowseScript, "Velkarin.DAT"),
+              RowBox(0, P::kScriptDir),
+              RowButton(1, P::kBrowseScan, "&SCAN"),
+              RowBox(1, P::kScanDir),
+              RowButton(2, P::kBrowseMail, "&MAIL.NEW"),
+              RowBox(2, P::kMailDir),
+              RowButton(3, P::kBrowseForum, "&FORUM"),
+              RowBox(3, P::kForumDir),
+              RowButton(4, P::kBrowsePatioHp, "&PATIO･HP"),
+              RowBox(4, P::kPatioHpDir),
+              RowButton(5, P::kBrowseMesLib, "MES･&LIB"),
+              RowBox(5, P::kMesLibDir),
+              {Kind::CheckBox, P::kDontPageOff, Sjis("PA&GE:OFFの発行しない"), {7, 136, 124, 10}},
+              {Kind::CheckBox, P::kDontSendOff, Sjis("&SEND:OFFの発行しない"), {138, 136, 124, 10}},
+              {Kind::CheckBox, P::kDontPauseOff, Sjis("P&AUSE:OFFの発行しない"), {7, 150, 124, 10}},
+              {Kind::CheckBox, P::kErrorFinish, Sjis("ｴﾗｰ時終了する(&E)"), {138, 150, 124, 10}},
+              {Kind::DefaultButton, ui::kIdOk, Sjis("保存決定(&X)"), {138, 167, 60, 14}},
+              {Kind::Button, ui::kIdCancel, Sjis("中止(&C)"), {202, 167, 60, 14}},
+          }};
+}
+
+void ExchangeFlag(ui::DataExchange& dx, int id, bool& flag) {
+  int value = flag ? 1 : 0;
+  dx.Check(id, value);
+  if (dx.Storing()) flag = value != 0;
+}
+
+}  // namespace
+
+const ui::Layout& PathSettingsLayout() {
+  static const ui::Layout layout = MakeLayout();
+  return layout;
+}
+
+PathSettingsDialog::PathSettingsDialog(ui::Ui& ui, TableSettings& table, ChooseFile chooseFile)
+    : Dialog(ui, PathSettingsLayout()), table_(table), chooseFile_(std::move(chooseFile)) {
+  OnClicked(kChangeTable, [this] { ChangeTable(); });
+  OnClicked(kBrowseScript, [this] { Browse(&TableSettings::scriptDir, table_.id + Sjis(".DAT の位置"), "*.DAT"); });
+  OnClicked(kBrowseScan, [this] { Browse(&TableSettings::scanDir, Sjis("LCUTﾃﾞｰﾀ の位置"), "*.L*"); });
+  OnClicked(kBrowseMail, [this] { Browse(&TableSettings::mailDir, Sjis("MAIL.NEW の位置"), "MAIL*.*"); });
+  OnClicked(kBrowseForum, [this] { Browse(&TableSettings::forumDir, Sjis("ﾌｫｰﾗﾑ関係 ﾌｧｲﾙ位置"), "*.*"); });
+  OnClicked(kBrowsePatioHp, [this] { Browse(&TableSettings::patioHpDir, Sjis("PATIO･HPﾌｧｲﾙ の位置"), "*.*"); });
+  OnClicked(kBrowseMesLib, [this] { Browse(&TableSettings::mesLibDir, Sjis("MES･LIBﾌｧｲﾙ の位置"), "*.*"); });
+}
+
+// The table may outlive the window: its callback must not point here any longer.
+PathSettingsDialog::~PathSettingsDialog() { table_.onTableReady = nullptr; }
+
+void PathSettingsDialog::Exchange(ui::DataExchange& dx) {
+  dx.Text(kScriptDir, table_.scriptDir);
+  dx.Text(kScanDir, table_.scanDir);
+  dx.Text(kMailDir, table_.mailDir);
+  dx.Text(kForumDir, table_.forumDir);
+  dx.Text(kPatioHpDir, table_.patioHpDir);
+  dx.Text(kMesLibDir, table_.mesLibDir);
+  ExchangeFlag(dx, kDontPageOff, table_.dontPageOff);
+  ExchangeFlag(dx, kDontSendOff, table_.dontSendOff);
+  ExchangeFlag(dx, kDontPauseOff, table_.dontPauseOff);
+  ExchangeFlag(dx, kErrorFinish, table_.errorFinish);
+  if (!dx.Saving()) Static(kTableFile).SetText(table_.tablePath);
+}
+
+void PathSettingsDialog::SetLabels() {
+  Push(kChangeTable).SetText(table_.id + ".TBL");
+  Push(kBrowseScript).SetText(table_.id + ".DAT");
+  SetCaption(table_.id + Sjis(" のパス設定"));
+}
+
+void PathSettingsDialog::OnInitDialog() {
+  UpdateData(false);
+  SetLabels();
+  table_.onTableReady = [this] { SetLabels(); };
+}
+
+void PathSettingsDialog::Browse(std::string TableSettings::*field, std::string caption, const char* pattern) {
+  UpdateData(true);
+  if (!chooseFile_) return;
+  FileChooserRequest request{std::move(caption), table_.*field, pattern, true, table_.script};
+  std::optional<std::string> chosen = chooseFile_(request);
+  if (!chosen) return;
+  table_.*field = *chosen;
+  UpdateData(false);
+}
+
+void PathSettingsDialog::ChangeTable() {
+  UpdateData(true);
+  if (!chooseFile_) return;
+  FileChooserRequest request{table_.id + Sjis(".TBL を変更"), platform::SplitDosPath(table_.tablePath).first,
+                             "*.TBL", false, table_.script};
+  std::optional<std::string> chosen = chooseFile_(request);
+  if (!chosen) return;
+  table_.tablePath = *chosen;
+  if (table_.EnsureTable(GetUi(), chooseFile_)) UpdateData(false);
+}
+
+void PathSettingsDialog::OnOK() {
+  UpdateData(true);
+  EndDialog(table_.WriteTable() ? ui::Result::Ok : ui::Result::Cancel);
+}
+
+}  // namespace tesselin

@@ -1,0 +1,152 @@
+#include "app/tesselin_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/faults.h"
+#include "shell_fixture.h"
+#include "table/path_settings_dialog.h"
+
+namespace tesselin {
+namespace {
+using testing::kScriptPath;
+using testing::kTablePath;
+using testing::Sjis;
+using ui::Answer;
+using ui::Buttons;
+using Outcome = TesselinApp::Outcome;
+namespace faults = platform::faults;
+
+class TesselinAppTest : public testing::ShellTest {
+ protected:
+  void ExpectMain(std::function<void(MainDialog&)> play) { ui.ExpectDialog<MainDialog>(std::move(play)); }
+  Outcome Run() {
+    TesselinApp app(ui, env, windows);
+    return app.Run();
+  }
+};
+
+TEST_F(TesselinAppTest, FirstRunWithoutSettingsAsksForTheTable) {
+  std::filesystem::remove(SettingsPath());
+  choices = {kTablePath};
+  ExpectMain([](MainDialog& d) {
+    EXPECT_FALSE(d.Position().has_value()) << "centred";
+    EXPECT_EQ(d.Caption(), "Tesselin for AB123");
+    EXPECT_EQ(d.EntryList().Count(), 5);
+    d.PressEscape();
+  });
+  EXPECT_EQ(Run(), Outcome::Cancelled);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), kTablePath);
+  EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 72);
+}
+
+TEST_F(TesselinAppTest, NoAtTheFirstLoadFailureEndsWithoutAWindow) {
+  WriteTable("AB123", "C:\\NOPE\\");
+  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
+                   Buttons::YesNo, Answer::No);
+  const std::string before = world.Read(kScriptPath);
+  EXPECT_EQ(Run(), Outcome::NotLoaded);
+  EXPECT_FALSE(world.Exists("C:\\NOPE"));
+  EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
+TEST_F(TesselinAppTest, NewPathsAfterAFailedLoadGiveEachEntryOnce) {
+  WriteTable("AB123", "C:\\NOPE\\");
+  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
+                   Buttons::YesNo, Answer::Yes);
+  ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
+    p.Type(PathSettingsDialog::kScriptDir, "C:\\V\\");
+    p.Click(ui::kIdOk);
+  });
+  ExpectMain([this](MainDialog& d) {
+    EXPECT_EQ(Names(d.Script()), (std::vector<std::string>{"FONE", "FTWO", "AREA1:SECRET", "BBS", "MAIL"}));
+    EXPECT_EQ(d.EntryList().Count(), 5);
+    EXPECT_EQ(d.Script().scriptDir, "C:\\V\\");
+    d.PressEscape();
+  });
+  EXPECT_EQ(Run(), Outcome::Cancelled);
+}
+
+TEST_F(TesselinAppTest, SaveAndExitRewritesTheScriptEvenWithoutChanges) {
+  ExpectMain([](MainDialog& d) { d.Click(ui::kIdOk); });
+  EXPECT_EQ(Run(), Outcome::Saved);
+  EXPECT_EQ(world.Read(kScriptPath), testing::CrLf({"*-------", "*-------", "**TT:FORUM:MAIL", "***/Mail", "*-------",
+                                                    "BBS", "*/Board", "*-------", "HP:AREA1:SECRET", "*/Home",
+                                                    "*-------", "FONE", "*/First", "\tP@:960301/7:MES",
+                                                    "\tP@:960301/7:LIB", "*-------", "FTWO", "*/Second",
+                                                    "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"}));
+}
+
+TEST_F(TesselinAppTest, NoToTheExitQuestionSaves) {
+  ExpectMain([this](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                     Buttons::YesNoCancel, Answer::No);
+    d.PressEscape();
+  });
+  EXPECT_EQ(Run(), Outcome::Saved);
+  std::string saved = world.Read(kScriptPath);
+  EXPECT_LT(saved.find("FTWO"), saved.find("FONE"));
+}
+
+// A save that fails at "保存終了" is reported, and the window comes back with the edits, so
+// that they can be saved once the cause is gone.
+TEST_F(TesselinAppTest, AFailingSaveAtTheEndBringsTheWindowBack) {
+  const std::string before = world.Read(kScriptPath);
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
+    // How many calls of the operation one save makes.
+    long calls = 0;
+    {
+      PatrolScript script;
+      ASSERT_TRUE(LoadScript(script, env));
+      faults::Clear();
+      ASSERT_TRUE(script.Save());
+      calls = faults::Count(op);
+      world.Write(kScriptPath, before);
+    }
+    ASSERT_GT(calls, 0);
+    for (long n = 1; n <= calls; ++n) {
+      ExpectMain([n, op](MainDialog& d) {
+        d.Click(MainDialog::kDown);
+        faults::FailNth(op, n);
+        d.Click(ui::kIdOk);
+      });
+      ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+      ExpectMain([&](MainDialog& d) {
+        EXPECT_EQ(world.Read(kScriptPath), before) << "failing call " << n;
+        EXPECT_EQ(Names(d.Script())[0], "FTWO");
+        EXPECT_EQ(d.EntryList().Text(0), Sjis("未○ Second"));
+        EXPECT_EQ(d.Caption(), "Tesselin for AB123");
+        EXPECT_TRUE(d.Script().IsModified());
+        faults::Clear();
+        d.Click(ui::kIdOk);
+      });
+      EXPECT_EQ(Run(), Outcome::Saved);
+      std::string saved = world.Read(kScriptPath);
+      EXPECT_LT(saved.find("FTWO"), saved.find("FONE"));
+      world.Write(kScriptPath, before);
+    }
+  }
+}
+
+TEST_F(TesselinAppTest, LeavingTheSecondShowingWithoutSavingWritesNothing) {
+  const std::string before = world.Read(kScriptPath);
+  ExpectMain([](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    faults::FailNth(faults::Op::Write, 1);
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+  ExpectMain([this](MainDialog& d) {
+    ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                     Buttons::YesNoCancel, Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_EQ(Run(), Outcome::Cancelled);
+  EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
+}  // namespace
+}  // namespace tesselin

@@ -1,0 +1,140 @@
+#include "table/path_settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell_fixture.h"
+#include "platform/faults.h"
+
+namespace tesselin {
+namespace {
+using testing::kTablePath;
+using testing::Sjis;
+using P = PathSettingsDialog;
+namespace faults = platform::faults;
+
+class PathSettingsDialogTest : public testing::ShellTest {
+ protected:
+  PatrolScript script;
+  TableSettings table{&script};
+
+  void SetUp() override { ASSERT_TRUE(table.EnsureTable(ui, env.chooseFile)); }
+
+  ui::Result Run(std::function<void(P&)> play) {
+    P dialog(ui, table, env.chooseFile);
+    return ui.Play<P>(dialog, std::move(play));
+  }
+};
+
+TEST_F(PathSettingsDialogTest, ShowsTheTableWithItsIdInTheLabels) {
+  Run([](P& d) {
+    EXPECT_EQ(d.Caption(), Sjis("AB123 のパス設定"));
+    EXPECT_EQ(d.Push(P::kChangeTable).Text(), "AB123.TBL");
+    EXPECT_EQ(d.Push(P::kBrowseScript).Text(), "AB123.DAT");
+    EXPECT_EQ(d.Static(P::kTableFile).Text(), kTablePath);
+    EXPECT_EQ(d.Edit(P::kScriptDir).Text(), "C:\\V\\");
+    EXPECT_EQ(d.Edit(P::kScanDir).Text(), "C:\\V\\SCAN\\");
+    EXPECT_EQ(d.Edit(P::kMailDir).Text(), "C:\\V\\MAIL\\");
+    EXPECT_EQ(d.Edit(P::kForumDir).Text(), "C:\\V\\FORUM\\");
+    EXPECT_EQ(d.Edit(P::kPatioHpDir).Text(), "C:\\V\\PATIO\\");
+    EXPECT_EQ(d.Edit(P::kMesLibDir).Text(), "C:\\V\\");
+    EXPECT_FALSE(d.Check(P::kDontPageOff).Checked());
+    d.PressEscape();
+  });
+}
+
+TEST_F(PathSettingsDialogTest, OkWritesTheTableAndCancelWritesNothing) {
+  const std::string before = world.Read(kTablePath);
+  EXPECT_EQ(Run([](P& d) {
+              d.Type(P::kMailDir, "C:\\OTHER\\");
+              d.PressEscape();
+            }),
+            ui::Result::Cancel);
+  EXPECT_EQ(world.Read(kTablePath), before);
+
+  EXPECT_EQ(Run([](P& d) {
+              d.Type(P::kMailDir, "C:\\OTHER\\");
+              d.Click(P::kErrorFinish);
+              d.PressReturn();
+            }),
+            ui::Result::Ok);
+  EXPECT_EQ(table.mailDir, "C:\\OTHER\\");
+  EXPECT_TRUE(table.errorFinish);
+  std::string after = world.Read(kTablePath);
+  EXPECT_NE(after.find(" C$ = C:\\OTHER\\\r\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("ERR:FIN"), std::string::npos) << after;
+}
+
+TEST_F(PathSettingsDialogTest, AnEmptyRequiredFolderClosesAsCancelled) {
+  const std::string before = world.Read(kTablePath);
+  EXPECT_EQ(Run([](P& d) {
+              d.Type(P::kForumDir, "");
+              d.Click(ui::kIdOk);
+            }),
+            ui::Result::Cancel);
+  EXPECT_EQ(world.Read(kTablePath), before);
+}
+
+TEST_F(PathSettingsDialogTest, AFailingWriteClosesAsCancelledAndKeepsTheFile) {
+  const std::string before = world.Read(kTablePath);
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
+    for (long n = 1;; ++n) {
+      faults::FailNth(op, n);
+      ui::Result result = Run([](P& d) {
+        d.Type(P::kMailDir, "C:\\OTHER\\");
+        d.Click(ui::kIdOk);
+      });
+      faults::Clear();
+      if (result == ui::Result::Ok) break;
+      ASSERT_EQ(world.Read(kTablePath), before) << "failing call " << n;
+      ASSERT_LT(n, 100);
+    }
+    world.Write(kTablePath, before);
+  }
+}
+
+TEST_F(PathSettingsDialogTest, BrowsingSetsTheFolderAndTakesTheOtherBoxesFirst) {
+  choices = {"C:\\V\\SCAN\\", std::nullopt};
+  Run([&](P& d) {
+    d.Type(P::kForumDir, "C:\\F2\\");
+    d.Click(P::kBrowseScan);
+    EXPECT_EQ(d.Edit(P::kScanDir).Text(), "C:\\V\\SCAN\\");
+    EXPECT_EQ(d.Edit(P::kForumDir).Text(), "C:\\F2\\");
+    EXPECT_EQ(table.forumDir, "C:\\F2\\");
+    d.Click(P::kBrowseScript);  // cancelled: nothing changes
+    EXPECT_EQ(d.Edit(P::kScriptDir).Text(), "C:\\V\\");
+    d.PressEscape();
+  });
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].caption, Sjis("LCUTﾃﾞｰﾀ の位置"));
+  EXPECT_EQ(requests[0].startDir, "C:\\V\\SCAN\\");
+  EXPECT_EQ(requests[0].pattern, "*.L*");
+  EXPECT_TRUE(requests[0].directoryMode);
+  EXPECT_EQ(requests[0].script, &script);
+  EXPECT_EQ(requests[1].caption, Sjis("AB123.DAT の位置"));
+  EXPECT_EQ(requests[1].pattern, "*.DAT");
+}
+
+TEST_F(PathSettingsDialogTest, ChangingTheTableShowsTheOtherFile) {
+  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\W\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\",
+                                      " E$ = C:\\W\\P\\", " S$ = PAGE:OFF"});
+  choices = {"C:\\W\\XY9.TBL"};
+  Run([&](P& d) {
+    d.Click(P::kChangeTable);
+    EXPECT_EQ(d.Caption(), Sjis("XY9 のパス設定"));
+    EXPECT_EQ(d.Push(P::kChangeTable).Text(), "XY9.TBL");
+    EXPECT_EQ(d.Push(P::kBrowseScript).Text(), "XY9.DAT");
+    EXPECT_EQ(d.Static(P::kTableFile).Text(), "C:\\W\\XY9.TBL");
+    EXPECT_EQ(d.Edit(P::kScriptDir).Text(), "C:\\W\\");
+    EXPECT_EQ(d.Edit(P::kForumDir).Text(), "C:\\W\\F\\");
+    EXPECT_EQ(d.Edit(P::kMesLibDir).Text(), "C:\\W\\");
+    EXPECT_TRUE(d.Check(P::kDontPageOff).Checked());
+    d.PressEscape();
+  });
+  EXPECT_EQ(requests[0].caption, Sjis("AB123.TBL を変更"));
+  EXPECT_EQ(requests[0].startDir, "C:\\V\\");
+  EXPECT_EQ(requests[0].pattern, "*.TBL");
+  EXPECT_FALSE(requests[0].directoryMode);
+}
+
+}  // namespace
+}  // namespace tesselin
