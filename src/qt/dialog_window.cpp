@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "qt/program_icon.h"
+#include "qt/window_frame.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/edit_text.h"
@@ -260,6 +261,7 @@ bool DialogWindow::Start() {
     }
     move(frame.topLeft());
   }
+  ApplyWindowFrame(*this, dialog_);
   return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "app/options.h"
+#include "app/program_windows.h"
+#include "app/tesselin_app.h"
 #include "qt/program_icon.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
@@ -14,8 +17,10 @@ int RunGui(int& argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DialogFont());
   QtUi ui;
-  // The main window comes with its own issue; until then the program says who it is.
-  ui.MessageBox("Tesselin for Velkarin", "TESSELIN", ui::Buttons::Ok, ui::Icon::Information);
+  Environment env;
+  env.chooseFile = ProgramFileChooser(ui);
+  env.tablePath = CurrentOptions().tableDosPath;
+  TesselinApp(ui, env, ProgramWindows()).Run();
   return 0;
 }
 

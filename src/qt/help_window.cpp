@@ -88,7 +88,7 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
 
 // Every page names its keys in <meta name="keywords" content="a,b,c">.
 void HelpWindow::ReadKeywords() {
-  static const QRegularExpression keywords(R"(<meta\s+name="keywords"\s+content="([^"]*)")");
+  static const QRegularExpression keywords(R"re(<meta\s+name="keywords"\s+content="([^"]*)")re");
   static const QRegularExpression title(R"(<title>([^<]*)</title>)");
   for (const QString& page : QDir(folder_).entryList({"*.html"}, QDir::Files, QDir::Name)) {
     QFile file(folder_ + "/" + page);
