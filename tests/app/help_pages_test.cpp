@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -44,11 +43,14 @@ TEST(HelpPagesTest, EveryWindowHasATopicListedInTheContents) {
 }
 
 TEST(HelpPagesTest, EveryLinkLeadsToAPage) {
-  const std::regex link("href=\"([^\"]+)\"");
+  const std::string href = "href=\"";
   for (const auto& file : fs::directory_iterator(kHelp)) {
     const std::string text = ReadPage(file.path().filename().string());
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it)
-      EXPECT_TRUE(fs::is_regular_file(kHelp / (*it)[1].str())) << file.path().filename() << " links to " << (*it)[1];
+    for (size_t at = text.find(href); at != std::string::npos; at = text.find(href, at + 1)) {
+      size_t start = at + href.size();
+      std::string target = text.substr(start, text.find('"', start) - start);
+      EXPECT_TRUE(fs::is_regular_file(kHelp / target)) << file.path().filename() << " links to " << target;
+    }
   }
   for (const char* page : {"index.html", "search.html", "help-on-help.html"})
     EXPECT_TRUE(fs::is_regular_file(kHelp / page)) << page;
