@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <filesystem>
+
+#include "app/tesselin_app.h"
 
 #include "app/main_dialog.h"
 #include "app/settings.h"
@@ -76,6 +79,28 @@ TEST(MainWindowFrameTest, StoredPositionMovesAndMinimising) {
   EXPECT_EQ(ui.RunModal(dialog), ui::Result::Ok);
   EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kLeft, -1), 100);
   EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kTop, -1), 80);
+}
+
+// The windowed start on the demo data: the main window opens with one line for each entry.
+TEST(MainWindowFrameTest, TheStartShowsTheDemoScript) {
+  tesselin::testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples/demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  QtUi ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  TesselinApp app(ui, env, MainWindows{});
+  WhenModalOpens([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "Tesselin for DEMO");
+    auto* window = static_cast<DialogWindow*>(w);
+    auto* list = qobject_cast<QListWidget*>(window->WidgetOf(MainDialog::kList));
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->count(), 3);
+    EXPECT_EQ(list->count(), static_cast<int>(app.Script().EntryCount()));
+    EXPECT_EQ(list->currentRow(), 0);
+    static_cast<DialogWindow*>(w)->Model().PressEscape();
+  });
+  EXPECT_EQ(app.Run(), TesselinApp::Outcome::Cancelled);
 }
 
 }  // namespace
