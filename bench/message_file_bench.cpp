@@ -116,6 +116,16 @@ void BM_CpSync(benchmark::State& state) {
   });
 }
 
+// A copy through user space in 64 KiB reads and writes, as the chunk reader and text writer
+// do it (cp copies inside the kernel).
+void BM_Dd(benchmark::State& state) {
+  fs::path copy = root / "copy";
+  Measure(state, "dd", [&] {
+    Run({"dd", "if=" + hostFile.string(), "of=" + copy.string(), "bs=64k", "status=none"});
+    fs::remove(copy);
+  });
+}
+
 void BM_Cat(benchmark::State& state) {
   Measure(state, "cat", [] { Run({"cat", hostFile.string()}, "/dev/null"); });
 }
@@ -149,6 +159,7 @@ void BM_ListTitles(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Cp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dd)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CpSync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteReplace)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteInsert)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -188,6 +199,7 @@ int main(int argc, char** argv) {
   PrintRatio("RewriteBlock replace / cp+sync", "replace", "cp+sync");
   PrintRatio("RewriteBlock insert / cp+sync", "insert", "cp+sync");
   PrintRatio("RewriteBlock delete / cp+sync", "delete", "cp+sync");
+  PrintRatio("RewriteBlock replace / dd", "replace", "dd");
   PrintRatio("ListTitles / cat", "titles", "cat");
   std::printf("peak RSS of the whole run: %.1f MB\n", PeakRssMb());
   fs::remove_all(root);

@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <algorithm>
 
 #include "qt/program_icon.h"
@@ -40,11 +39,39 @@ class SyncGuard {
   int& depth_;
 };
 
+// The title of a frame: its accelerator moves the focus to the frame's first control and,
+// unlike a label's, never presses it.
+class FrameTitle : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Shortcut && buddy()) {
+      buddy()->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    return QLabel::event(event);
+  }
+};
+
 bool IsLabelKind(Kind kind) {
   return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::Group || kind == Kind::Icon;
 }
 
 QString ShownQt(const std::string& bytes) { return QString::fromStdString(ui::ShownText(bytes)); }
+
+// A multi-line box holds its lines with CR LF, as on Windows; Qt's text has LF alone.
+QString WidgetText(const ui::EditBox& box) {
+  QString shown = ShownQt(box.Text());
+  if (box.HasStyle(ui::kMultiLine)) shown.replace("\r\n", "\n");
+  return shown;
+}
+
+std::string TypedText(const ui::EditBox& box, QString text) {
+  if (box.HasStyle(ui::kMultiLine)) text.replace("\n", "\r\n");
+  return text.toStdString();
+}
 
 QString EditText(QWidget* widget) {
   if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
@@ -82,16 +109,33 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
   QRect size = ToPixels({0, 0, layout.width, layout.height});
   setFixedSize(size.width(), size.height());
 
+  std::vector<QWidget*> frames;
   for (const auto& control : dialog.Controls()) {
-    QWidget* widget = Build(*control);
-    widget->setGeometry(ToPixels(control->Spec().rect));
+    QRect rect = ToPixels(control->Spec().rect);
+    QWidget* widget = nullptr;
+    if (control->GetKind() == Kind::Group) {
+      // A frame with its title as a label on the frame's top line: the label's accelerator
+      // then moves to the first control in the frame, as on Windows.
+      const int half = QFontMetrics(font()).height() / 2;
+      auto* frame = new QGroupBox(this);
+      frame->setGeometry(rect.adjusted(0, half, 0, 0));
+      frames.push_back(frame);
+      auto* title = new FrameTitle(this);
+      title->setTextFormat(Qt::PlainText);
+      title->setAutoFillBackground(true);
+      title->setContentsMargins(2, 0, 2, 0);
+      title->move(rect.x() + 6, rect.y());
+      widget = title;
+    } else {
+      widget = Build(*control);
+      widget->setGeometry(rect);
+    }
     widgets_[control.get()] = widget;
     if (control->Id() != ui::kNoId) ids_[widget] = control->Id();
     Bind(*control, widget);
   }
   // Frames lie beneath the controls they hold.
-  for (const auto& control : dialog.Controls())
-    if (control->GetKind() == Kind::Group) widgets_[control.get()]->lower();
+  for (QWidget* frame : frames) frame->lower();
   SetupAccelerators();
   dialog.AttachView(this);
   for (const auto& control : dialog.Controls()) Refresh(*control);
@@ -121,8 +165,7 @@ QWidget* DialogWindow::Build(ui::Control& control) {
       label->setTextFormat(Qt::PlainText);
       return label;
     }
-    case Kind::Group:
-      return new QGroupBox(this);
+    case Kind::Group:  // built by the constructor
     case Kind::Icon: {
       auto* label = new QLabel(this);
       label->setPixmap(ProgramIcon().pixmap(32, 32));
@@ -207,11 +250,11 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
 }
 
 void DialogWindow::Typed(ui::EditBox& box, QWidget* widget, const QString& text) {
-  ui::MergedEdit merged = ui::MergeEdit(box.Text(), text.toStdString());
+  ui::MergedEdit merged = ui::MergeEdit(box.Text(), TypedText(box, text));
   if (!merged.bytes) {
     {
       SyncGuard guard(syncing_);
-      SetEditText(widget, ShownQt(box.Text()));
+      SetEditText(widget, WidgetText(box));
     }
     QString refused = QString::fromStdString(merged.refused);
     QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
@@ -233,16 +276,7 @@ void DialogWindow::SetupAccelerators() {
     for (size_t j = i + 1; j < controls.size() && !target; ++j)
       if (!IsLabelKind(controls[j]->GetKind())) target = widgets_[controls[j].get()];
     if (!target) continue;
-    QWidget* widget = widgets_[controls[i].get()];
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-      label->setTextFormat(Qt::PlainText);
-      label->setBuddy(target);
-    } else {
-      QKeySequence keys = QKeySequence::mnemonic(ToQt(controls[i]->Spec().text));
-      if (keys.isEmpty()) continue;
-      auto* shortcut = new QShortcut(keys, this);
-      connect(shortcut, &QShortcut::activated, target, [target] { target->setFocus(Qt::ShortcutFocusReason); });
-    }
+    if (auto* label = qobject_cast<QLabel*>(widgets_[controls[i].get()])) label->setBuddy(target);
   }
 }
 
@@ -277,10 +311,9 @@ void DialogWindow::Refresh(ui::Control& control) {
   SyncGuard guard(syncing_);
   widget->setEnabled(control.Enabled());
   if (auto* text = dynamic_cast<ui::StaticText*>(&control)) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-      if (control.GetKind() != Kind::Icon) label->setText(ToQt(text->Text()));
-    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-      group->setTitle(ToQt(text->Text()));
+    if (auto* label = qobject_cast<QLabel*>(widget); label && control.GetKind() != Kind::Icon) {
+      label->setText(ToQt(text->Text()));
+      if (control.GetKind() == Kind::Group) label->resize(label->sizeHint());
     }
   } else if (auto* button = dynamic_cast<ui::Button*>(&control)) {
     static_cast<QAbstractButton*>(widget)->setText(ToQt(button->Text()));
@@ -289,7 +322,7 @@ void DialogWindow::Refresh(ui::Control& control) {
     box->setText(ToQt(check->Text()));
     box->setChecked(check->Checked());
   } else if (auto* edit = dynamic_cast<ui::EditBox*>(&control)) {
-    QString shown = ShownQt(edit->Text());
+    QString shown = WidgetText(*edit);
     if (EditText(widget) != shown) SetEditText(widget, shown);
     widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
     if (edit->Columns() > 0) ApplyColumns(*edit, widget);

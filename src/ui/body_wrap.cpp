@@ -5,17 +5,12 @@
 namespace tesselin::ui {
 
 std::vector<size_t> WrapPoints(std::string_view line, int columns) {
-  const size_t width = columns < 1 ? 1 : static_cast<size_t>(columns);
+  BodyWrap wrap(columns);
   std::vector<size_t> points{0};
-  size_t used = 0;  // columns taken on the current display line
   for (size_t i = 0; i < line.size();) {
-    size_t size = platform::IsLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size() ? 2 : 1;
-    if (used > 0 && used + size > width) {
-      points.push_back(i);
-      used = 0;
-    }
-    used += size;
-    i += size;
+    int size = platform::IsLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size() ? 2 : 1;
+    if (wrap.StartsLine(size)) points.push_back(i);
+    i += static_cast<size_t>(size);
   }
   return points;
 }

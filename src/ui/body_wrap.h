@@ -9,6 +9,32 @@
 
 namespace tesselin::ui {
 
+// The rule, character by character: fed the width of each character of a hard line in turn
+// (1 or 2 columns), it says which ones start a new display line. The byte functions below and
+// the Qt body box both wrap through it.
+class BodyWrap {
+ public:
+  explicit BodyWrap(int columns) : columns_(columns < 1 ? 1 : static_cast<size_t>(columns)) {}
+  // True when a character of this width begins a new display line (never the first one).
+  bool StartsLine(int width) {
+    size_t w = static_cast<size_t>(width);
+    bool starts = used_ > 0 && used_ + w > columns_;
+    if (starts) used_ = 0;
+    used_ += w;
+    return starts;
+  }
+
+ private:
+  size_t columns_;
+  size_t used_ = 0;
+};
+
+// The columns a character shown in the box takes: one for what Shift-JIS holds in one byte
+// (ASCII and the half-width katakana U+FF61 to U+FF9F), two for everything else.
+inline int ColumnsOf(char32_t codePoint) {
+  return codePoint < 0x80 || (codePoint >= 0xFF61 && codePoint <= 0xFF9F) ? 1 : 2;
+}
+
 // The display lines of one hard line (a line without its line end). A hard line that fills
 // exactly L columns is one display line; an empty hard line is one empty display line.
 // A double-byte character that does not fit starts the next display line; in a box narrower

@@ -76,13 +76,17 @@ void Dialog::WrongControl(int id) {
 void Dialog::Open() {
   if (opened_) return;
   opened_ = true;
+  OnInitDialog();
+  // Unless the window chose, the first control that can take the focus gets it.
+  Control* chosen = Find(focused_);
+  if (chosen && TakesFocus(*chosen)) return;
+  focused_ = kNoId;
   for (const auto& control : controls_) {
     if (TakesFocus(*control)) {
       focused_ = control->Id();
       break;
     }
   }
-  OnInitDialog();
 }
 
 Control* Dialog::Usable(int id) const {

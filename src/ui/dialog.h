@@ -62,7 +62,8 @@ class Dialog {
   Result DoModal() { return ui_.RunModal(*this); }
 
   // --- The host's side ---
-  // Called once when the window appears: the initial focus, then OnInitDialog.
+  // Called once when the window appears: OnInitDialog, then the focus goes to the control
+  // it chose or else to the first enabled one.
   void Open();
   bool Ended() const { return ended_; }
   Result GetResult() const { return result_; }

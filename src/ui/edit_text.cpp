@@ -1,5 +1,6 @@
 #include "ui/edit_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/codec.h"
@@ -7,47 +8,53 @@
 namespace tesselin::ui {
 namespace {
 
-struct Piece {
-  std::string_view bytes;  // one CP932 character (or one byte that is not one)
-  std::string shown;       // its UTF-8
-};
-
 size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
   if (lead >= 0xF0) return 4;
   if (lead >= 0xE0) return 3;
   if (lead >= 0xC0) return 2;
   return 1;
 }
 
-std::vector<std::string_view> SplitCharacters(std::string_view bytes) {
-  std::vector<std::string_view> out;
-  for (size_t i = 0; i < bytes.size();) {
-    size_t n = (platform::IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size()) ? 2 : 1;
-    out.push_back(bytes.substr(i, n));
-    i += n;
-  }
-  return out;
+size_t CharLength(std::string_view bytes, size_t at) {
+  return (platform::IsLeadByte(static_cast<unsigned char>(bytes[at])) && at + 1 < bytes.size()) ? 2 : 1;
 }
 
-std::vector<Piece> Pieces(std::string_view bytes) {
-  std::vector<Piece> pieces;
-  std::vector<std::string_view> chars = SplitCharacters(bytes);
+// The byte offsets where the CP932 characters of bytes begin, and the end.
+std::vector<size_t> CharStarts(std::string_view bytes) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < bytes.size(); i += CharLength(bytes, i)) starts.push_back(i);
+  starts.push_back(bytes.size());
+  return starts;
+}
+
+// The shown text, and where each character's UTF-8 begins in it (one entry per CP932
+// character, and the end).
+struct Shown {
+  std::string text;
+  std::vector<size_t> starts;
+};
+
+Shown Decode(std::string_view bytes, size_t characters) {
+  Shown shown;
   // Fast path: the whole text decodes and each character gives one code point.
   if (auto whole = platform::Cp932ToUtf8Exact(bytes)) {
-    std::string_view rest = *whole;
-    bool fits = true;
-    for (std::string_view c : chars) {
-      if (rest.empty()) { fits = false; break; }
-      size_t n = std::min(Utf8Length(static_cast<unsigned char>(rest[0])), rest.size());
-      pieces.push_back({c, std::string(rest.substr(0, n))});
-      rest.remove_prefix(n);
+    for (size_t i = 0; i < whole->size(); i += Utf8Length(static_cast<unsigned char>((*whole)[i])))
+      shown.starts.push_back(i);
+    if (shown.starts.size() == characters) {
+      shown.starts.push_back(whole->size());
+      shown.text = std::move(*whole);
+      return shown;
     }
-    if (fits && rest.empty()) return pieces;
-    pieces.clear();
+    shown.starts.clear();
   }
-  for (std::string_view c : chars) pieces.push_back({c, platform::Cp932ToUtf8(c)});
-  return pieces;
+  // Character by character: a byte that does not decode shows as U+FFFD.
+  std::vector<size_t> chars = CharStarts(bytes);
+  for (size_t c = 0; c + 1 < chars.size(); ++c) {
+    shown.starts.push_back(shown.text.size());
+    shown.text += platform::Cp932ToUtf8(bytes.substr(chars[c], chars[c + 1] - chars[c]));
+  }
+  shown.starts.push_back(shown.text.size());
+  return shown;
 }
 
 std::string FirstRefused(std::string_view utf8) {
@@ -65,27 +72,36 @@ std::string FirstRefused(std::string_view utf8) {
 std::string ShownText(std::string_view bytes) { return platform::Cp932ToUtf8(bytes); }
 
 MergedEdit MergeEdit(std::string_view bytes, std::string_view typed) {
-  std::vector<Piece> pieces = Pieces(bytes);
-  size_t head = 0, headLen = 0;
-  while (head < pieces.size() && typed.substr(headLen).starts_with(pieces[head].shown)) {
-    headLen += pieces[head].shown.size();
-    ++head;
-  }
-  size_t tail = pieces.size(), tailLen = 0;
-  while (tail > head) {
-    const std::string& shown = pieces[tail - 1].shown;
-    if (typed.size() - headLen - tailLen < shown.size()) break;
-    if (typed.substr(typed.size() - tailLen - shown.size(), shown.size()) != shown) break;
-    tailLen += shown.size();
-    --tail;
-  }
-  std::string_view middle = typed.substr(headLen, typed.size() - headLen - tailLen);
+  const std::vector<size_t> chars = CharStarts(bytes);
+  const size_t count = chars.size() - 1;
+  const Shown shown = Decode(bytes, count);
+  const std::string_view old = shown.text;
+
+  // The characters before and after the edit: the longest common head and tail, whole
+  // characters only, not overlapping.
+  size_t head = 0;
+  const size_t limit = std::min(old.size(), typed.size());
+  while (head < limit && old[head] == typed[head]) ++head;
+  // The characters that end within the head matched whole.
+  size_t headChars = std::upper_bound(shown.starts.begin(), shown.starts.end(), head) - shown.starts.begin() - 1;
+  headChars = std::min(headChars, count);
+  const size_t headBytes = shown.starts[headChars];
+
+  size_t tail = 0;
+  while (tail < limit - headBytes && old[old.size() - 1 - tail] == typed[typed.size() - 1 - tail]) ++tail;
+  size_t tailStart = old.size() - tail;  // the first byte of the tail in the shown text
+  size_t tailChar = std::lower_bound(shown.starts.begin() + headChars, shown.starts.end(), tailStart) -
+                    shown.starts.begin();
+  const size_t tailBytes = old.size() - shown.starts[tailChar];
+
+  std::string_view middle = typed.substr(headBytes, typed.size() - headBytes - tailBytes);
   auto encoded = platform::Utf8ToCp932(middle);
   if (!encoded) return {std::nullopt, FirstRefused(middle)};
   std::string out;
-  for (size_t i = 0; i < head; ++i) out += pieces[i].bytes;
+  out.reserve(bytes.size() + encoded->size());
+  out.append(bytes.substr(0, chars[headChars]));
   out += *encoded;
-  for (size_t i = tail; i < pieces.size(); ++i) out += pieces[i].bytes;
+  out.append(bytes.substr(chars[tailChar]));
   return {out, {}};
 }
 

@@ -136,9 +136,13 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
     emit listWidget->itemDoubleClicked(listWidget->item(0));
     EXPECT_EQ(dialog.doubleClicks, 1);
     auto* body = Widget<QPlainTextEdit>(w, 16);
+    dialog.Edit(16).SetText("one\r\ntwo\r\n");
+    EXPECT_EQ(body->toPlainText(), "one\ntwo\n");
     body->setFocus();
+    body->moveCursor(QTextCursor::End);
     Commit(body, Utf8("本文"));
-    EXPECT_EQ(dialog.Edit(16).Text(), Sj("本文"));
+    EXPECT_EQ(dialog.Edit(16).Text(), "one\r\ntwo\r\n" + Sj("本文"));
+    EXPECT_TRUE(dialog.Edit(16).Modified());
     EXPECT_EQ(dialog.FocusedId(), 16);
     dialog.PressEscape();
   });

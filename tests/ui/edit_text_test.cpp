@@ -21,6 +21,24 @@ TEST(EditTextTest, UnchangedCharactersKeepTheirBytes) {
   EXPECT_EQ(MergeEdit(bytes, shown.substr(1)).bytes, twin + "\x80" "B");
 }
 
+TEST(EditTextTest, EditsInsideLongerTextKeepEverythingAround) {
+  const std::string twin = "\xED\x40";
+  const std::string bytes = "\x8D\xCF" + twin + "ab" + twin + "\x80";
+  const std::string shown = ShownText(bytes);
+  const std::string kanji = ShownText(twin);
+  // Typing the twin's character again beside it: the old one keeps its bytes.
+  auto doubled = MergeEdit(bytes, ShownText("\x8D\xCF") + kanji + kanji + "ab" + kanji + "\xEF\xBF\xBD");
+  ASSERT_TRUE(doubled.bytes);
+  EXPECT_EQ(doubled.bytes->substr(0, 4), "\x8D\xCF" + twin);
+  EXPECT_EQ(doubled.bytes->substr(6), "ab" + twin + "\x80");
+  // Replacing "ab" by "c".
+  EXPECT_EQ(MergeEdit(bytes, ShownText("\x8D\xCF") + kanji + "c" + kanji + "\xEF\xBF\xBD").bytes,
+            "\x8D\xCF" + twin + "c" + twin + "\x80");
+  // Clearing everything, and typing into an empty box.
+  EXPECT_EQ(MergeEdit(bytes, "").bytes, "");
+  EXPECT_EQ(MergeEdit("", "abc").bytes, "abc");
+}
+
 TEST(EditTextTest, TypedJapaneseIsEncoded) {
   EXPECT_EQ(MergeEdit("", "\xE6\xB8\x88" /* 済 */).bytes, "\x8D\xCF");
   EXPECT_EQ(MergeEdit("C:\\V", "C:\\V\\").bytes, "C:\\V\\");

@@ -1,0 +1,31 @@
+// What a keystroke costs in an edit box: the typed text merged back into bytes (only the
+// changed middle is encoded anew), for a message body of growing size.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "ui/edit_text.h"
+
+namespace {
+
+std::string Body(size_t characters) {
+  std::string bytes;
+  const char* pieces[] = {"\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD", "Velkarin ", "\xED\x40", "\r\n"};
+  for (size_t i = 0; bytes.size() < characters * 2; ++i) bytes += pieces[i % 4];
+  return bytes;
+}
+
+void BM_MergeOneKeystroke(benchmark::State& state) {
+  const std::string bytes = Body(static_cast<size_t>(state.range(0)));
+  const std::string shown = tesselin::ui::ShownText(bytes);
+  size_t half = shown.size() / 2;
+  while (half > 0 && (static_cast<unsigned char>(shown[half]) & 0xC0) == 0x80) --half;
+  const std::string typed = shown.substr(0, half) + "x" + shown.substr(half);
+  for (auto _ : state) benchmark::DoNotOptimize(tesselin::ui::MergeEdit(bytes, typed));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_MergeOneKeystroke)->Arg(100)->Arg(4000)->Arg(32000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+#pragma once
+// The name and kind editor (resource 131, "名称編集"): the kind, name, password and
+// description of a patrol entry, for a new entry and for renaming one. It only shows,
+// enables and checks the fields; the main window turns them into the entry.
+#include <cstdint>
+#include <string>
+
+#include "ui/dialog.h"
+
+namespace tesselin {
+
+class NameEditDialog : public ui::Dialog {
+ public:
+  explicit NameEditDialog(ui::Ui& ui);
+
+  // Filled by the caller, read back on OK. All three kind flags clear means a forum.
+  std::string name;         // at most 8 bytes
+  std::string password;     // at most 8 bytes, for an HP or PATIO entry
+  std::string description;  // the entry's label, at most 40 bytes
+  int16_t isHp = 0;
+  int16_t isPatio = 0;
+  int16_t isBbs = 0;
+
+  static const ui::Layout& Layout();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void Exchange(ui::DataExchange& dx) override;
+
+ private:
+  void ChooseKind(int radioId);
+  bool CheckFields();
+};
+
+}  // namespace tesselin

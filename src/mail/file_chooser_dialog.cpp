@@ -1,0 +1,152 @@
+#include "mail/file_chooser_dialog.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dos_fs.h"
+#include "ui/text_case.h"
+
+namespace tesselin {
+namespace {
+
+using ui::Kind;
+
+constexpr int kCurrentDir = 1028;
+constexpr int kDirList = 1039;
+constexpr int kFileList = 1040;
+
+const char* const kNoFile =
+    "\x83t\x83@\x83" "C\x83\x8B\x82\xCD\x91I\x91\xF0\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1";  // ファイルは選択されていません
+const char* const kChooserCaption = "\x83t\x83@\x83" "C\x83\x8B\x82\xCC\x91I\x91\xF0";  // ファイルの選択
+
+ui::Layout MakeLayout() {
+  ui::Layout layout{136, kChooserCaption, 204, 150, {}};
+  auto& c = layout.controls;
+  c.push_back({Kind::Label, kCurrentDir, "", {8, 6, 188, 10}});
+  c.push_back({Kind::Label, ui::kNoId, "Dir(&D)", {8, 20, 80, 8}});
+  c.push_back({Kind::ListBox, kDirList, "", {8, 30, 88, 94}});
+  c.push_back({Kind::Label, ui::kNoId, "Files(&F)", {106, 20, 80, 8}});
+  c.push_back({Kind::ListBox, kFileList, "", {106, 30, 90, 94}});
+  c.push_back({Kind::DefaultButton, ui::kIdOk, "\x8C\x88\x92\xE8(&X)" /* 決定(&X) */, {48, 130, 48, 14}});
+  c.push_back({Kind::Button, ui::kIdCancel, "\x92\x86\x8E~(&C)" /* 中止(&C) */, {108, 130, 48, 14}});
+  return layout;
+}
+
+bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+// The entries of a folder in the capitals they are shown in, sorted so.
+std::vector<std::string> ShownNames(const std::string& dosPattern, bool directories) {
+  std::vector<std::string> names;
+  for (const platform::FoundFile& found : platform::Dos().Find(dosPattern))
+    if (directories ? found.isDirectory : found.isRegular) names.push_back(ui::AnsiUpper(found.name));
+  std::stable_sort(names.begin(), names.end());
+  return names;
+}
+
+std::string CurrentPath() {
+  platform::DosFileSystem& dos = platform::Dos();
+  return std::string{dos.CurrentDrive(), ':'} + dos.CurrentDirectory(dos.CurrentDrive());
+}
+
+std::string WithBackslash(std::string path) {
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path;
+}
+
+}  // namespace
+
+const ui::Layout& FileChooserDialog::Layout() {
+  static const ui::Layout layout = MakeLayout();
+  return layout;
+}
+
+FileChooserDialog::FileChooserDialog(ui::Ui& ui) : Dialog(ui, Layout()) {
+  On(kDirList, ui::Notification::DoubleClicked, [this] { EnterSelected(); });
+  On(kFileList, ui::Notification::DoubleClicked, [this] { OnOK(); });
+}
+
+void FileChooserDialog::OnInitDialog() {
+  Static(kCurrentDir).SetText(path);
+  std::string filePattern = pattern;
+  if (!ListDirectories(path + pattern, &filePattern) && !ListDirectories("\\" + pattern, &filePattern))
+    ListDrivesOnly();
+  ListFiles(filePattern);
+  if (!caption.empty()) SetCaption(caption);
+}
+
+bool FileChooserDialog::ListDirectories(const std::string& spec, std::string* remainingPattern) {
+  platform::DosFileSystem& dos = platform::Dos();
+  auto [folder, name] = platform::SplitDosPath(spec);
+  std::string target = spec;
+  std::string rest = "*.*";
+  if (HasWildcard(name)) {
+    target = folder;
+    rest = name;
+  }
+  if (target.empty()) target = ".";
+  if (target.size() == 2 && target[1] == ':') target += dos.CurrentDirectory(target[0]);
+  if (!dos.ChangeDirectory(target)) return false;
+
+  ui::ListBox& dirs = List(kDirList);
+  dirs.Clear();
+  const std::string current = CurrentPath();
+  if (current.size() > 3) dirs.Add("[..]", kParent);
+  for (const std::string& name : ShownNames(WithBackslash(current) + "*.*", true)) dirs.Add("[" + name + "]", kSubdirectory);
+  for (char letter : dos.Drives().Letters()) dirs.Add(std::string("[-") + letter + "-]", kDrive);
+  Static(kCurrentDir).SetText(current);
+  if (remainingPattern) *remainingPattern = rest;
+  return true;
+}
+
+void FileChooserDialog::ListDrivesOnly() {
+  ui::ListBox& dirs = List(kDirList);
+  dirs.Clear();
+  for (char letter : platform::Dos().Drives().Letters()) dirs.Add(std::string("[-") + letter + "-]", kDrive);
+}
+
+void FileChooserDialog::ListFiles(const std::string& filePattern) {
+  ui::ListBox& files = List(kFileList);
+  files.Clear();
+  for (const std::string& name : ShownNames(WithBackslash(CurrentPath()) + filePattern, false)) files.Add(name);
+}
+
+void FileChooserDialog::EnterSelected() {
+  ui::ListBox& dirs = List(kDirList);
+  int selected = dirs.Current();
+  if (selected < 0) return;
+  std::string item = dirs.Text(selected);
+  std::string spec;
+  switch (dirs.Data(selected)) {
+    case kParent: spec = ".."; break;
+    case kDrive: spec = std::string{item[2], ':'}; break;
+    case kSubdirectory: spec = item.substr(1, item.size() - 2); break;
+    default: return;
+  }
+  if (!ListDirectories(spec, nullptr)) return;
+  ListFiles(pattern);
+}
+
+void FileChooserDialog::OnOK() {
+  ui::ListBox& files = List(kFileList);
+  if (!directoryMode && files.Current() < 0) {
+    Message(kNoFile, kChooserCaption, ui::Buttons::Ok);
+    return;
+  }
+  std::string result = WithBackslash(Static(kCurrentDir).Text());
+  if (!directoryMode) result += files.Text(files.Current());
+  path = ui::AnsiUpper(result);
+  EndDialog(ui::Result::Ok);
+}
+
+std::optional<std::string> ChooseFileInWindow(ui::Ui& ui, const FileChooserRequest& request) {
+  FileChooserDialog chooser(ui);
+  chooser.path = request.startDir;
+  chooser.caption = request.caption;
+  chooser.pattern = request.pattern.empty() ? std::string("*.*") : request.pattern;
+  chooser.directoryMode = request.directoryMode ? 1 : 0;
+  chooser.script = request.script;
+  if (chooser.DoModal() != ui::Result::Ok) return std::nullopt;
+  return chooser.path;
+}
+
+}  // namespace tesselin

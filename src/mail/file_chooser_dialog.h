@@ -1,0 +1,51 @@
+#pragma once
+// The program's own file and directory chooser (resource 136, "ファイルの選択"): the
+// subdirectories and drives of the current directory in one list, its files in the other.
+//
+// Listing a directory makes it the program's current drive and directory (platform::Dos()),
+// which stay at the last listed directory after the chooser closes.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "table/table_settings.h"
+#include "ui/dialog.h"
+
+namespace tesselin {
+
+class PatrolScript;
+
+class FileChooserDialog : public ui::Dialog {
+ public:
+  explicit FileChooserDialog(ui::Ui& ui);
+
+  // On entry the start directory, ending with "\"; on OK the result in capitals: file mode
+  // directory + file name, directory mode the directory ending with "\".
+  std::string path;
+  std::string caption;         // empty keeps "ファイルの選択"
+  std::string pattern = "*.*"; // the file pattern of the file list
+  int16_t directoryMode = 0;
+  PatrolScript* script = nullptr;  // passed along by callers, not used
+
+  static const ui::Layout& Layout();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  enum Entry : std::intptr_t { kSubdirectory = 1, kParent, kDrive };
+  // Lists the directory that spec names ("C:\DATA\*.TBL", "SUB", "D:", "\*.*") and makes it
+  // current; false, changing nothing, when it names no existing directory. Gives back the
+  // pattern part of spec.
+  bool ListDirectories(const std::string& spec, std::string* remainingPattern);
+  void ListDrivesOnly();
+  void ListFiles(const std::string& filePattern);
+  void EnterSelected();
+};
+
+// Shows the chooser for a request of the table file check or another caller; the chosen
+// path, or nothing when cancelled.
+std::optional<std::string> ChooseFileInWindow(ui::Ui& ui, const FileChooserRequest& request);
+
+}  // namespace tesselin

@@ -1,0 +1,258 @@
+#include "qt/body_box.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/codec.h"
+#include "ui/body_wrap.h"
+#include "ui/dialog.h"
+#include "ui/edit_text.h"
+
+namespace tesselin::qt {
+namespace {
+
+constexpr QChar kSoftBreak = QChar::LineSeparator;
+
+QString WithoutSoftBreaks(QString text) { return text.remove(kSoftBreak); }
+
+// The hard line with a soft break before every character that starts a display line.
+QString Wrapped(const QString& hard, int columns) {
+  ui::BodyWrap wrap(columns);
+  QString out;
+  out.reserve(hard.size() + hard.size() / std::max(columns, 1) + 1);
+  for (qsizetype i = 0; i < hard.size();) {
+    char32_t code = hard[i].unicode();
+    qsizetype length = 1;
+    if (hard[i].isHighSurrogate() && i + 1 < hard.size() && hard[i + 1].isLowSurrogate()) {
+      code = QChar::surrogateToUcs4(hard[i], hard[i + 1]);
+      length = 2;
+    }
+    if (wrap.StartsLine(ui::ColumnsOf(code))) out += kSoftBreak;
+    out += hard.mid(i, length);
+    i += length;
+  }
+  return out;
+}
+
+// Positions inside a block between its text with soft breaks and without.
+int HardOffset(const QString& wrapped, int offset) {
+  int breaks = 0;
+  for (int i = 0; i < offset && i < wrapped.size(); ++i)
+    if (wrapped[i] == kSoftBreak) ++breaks;
+  return offset - breaks;
+}
+
+int WrappedOffset(const QString& wrapped, int hardOffset) {
+  int hard = 0, i = 0;
+  for (; i < wrapped.size(); ++i) {
+    if (wrapped[i] == kSoftBreak) continue;  // a position at a break goes after it
+    if (hard == hardOffset) return i;
+    ++hard;
+  }
+  return i;
+}
+
+bool IsWindowsFixedFace(const std::string& utf8) {
+  static const char* faces[] = {"TERMINAL", "FIXEDSYS", "SYSTEM", "COURIER", "COURIER NEW",
+                                "ＭＳ ゴシック", "MS ゴシック", "ＭＳ 明朝", "MS 明朝", "MS GOTHIC", "MS MINCHO"};
+  QString upper = QString::fromUtf8(utf8).toUpper();
+  for (const char* face : faces)
+    if (upper == QString::fromUtf8(face).toUpper()) return true;
+  return false;
+}
+
+}  // namespace
+
+QFont EditingFont(const std::optional<platform::LogicalFont>& font) {
+  QFont qfont(QStringLiteral("IPAGothic"));
+  qfont.setStyleHint(QFont::TypeWriter);
+  qfont.setFixedPitch(true);
+  qfont.setPixelSize(14);
+  if (!font) return qfont;
+  std::string face = platform::Cp932ToUtf8(font->face);
+  if (!face.empty() && !IsWindowsFixedFace(face)) qfont.setFamilies({QString::fromUtf8(face), QStringLiteral("IPAGothic")});
+  if (font->height != 0) qfont.setPixelSize(std::abs(font->height));
+  if (font->weight >= 600) qfont.setBold(true);
+  qfont.setItalic(font->italic != 0);
+  qfont.setUnderline(font->underline != 0);
+  qfont.setStrikeOut(font->strikeout != 0);
+  return qfont;
+}
+
+BodyBox::BodyBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTabChangesFocus(true);
+  setFont(EditingFont(std::nullopt));
+  connect(document(), &QTextDocument::contentsChange, this, &BodyBox::NoteChange);
+  connect(this, &QPlainTextEdit::textChanged, this, &BodyBox::TextChanged);
+}
+
+void BodyBox::SetColumns(int columns) {
+  if (columns < 1) columns = 1;
+  if (columns == columns_) return;
+  columns_ = columns;
+  Rewrap(0, document()->blockCount() - 1);
+}
+
+QString BodyBox::HardText() const {
+  QStringList lines;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    lines << WithoutSoftBreaks(block.text());
+  return lines.join(QLatin1Char('\n'));
+}
+
+void BodyBox::SetHardText(const QString& text) {
+  QString hard = text;
+  hard.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  hard.remove(kSoftBreak);
+  rewrapping_ = true;
+  setPlainText(hard);
+  rewrapping_ = false;
+  Rewrap(0, document()->blockCount() - 1);
+  document()->clearUndoRedoStacks();  // the text as given is where undo stops
+}
+
+QStringList BodyBox::DisplayLines() const {
+  QStringList lines;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    lines << block.text().split(kSoftBreak);
+  return lines;
+}
+
+void BodyBox::FitWidth() {
+  QFontMetrics metrics(font());
+  int text = (columns_ + 1) * metrics.horizontalAdvance(QLatin1Char('0'));
+  int margins = static_cast<int>(2 * document()->documentMargin()) + 2 * frameWidth() + contentsMargins().left() +
+                contentsMargins().right() + verticalScrollBar()->sizeHint().width();
+  setFixedWidth(text + margins);
+}
+
+void BodyBox::Bind(ui::Dialog& dialog, int id) {
+  dialog_ = &dialog;
+  id_ = id;
+  Refresh();
+}
+
+void BodyBox::Refresh() {
+  if (!dialog_ || sending_) return;
+  ui::EditBox& model = dialog_->Edit(id_);
+  setFont(EditingFont(model.Font()));
+  if (model.Columns() > 1) columns_ = model.Columns() - 1;  // the box is L + 1 columns wide
+  SetHardText(QString::fromUtf8(ui::ShownText(model.Text())));
+  FitWidth();
+  setEnabled(model.Enabled());
+}
+
+void BodyBox::NoteChange(int position, int, int added) {
+  if (rewrapping_) return;
+  int first = document()->findBlock(position).blockNumber();
+  int last = document()->findBlock(position + added).blockNumber();
+  if (last < 0) last = document()->blockCount() - 1;
+  dirtyFrom_ = dirtyFrom_ < 0 ? first : std::min(dirtyFrom_, first);
+  dirtyTo_ = std::max(dirtyTo_, last);
+}
+
+void BodyBox::TextChanged() {
+  if (rewrapping_ || dirtyFrom_ < 0) return;
+  int from = dirtyFrom_, to = dirtyTo_;
+  dirtyFrom_ = dirtyTo_ = -1;
+  Rewrap(from, to);
+  SendToModel();
+}
+
+void BodyBox::Rewrap(int firstBlock, int lastBlock) {
+  rewrapping_ = true;
+  QTextCursor caret = textCursor();
+  int caretPosition = caret.position(), caretAnchor = caret.anchor();
+  bool moved = false;
+  QTextCursor edit(document());
+  bool joined = false;
+  for (int n = std::max(firstBlock, 0); n <= lastBlock && n < document()->blockCount(); ++n) {
+    QTextBlock block = document()->findBlockByNumber(n);
+    QString shown = block.text();
+    QString wrapped = Wrapped(WithoutSoftBreaks(shown), columns_);
+    if (wrapped == shown) continue;
+    int start = block.position(), end = start + static_cast<int>(shown.size());
+    // The caret keeps its place among the characters, not among the breaks.
+    auto remap = [&](int& position) {
+      if (position < start || position > end) {
+        if (position > end) position += static_cast<int>(wrapped.size() - shown.size());
+        return;
+      }
+      position = start + WrappedOffset(wrapped, HardOffset(shown, position - start));
+    };
+    remap(caretPosition);
+    remap(caretAnchor);
+    moved = true;
+    edit.setPosition(start);
+    edit.setPosition(end, QTextCursor::KeepAnchor);
+    // One undo step with the edit that made the rewrap necessary.
+    if (!joined) {
+      edit.joinPreviousEditBlock();
+      joined = true;
+    }
+    edit.insertText(wrapped);
+  }
+  if (joined) edit.endEditBlock();
+  if (moved) {
+    caret.setPosition(caretAnchor);
+    caret.setPosition(caretPosition, QTextCursor::KeepAnchor);
+    setTextCursor(caret);
+  }
+  rewrapping_ = false;
+}
+
+void BodyBox::SendToModel() {
+  if (!dialog_) return;
+  ui::EditBox& model = dialog_->Edit(id_);
+  QString typed = HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  ui::MergedEdit merged = ui::MergeEdit(model.Text(), typed.toStdString());
+  if (!merged.bytes) {
+    QApplication::beep();
+    Refresh();
+    return;
+  }
+  if (*merged.bytes == model.Text()) return;
+  sending_ = true;
+  dialog_->Type(id_, *merged.bytes);
+  sending_ = false;
+}
+
+void BodyBox::keyPressEvent(QKeyEvent* event) {
+  // Backspace and Delete act on characters: a soft break is only where a line wraps.
+  QTextCursor caret = textCursor();
+  if (!caret.hasSelection() && event->modifiers() == Qt::NoModifier) {
+    QString text = caret.block().text();
+    int at = caret.positionInBlock();
+    if (event->key() == Qt::Key_Backspace && at > 0 && text[at - 1] == kSoftBreak) {
+      caret.movePosition(QTextCursor::PreviousCharacter);
+      setTextCursor(caret);
+    } else if (event->key() == Qt::Key_Delete && at < text.size() && text[at] == kSoftBreak) {
+      caret.movePosition(QTextCursor::NextCharacter);
+      setTextCursor(caret);
+    }
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* BodyBox::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(WithoutSoftBreaks(textCursor().selectedText()).replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+  return data;
+}
+
+void BodyBox::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText()) return;
+  QString text = source->text();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  textCursor().insertText(WithoutSoftBreaks(text));
+}
+
+}  // namespace tesselin::qt

@@ -1,0 +1,96 @@
+// The first windows played with real key presses: accelerators, Return, Escape.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+#include "forum/name_edit_dialog.h"
+#include "forum/patrol_mode_dialog.h"
+#include "platform/codec.h"
+#include "qt/dialog_window.h"
+#include "qt/qt_ui.h"
+#include "qt_test_support.h"
+
+namespace tesselin::qt {
+namespace {
+
+using testing::WhenModalOpens;
+
+std::string Sj(const char* utf8) { return *platform::Utf8ToCp932(utf8); }
+
+QWidget* Focused() { return QApplication::focusWidget(); }
+
+// A button's accelerator clicks it after a short animation.
+void Accelerator(Qt::Key key) {
+  QTest::keyClick(Focused(), key, Qt::AltModifier);
+  QTest::qWait(150);
+}
+
+TEST(WindowsTest, TheNameEditorIsPlayedFromTheKeyboard) {
+  QtUi ui;
+  NameEditDialog dialog(ui);
+  QString refusal;
+  WhenModalOpens([&](QWidget* w) {
+    auto* window = static_cast<DialogWindow*>(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Accelerator(Qt::Key_B);
+    EXPECT_TRUE(dialog.Radio(1081).Checked());
+    EXPECT_FALSE(window->WidgetOf(1026)->isEnabled());
+    Accelerator(Qt::Key_F);
+    EXPECT_TRUE(window->WidgetOf(1026)->isEnabled());
+    EXPECT_FALSE(window->WidgetOf(1027)->isEnabled());
+    Accelerator(Qt::Key_N);
+    EXPECT_EQ(Focused(), window->WidgetOf(1026));
+    QTest::keyClicks(Focused(), "F-TEST");
+    Accelerator(Qt::Key_A);
+    EXPECT_EQ(Focused(), window->WidgetOf(1025));
+    QTest::keyClicks(Focused(), "Test");
+    WhenModalOpens([&](QWidget* box) {
+      refusal = static_cast<QMessageBox*>(box)->text() + "|" + box->windowTitle();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    auto* name = static_cast<QLineEdit*>(window->WidgetOf(1026));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "FTEST");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.RunModal(dialog), ui::Result::Ok);
+  EXPECT_EQ(refusal, QString::fromUtf8("不正な文字が含まれています\n確認してください|名称"));
+  EXPECT_EQ(dialog.name, "FTEST");
+  EXPECT_EQ(dialog.description, "Test");
+  EXPECT_EQ(dialog.isBbs, 0);
+}
+
+TEST(WindowsTest, ThePatrolDaysFromTheKeyboardAndEscape) {
+  QtUi ui;
+  PatrolModeDialog dialog(ui);
+  dialog.mode = 2;
+  WhenModalOpens([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Accelerator(Qt::Key_Y);  // the frame's accelerator: to 月
+    EXPECT_EQ(Focused(), static_cast<DialogWindow*>(w)->WidgetOf(1056)) << Focused()->metaObject()->className();
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    QTest::keyClick(Focused(), Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.RunModal(dialog), ui::Result::Ok);
+  EXPECT_EQ(dialog.mode, 2);
+  EXPECT_EQ(dialog.daysText, Sj("月"));
+
+  PatrolModeDialog again(ui);
+  again.mode = 1;
+  again.daysText = Sj("金");
+  WhenModalOpens([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(ui.RunModal(again), ui::Result::Cancel);
+  EXPECT_EQ(again.daysText, Sj("金"));
+}
+
+}  // namespace
+}  // namespace tesselin::qt
