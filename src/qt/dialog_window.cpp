@@ -17,7 +17,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "qt/body_box.h"
 #include "qt/program_icon.h"
+#include "qt/window_frame.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/edit_text.h"
@@ -190,6 +192,12 @@ QWidget* DialogWindow::Build(ui::Control& control) {
       return radio;
     }
     case Kind::EditBox: {
+      // Message bodies show and store the program's own wrap.
+      if (control.HasStyle(ui::kMultiLine) && !control.HasStyle(ui::kReadOnly)) {
+        auto* body = new BodyBox(this);
+        if (!control.HasStyle(ui::kVScroll)) body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return body;
+      }
       if (control.HasStyle(ui::kMultiLine)) {
         auto* plain = new QPlainTextEdit(this);
         plain->setReadOnly(control.HasStyle(ui::kReadOnly));
@@ -221,7 +229,9 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
   const int id = control.Id();
   if (id == ui::kNoId) return;
   widget->installEventFilter(this);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+  if (auto* body = qobject_cast<BodyBox*>(widget)) {
+    body->Bind(dialog_, id);  // the body box keeps its model up to date itself
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     connect(button, &QAbstractButton::clicked, this, [this, id] {
       dialog_.Click(id);
       // The model decides the check mark (a radio button stays marked when clicked again).
@@ -301,6 +311,7 @@ bool DialogWindow::Start() {
     }
     move(frame.topLeft());
   }
+  ApplyWindowFrame(*this, dialog_);
   return true;
 }
 
@@ -327,6 +338,11 @@ void DialogWindow::Refresh(ui::Control& control) {
     box->setText(ToQt(check->Text()));
     box->setChecked(check->Checked());
   } else if (auto* edit = dynamic_cast<ui::EditBox*>(&control)) {
+    if (auto* body = qobject_cast<BodyBox*>(widget)) {
+      body->Refresh();
+      if (edit->Columns() > 0) ApplyColumns(*edit, widget);
+      return;
+    }
     QString shown = WidgetText(*edit);
     if (EditText(widget) != shown) SetEditText(widget, shown);
     widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
@@ -382,10 +398,16 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
   const int digit = std::max(1, metrics.horizontalAdvance(QChar('0')));
   auto* plain = qobject_cast<QPlainTextEdit*>(widget);
   const int margin = plain ? 2 * static_cast<int>(plain->document()->documentMargin()) : 0;
-  const int client = plain ? plain->viewport()->width() : widget->contentsRect().width();
-  // As many digits of the test line as the first line shows, then the width rule.
-  const int shown = std::min(128, std::max(0, (client - margin) / digit));
-  int change = ui::WidthChange(client, shown, lineLength);
+  // From the geometry, not the viewport: a hidden scroll area lays out its viewport only when
+  // it is shown, and every change of the model comes here before that.
+  int client = widget->contentsRect().width();
+  if (plain && plain->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+    client -= plain->verticalScrollBar()->sizeHint().width();
+  // As many digits of the test line as the first line shows, then the width rule, both on
+  // the width the text has (inside the document margins), so that L + 1 digits fit.
+  const int text = client - margin;
+  const int shown = std::min(128, std::max(0, text / digit));
+  int change = ui::WidthChange(text, shown, lineLength);
   if (change == 0) return;
   if (change > 0) setFixedWidth(width() + change);
   widget->resize(widget->width() + change, widget->height());

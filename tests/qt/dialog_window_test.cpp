@@ -241,8 +241,9 @@ TEST(DialogWindowTest, TheBoxOfAMessageTextHoldsLinePlusOneDigits) {
     FitTextBoxWidth(dialog, dialog.Edit(16), 72, font);
     QFontMetrics metrics(body->font());
     int digit = metrics.horizontalAdvance('0');
-    int client = body->viewport()->width();
-    EXPECT_GE(client, 72 * digit);
+    // The text inside the document margins holds L + 1 digits.
+    int client = body->viewport()->width() - 2 * static_cast<int>(body->document()->documentMargin());
+    EXPECT_GE(client, 73 * digit);
     EXPECT_LE(client, 74 * digit);
     EXPECT_GT(w->width(), windowBefore);
     EXPECT_TRUE(body->toPlainText().isEmpty());
