@@ -1,6 +1,5 @@
 #include "qt/dialog_window.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -19,6 +18,7 @@
 
 #include "qt/body_box.h"
 #include "qt/program_icon.h"
+#include "qt/window_frame.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/edit_text.h"
@@ -190,10 +190,10 @@ QWidget* DialogWindow::Build(ui::Control& control) {
       return radio;
     }
     case Kind::EditBox: {
-      if (control.HasStyle(ui::kBodyBox)) {
+      // Message bodies show and store the program's own wrap.
+      if (control.HasStyle(ui::kMultiLine) && !control.HasStyle(ui::kReadOnly)) {
         auto* body = new BodyBox(this);
-        body->setReadOnly(control.HasStyle(ui::kReadOnly));
-        body->setTabChangesFocus(true);
+        if (!control.HasStyle(ui::kVScroll)) body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         return body;
       }
       if (control.HasStyle(ui::kMultiLine)) {
@@ -228,7 +228,7 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
   if (id == ui::kNoId) return;
   widget->installEventFilter(this);
   if (auto* body = qobject_cast<BodyBox*>(widget)) {
-    body->Bind(dialog_, id);  // the box hands its edits to the model itself
+    body->Bind(dialog_, id);  // the body box keeps its model up to date itself
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     connect(button, &QAbstractButton::clicked, this, [this, id] {
       dialog_.Click(id);
@@ -293,8 +293,8 @@ bool DialogWindow::Start() {
   dialog_.Open();
   if (dialog_.Ended()) return false;
   for (const auto& control : dialog_.Controls()) Refresh(*control);
-  SetupSystemMenu();
   Place();
+  ApplyWindowFrame(*this, dialog_);
   return true;
 }
 
@@ -320,9 +320,12 @@ void DialogWindow::Refresh(ui::Control& control) {
     auto* box = static_cast<QAbstractButton*>(widget);
     box->setText(ToQt(check->Text()));
     box->setChecked(check->Checked());
-  } else if (auto* body = qobject_cast<BodyBox*>(widget)) {
-    body->Refresh();
   } else if (auto* edit = dynamic_cast<ui::EditBox*>(&control)) {
+    if (auto* body = qobject_cast<BodyBox*>(widget)) {
+      body->Refresh();
+      if (edit->Columns() > 0) ApplyColumns(*edit, widget);
+      return;
+    }
     QString shown = WidgetText(*edit);
     if (EditText(widget) != shown) SetEditText(widget, shown);
     widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
@@ -378,10 +381,16 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
   const int digit = std::max(1, metrics.horizontalAdvance(QChar('0')));
   auto* plain = qobject_cast<QPlainTextEdit*>(widget);
   const int margin = plain ? 2 * static_cast<int>(plain->document()->documentMargin()) : 0;
-  const int client = plain ? plain->viewport()->width() : widget->contentsRect().width();
-  // As many digits of the test line as the first line shows, then the width rule.
-  const int shown = std::min(128, std::max(0, (client - margin) / digit));
-  int change = ui::WidthChange(client, shown, lineLength);
+  // From the geometry, not the viewport: a hidden scroll area lays out its viewport only when
+  // it is shown, and every change of the model comes here before that.
+  int client = widget->contentsRect().width();
+  if (plain && plain->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+    client -= plain->verticalScrollBar()->sizeHint().width();
+  // As many digits of the test line as the first line shows, then the width rule, both on
+  // the width the text has (inside the document margins), so that L + 1 digits fit.
+  const int text = client - margin;
+  const int shown = std::min(128, std::max(0, text / digit));
+  int change = ui::WidthChange(text, shown, lineLength);
   if (change == 0) return;
   if (change > 0) setFixedWidth(width() + change);
   widget->resize(widget->width() + change, widget->height());
@@ -391,18 +400,6 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
       if (overflow > 0) move(x() - overflow, y());
     }
   }
-}
-
-void DialogWindow::SetupSystemMenu() {
-  // Qt cannot reach the window manager's menu: the items are the window's context menu.
-  for (const ui::Dialog::MenuItem& item : dialog_.SystemMenu()) {
-    auto* action = new QAction(ToQt(item.text), this);
-    action->setSeparator(item.id == 0);
-    const int id = item.id;
-    connect(action, &QAction::triggered, this, [this, id] { dialog_.ChooseSystemCommand(id); });
-    addAction(action);
-  }
-  if (!dialog_.SystemMenu().empty()) setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void DialogWindow::Place() {
@@ -420,16 +417,6 @@ void DialogWindow::Place() {
   frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
   frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
   move(frame.topLeft());
-}
-
-void DialogWindow::moveEvent(QMoveEvent* event) {
-  QDialog::moveEvent(event);
-  if (isVisible()) dialog_.Moved({pos().x(), pos().y()});
-}
-
-void DialogWindow::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) dialog_.SetMinimised(isMinimized());
 }
 
 void DialogWindow::CaptionChanged() { setWindowTitle(ToQt(dialog_.Caption())); }

@@ -34,8 +34,6 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void reject() override;  // Escape and the close box
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -47,7 +45,6 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void ApplyColumns(ui::EditBox& box, QWidget* widget);
   void Typed(ui::EditBox& box, QWidget* widget, const QString& text);
   void SetupAccelerators();
-  void SetupSystemMenu();
   void Place();
 
   ui::Dialog& dialog_;

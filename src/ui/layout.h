@@ -38,8 +38,6 @@ enum Style : unsigned {
   kExtendedSel = 1u << 4,  // list box: several items selectable
   kVScroll = 1u << 5,      // edit box: vertical scroll bar
   kMultipleSel = 1u << 6,  // list box: each click toggles an item's selection
-  kBodyBox = 1u << 7,      // edit box: a message body, shown in the program's wrap at the
-                           // line length (FitTextBoxWidth sets the columns)
 };
 
 struct Rect {

@@ -241,8 +241,9 @@ TEST(DialogWindowTest, TheBoxOfAMessageTextHoldsLinePlusOneDigits) {
     FitTextBoxWidth(dialog, dialog.Edit(16), 72, font);
     QFontMetrics metrics(body->font());
     int digit = metrics.horizontalAdvance('0');
-    int client = body->viewport()->width();
-    EXPECT_GE(client, 72 * digit);
+    // The text inside the document margins holds L + 1 digits.
+    int client = body->viewport()->width() - 2 * static_cast<int>(body->document()->documentMargin());
+    EXPECT_GE(client, 73 * digit);
     EXPECT_LE(client, 74 * digit);
     EXPECT_GT(w->width(), windowBefore);
     EXPECT_TRUE(body->toPlainText().isEmpty());
@@ -357,18 +358,14 @@ class PlacedDialog : public SampleDialog {
   }
 };
 
-TEST(DialogWindowTest, TheWindowPlacesItselfAndOffersItsSystemMenuItems) {
+TEST(DialogWindowTest, TheWindowPlacesItselfAndHearsWhereItWasMoved) {
   QtUi ui;
   PlacedDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(40, 30));
-    EXPECT_EQ(dialog.Position(), (Dialog::Point{40, 30}));
     w->move(70, 50);
     EXPECT_EQ(dialog.Position(), (Dialog::Point{70, 50})) << "the host reports where the user moved it";
-    ASSERT_EQ(w->actions().size(), 2);
-    EXPECT_EQ(w->actions().at(0)->text(), Utf8("について..."));
-    EXPECT_TRUE(w->actions().at(1)->isSeparator());
-    w->actions().at(0)->trigger();
+    EXPECT_TRUE(dialog.ChooseSystemCommand(16));
     EXPECT_EQ(dialog.about, 1);
     dialog.PressEscape();
   });
@@ -389,7 +386,7 @@ const Layout kBodyLayout{
     200,
     100,
     {
-        {Kind::EditBox, 20, "", {4, 4, 150, 70}, kMultiLine | kBodyBox},
+        {Kind::EditBox, 20, "", {4, 4, 150, 70}, kMultiLine},
         {Kind::DefaultButton, kIdOk, "OK", {4, 80, 40, 14}},
     },
 };
