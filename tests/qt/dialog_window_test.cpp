@@ -120,9 +120,17 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
     ASSERT_EQ(listWidget->count(), 3);
     EXPECT_EQ(listWidget->item(0)->text(), "ZERO");
     EXPECT_TRUE(listWidget->item(2)->isSelected());
+    list.Insert(0, "FIRST");
+    EXPECT_TRUE(listWidget->item(3)->isSelected()) << "the selection moves with the item";
+    EXPECT_EQ(listWidget->selectedItems().size(), 1);
+    list.Remove(0);
     list.Remove(0);
     EXPECT_EQ(listWidget->count(), 2);
     EXPECT_TRUE(listWidget->item(1)->isSelected());
+    list.Remove(1);
+    EXPECT_TRUE(listWidget->selectedItems().isEmpty()) << "removing the selected item leaves none";
+    list.Add("TWO");
+    list.SetCurrent(1);
     // Widget to model.
     Widget<QAbstractButton>(w, 12)->click();
     EXPECT_TRUE(dialog.Check(12).Checked());
