@@ -69,6 +69,26 @@ TEST_F(TesselinAppTest, NewPathsAfterAFailedLoadGiveEachEntryOnce) {
   EXPECT_EQ(Run(), Outcome::Cancelled);
 }
 
+TEST_F(TesselinAppTest, AnotherTableAfterAFailedLoadIsLoadedOnce) {
+  WriteTable("AB123", "C:\\NOPE\\");
+  WriteTable("XY9", "C:\\V\\");
+  world.WriteLines("C:\\V\\XY9.DAT", {"*-------", "FORUM:FXY", "*/Xy", "*-------", "FORUM:FZZ", "*/Zz", "*END----"});
+  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
+                   Buttons::YesNo, Answer::Yes);
+  choices = {"C:\\V\\XY9.TBL"};
+  ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
+    p.Click(PathSettingsDialog::kChangeTable);
+    p.Click(ui::kIdOk);
+  });
+  ExpectMain([](MainDialog& d) {
+    EXPECT_EQ(d.Caption(), "Tesselin for XY9");
+    EXPECT_EQ(Names(d.Script()), (std::vector<std::string>{"FXY", "FZZ"}));
+    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy"), Sjis("未○ Zz")}));
+    d.PressEscape();
+  });
+  EXPECT_EQ(Run(), Outcome::Cancelled);
+}
+
 TEST_F(TesselinAppTest, SaveAndExitRewritesTheScriptEvenWithoutChanges) {
   ExpectMain([](MainDialog& d) { d.Click(ui::kIdOk); });
   EXPECT_EQ(Run(), Outcome::Saved);
