@@ -1,6 +1,8 @@
 #include "mail/message_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -69,6 +71,15 @@ std::string SpellingOnDisk(const std::string& dosPath, const fs::path& host) {
   std::string onDisk = platform::DosComponent(host.filename().string());
   if (platform::HostComponent(onDisk) != host.filename().string()) return dosPath;
   return folder + onDisk;
+}
+
+// Makes the folder's entries (the new file, the renamed work file) durable before the work
+// file, the only other copy of the old content, is deleted.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -208,6 +219,7 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   if (!found) return putBack(RewriteResult::Failed);  // there is no block n
   if (!out.Finish()) return putBack(RewriteResult::FileError);
   in.Close();
+  SyncFolder(host->parent_path());
   if (!Dos().Remove(workPath_)) return putBack(RewriteResult::FileError);
   return RewriteResult::Rewritten;
 }

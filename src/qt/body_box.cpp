@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/codec.h"
+#include "qt/qt_ui.h"
+#include "qt/text.h"
 #include "ui/body_wrap.h"
 #include "ui/dialog.h"
 #include "ui/edit_text.h"
@@ -57,48 +57,38 @@ int WrappedOffset(const QString& wrapped, int hardOffset) {
   return i;
 }
 
-bool IsWindowsFixedFace(const std::string& utf8) {
-  static const char* faces[] = {"TERMINAL", "FIXEDSYS", "SYSTEM", "COURIER", "COURIER NEW",
-                                "ＭＳ ゴシック", "MS ゴシック", "ＭＳ 明朝", "MS 明朝", "MS GOTHIC", "MS MINCHO"};
-  QString upper = QString::fromUtf8(utf8).toUpper();
-  for (const char* face : faces)
-    if (upper == QString::fromUtf8(face).toUpper()) return true;
-  return false;
-}
-
 }  // namespace
-
-QFont EditingFont(const std::optional<platform::LogicalFont>& font) {
-  QFont qfont(QStringLiteral("IPAGothic"));
-  qfont.setStyleHint(QFont::TypeWriter);
-  qfont.setFixedPitch(true);
-  qfont.setPixelSize(14);
-  if (!font) return qfont;
-  std::string face = platform::Cp932ToUtf8(font->face);
-  if (!face.empty() && !IsWindowsFixedFace(face)) qfont.setFamilies({QString::fromUtf8(face), QStringLiteral("IPAGothic")});
-  if (font->height != 0) qfont.setPixelSize(std::abs(font->height));
-  if (font->weight >= 600) qfont.setBold(true);
-  qfont.setItalic(font->italic != 0);
-  qfont.setUnderline(font->underline != 0);
-  qfont.setStrikeOut(font->strikeout != 0);
-  return qfont;
-}
 
 BodyBox::BodyBox(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
-  setFont(EditingFont(std::nullopt));
+  setFont(DialogFont());
   connect(document(), &QTextDocument::contentsChange, this, &BodyBox::NoteChange);
   connect(this, &QPlainTextEdit::textChanged, this, &BodyBox::TextChanged);
 }
 
 void BodyBox::SetColumns(int columns) {
+  columnsGiven_ = true;
+  UseColumns(columns);
+}
+
+void BodyBox::UseColumns(int columns) {
   if (columns < 1) columns = 1;
   if (columns == columns_) return;
   columns_ = columns;
   Rewrap(0, document()->blockCount() - 1);
+}
+
+int BodyBox::ColumnsThatFit() const {
+  int digit = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
+  return (viewport()->width() - static_cast<int>(2 * document()->documentMargin())) / digit;
+}
+
+void BodyBox::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  if (!columnsGiven_) UseColumns(ColumnsThatFit());
 }
 
 QString BodyBox::HardText() const {
@@ -112,8 +102,12 @@ void BodyBox::SetHardText(const QString& text) {
   QString hard = text;
   hard.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   hard.remove(kSoftBreak);
+  int caret = textCursor().position();
   rewrapping_ = true;
   setPlainText(hard);
+  QTextCursor kept = textCursor();
+  kept.setPosition(std::min(caret, static_cast<int>(hard.size())));
+  setTextCursor(kept);
   rewrapping_ = false;
   Rewrap(0, document()->blockCount() - 1);
   document()->clearUndoRedoStacks();  // the text as given is where undo stops
@@ -126,14 +120,6 @@ QStringList BodyBox::DisplayLines() const {
   return lines;
 }
 
-void BodyBox::FitWidth() {
-  QFontMetrics metrics(font());
-  int text = (columns_ + 1) * metrics.horizontalAdvance(QLatin1Char('0'));
-  int margins = static_cast<int>(2 * document()->documentMargin()) + 2 * frameWidth() + contentsMargins().left() +
-                contentsMargins().right() + verticalScrollBar()->sizeHint().width();
-  setFixedWidth(text + margins);
-}
-
 void BodyBox::Bind(ui::Dialog& dialog, int id) {
   dialog_ = &dialog;
   id_ = id;
@@ -143,11 +129,15 @@ void BodyBox::Bind(ui::Dialog& dialog, int id) {
 void BodyBox::Refresh() {
   if (!dialog_ || sending_) return;
   ui::EditBox& model = dialog_->Edit(id_);
-  setFont(EditingFont(model.Font()));
-  if (model.Columns() > 1) columns_ = model.Columns() - 1;  // the box is L + 1 columns wide
-  SetHardText(QString::fromUtf8(ui::ShownText(model.Text())));
-  FitWidth();
+  setFont(model.Font() ? ToQFont(*model.Font()) : parentWidget() ? parentWidget()->font() : DialogFont());
+  setReadOnly(model.HasStyle(ui::kReadOnly));
   setEnabled(model.Enabled());
+  if (model.Columns() > 1) {
+    columnsGiven_ = true;  // FitTextBoxWidth made the box L + 1 columns wide
+    UseColumns(model.Columns() - 1);
+  }
+  QString shown = QString::fromUtf8(ui::ShownText(model.Text()));
+  if (shown != QString(HardText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))) SetHardText(shown);
 }
 
 void BodyBox::NoteChange(int position, int, int added) {
@@ -215,8 +205,11 @@ void BodyBox::SendToModel() {
   QString typed = HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   ui::MergedEdit merged = ui::MergeEdit(model.Text(), typed.toStdString());
   if (!merged.bytes) {
-    QApplication::beep();
-    Refresh();
+    Refresh();  // back to what the model holds
+    QString refused = QString::fromStdString(merged.refused);
+    QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
+    ShowRefusal(this, QString::fromUtf8("「%1」(%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
+                          .arg(refused, code));
     return;
   }
   if (*merged.bytes == model.Text()) return;

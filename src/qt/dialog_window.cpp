@@ -1,5 +1,6 @@
 #include "qt/dialog_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "qt/body_box.h"
 #include "qt/program_icon.h"
 #include "qt/window_frame.h"
 #include "qt/qt_ui.h"
@@ -96,7 +98,9 @@ void SetEditText(QWidget* widget, const QString& text) {
 }  // namespace
 
 DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (dialog.GetLayout().minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  setWindowFlags(flags);
   setFont(DialogFont());
   setWindowIcon(ProgramIcon());
   QFontMetrics metrics(font());
@@ -138,6 +142,7 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
   for (QWidget* frame : frames) frame->lower();
   SetupAccelerators();
   dialog.AttachView(this);
+  if (dialog.CentredOnScreen() || dialog.Position() != ui::Point{}) PlacementChanged();
   for (const auto& control : dialog.Controls()) Refresh(*control);
 }
 
@@ -187,6 +192,12 @@ QWidget* DialogWindow::Build(ui::Control& control) {
       return radio;
     }
     case Kind::EditBox: {
+      // Message bodies show and store the program's own wrap.
+      if (control.HasStyle(ui::kMultiLine) && !control.HasStyle(ui::kReadOnly)) {
+        auto* body = new BodyBox(this);
+        if (!control.HasStyle(ui::kVScroll)) body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return body;
+      }
       if (control.HasStyle(ui::kMultiLine)) {
         auto* plain = new QPlainTextEdit(this);
         plain->setReadOnly(control.HasStyle(ui::kReadOnly));
@@ -204,8 +215,9 @@ QWidget* DialogWindow::Build(ui::Control& control) {
     }
     case Kind::ListBox: {
       auto* list = new QListWidget(this);
-      list->setSelectionMode(control.HasStyle(ui::kExtendedSel) ? QAbstractItemView::ExtendedSelection
-                                                                 : QAbstractItemView::SingleSelection);
+      list->setSelectionMode(control.HasStyle(ui::kMultipleSel)   ? QAbstractItemView::MultiSelection
+                             : control.HasStyle(ui::kExtendedSel) ? QAbstractItemView::ExtendedSelection
+                                                                  : QAbstractItemView::SingleSelection);
       list->setUniformItemSizes(true);
       return list;
     }
@@ -217,7 +229,9 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
   const int id = control.Id();
   if (id == ui::kNoId) return;
   widget->installEventFilter(this);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+  if (auto* body = qobject_cast<BodyBox*>(widget)) {
+    body->Bind(dialog_, id);  // the body box keeps its model up to date itself
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     connect(button, &QAbstractButton::clicked, this, [this, id] {
       dialog_.Click(id);
       // The model decides the check mark (a radio button stays marked when clicked again).
@@ -235,7 +249,7 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
     auto* model = &static_cast<ui::ListBox&>(control);
     connect(list, &QListWidget::itemSelectionChanged, this, [this, model, list, id] {
       if (syncing_) return;
-      if (model->HasStyle(ui::kExtendedSel)) {
+      if (model->HasStyle(ui::kExtendedSel) || model->HasStyle(ui::kMultipleSel)) {
         std::vector<int> rows;
         for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
         std::sort(rows.begin(), rows.end());
@@ -284,7 +298,9 @@ bool DialogWindow::Start() {
   dialog_.Open();
   if (dialog_.Ended()) return false;
   for (const auto& control : dialog_.Controls()) Refresh(*control);
-  if (QWidget* owner = parentWidget()) {
+  SetupSystemMenu();
+  QWidget* owner = placed_ ? nullptr : parentWidget();
+  if (owner) {
     // Centred over the owner, kept on the screen.
     QRect frame(QPoint(0, 0), size());
     frame.moveCenter(owner->window()->frameGeometry().center());
@@ -322,6 +338,11 @@ void DialogWindow::Refresh(ui::Control& control) {
     box->setText(ToQt(check->Text()));
     box->setChecked(check->Checked());
   } else if (auto* edit = dynamic_cast<ui::EditBox*>(&control)) {
+    if (auto* body = qobject_cast<BodyBox*>(widget)) {
+      body->Refresh();
+      if (edit->Columns() > 0) ApplyColumns(*edit, widget);
+      return;
+    }
     QString shown = WidgetText(*edit);
     if (EditText(widget) != shown) SetEditText(widget, shown);
     widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
@@ -377,10 +398,16 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
   const int digit = std::max(1, metrics.horizontalAdvance(QChar('0')));
   auto* plain = qobject_cast<QPlainTextEdit*>(widget);
   const int margin = plain ? 2 * static_cast<int>(plain->document()->documentMargin()) : 0;
-  const int client = plain ? plain->viewport()->width() : widget->contentsRect().width();
-  // As many digits of the test line as the first line shows, then the width rule.
-  const int shown = std::min(128, std::max(0, (client - margin) / digit));
-  int change = ui::WidthChange(client, shown, lineLength);
+  // From the geometry, not the viewport: a hidden scroll area lays out its viewport only when
+  // it is shown, and every change of the model comes here before that.
+  int client = widget->contentsRect().width();
+  if (plain && plain->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+    client -= plain->verticalScrollBar()->sizeHint().width();
+  // As many digits of the test line as the first line shows, then the width rule, both on
+  // the width the text has (inside the document margins), so that L + 1 digits fit.
+  const int text = client - margin;
+  const int shown = std::min(128, std::max(0, text / digit));
+  int change = ui::WidthChange(text, shown, lineLength);
   if (change == 0) return;
   if (change > 0) setFixedWidth(width() + change);
   widget->resize(widget->width() + change, widget->height());
@@ -390,6 +417,41 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
       if (overflow > 0) move(x() - overflow, y());
     }
   }
+}
+
+void DialogWindow::SetupSystemMenu() {
+  // Qt cannot reach the window manager's menu: the items are the window's context menu.
+  for (const ui::SystemMenuItem& item : dialog_.SystemMenuItems()) {
+    auto* action = new QAction(ToQt(item.text), this);
+    action->setSeparator(item.text.empty());
+    const int id = item.id;
+    connect(action, &QAction::triggered, this, [this, id] { dialog_.ChooseSystemMenuItem(id); });
+    addAction(action);
+  }
+  if (!dialog_.SystemMenuItems().empty()) setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void DialogWindow::PlacementChanged() {
+  placed_ = true;
+  if (dialog_.CentredOnScreen()) {
+    if (QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+    return;
+  }
+  move(dialog_.Position().x, dialog_.Position().y);
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  dialog_.HostMoved({pos().x(), pos().y()});
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) dialog_.HostMinimized(isMinimized());
 }
 
 void DialogWindow::CaptionChanged() { setWindowTitle(ToQt(dialog_.Caption())); }

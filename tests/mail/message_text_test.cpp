@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/answering_ui.h"
+#include "support/scripted_ui.h"
 
 namespace tesselin {
 namespace {
@@ -111,13 +111,15 @@ TEST(MessageText, FindsBodyLinesThatWouldBeReadAsBlockLines) {
 }
 
 TEST(MessageText, CheckBodyLinesNamesTheLineThatCannotBeSaved) {
-  testing::AnsweringUi ui;
+  testing::ScriptedUi ui;
   EXPECT_TRUE(CheckBodyLines(ui, {"fine", ""}));
-  ui.Expect({"", MisreadBodyLineCaption(), ui::Buttons::Ok, ui::Answer::Ok});
+  // 内容の 3 行目が「/POST」で始まっているため保存できません。
+  // 行の先頭を変えてください：
+  // /POST now
+  ui.ExpectMessage(testing::Sjis("内容の 3 行目が「/POST」で始まっているため保存できません。\n"
+                                 "行の先頭を変えてください：\n/POST now"),
+                   testing::Sjis("内容の確認"), ui::Buttons::Ok, ui::Answer::Ok);
   EXPECT_FALSE(CheckBodyLines(ui, {"fine", "", "/POST now"}));
-  EXPECT_NE(ui.LastText().find(" 3 "), std::string::npos);
-  EXPECT_NE(ui.LastText().find("\x81\x75/POST\x81\x76"), std::string::npos);  // 「/POST」
-  EXPECT_NE(ui.LastText().find("/POST now"), std::string::npos);
 }
 
 }  // namespace

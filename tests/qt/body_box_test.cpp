@@ -1,4 +1,6 @@
 #include "qt/body_box.h"
+#include "qt/dialog_window.h"
+#include "qt_test_support.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,14 +18,7 @@
 namespace tesselin::qt {
 namespace {
 
-// One application for the whole test program, whichever test file makes it first; it lives
-// until the process ends, since Qt's own statics go before a static QApplication would.
-void App() {
-  static int argc = 1;
-  static char name[] = "tesselin_qt_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
+using testing::Commit;
 
 QString X(int n) { return QString(n, QLatin1Char('x')); }
 const QString kA = QStringLiteral("あ");
@@ -43,7 +38,6 @@ void Type(BodyBox& box, const QString& text) {
 }
 
 TEST(BodyBox, ShowsTheProgramsWrap) {
-  App();
   BodyBox box;
   box.SetColumns(72);
   box.SetHardText(X(73) + "\n" + X(71) + kA + "b\n" + X(70) + kA + "\n");
@@ -54,7 +48,6 @@ TEST(BodyBox, ShowsTheProgramsWrap) {
 }
 
 TEST(BodyBox, RewrapsAsTheUserTypesAndKeepsTheCaretAmongTheCharacters) {
-  App();
   BodyBox box;
   box.SetColumns(5);
   box.SetHardText("abcd");
@@ -72,7 +65,6 @@ TEST(BodyBox, RewrapsAsTheUserTypesAndKeepsTheCaretAmongTheCharacters) {
 }
 
 TEST(BodyBox, ReturnAndInputMethodsGoThroughTheSameWrap) {
-  App();
   BodyBox box;
   box.SetColumns(4);
   box.SetHardText("abcdefgh");
@@ -91,7 +83,6 @@ TEST(BodyBox, ReturnAndInputMethodsGoThroughTheSameWrap) {
 }
 
 TEST(BodyBox, BackspaceAtAWrapDeletesTheCharacterBeforeIt) {
-  App();
   BodyBox box;
   box.SetColumns(3);
   box.SetHardText("abcdef");
@@ -111,8 +102,7 @@ const ui::Layout& BodyLayout() {
 }
 
 TEST(BodyBox, WhatTheUserSawIsWhatIsStored) {
-  App();
-  testing::ScriptedUi ui;
+  tesselin::testing::ScriptedUi ui;
   ui::Dialog dialog(ui, BodyLayout());
   ui::EditBox& model = dialog.Edit(1031);
   const int L = 72;
@@ -136,8 +126,7 @@ TEST(BodyBox, WhatTheUserSawIsWhatIsStored) {
 }
 
 TEST(BodyBox, KeepsTheBytesOfWhatTheUserDidNotTouch) {
-  App();
-  testing::ScriptedUi ui;
+  tesselin::testing::ScriptedUi ui;
   ui::Dialog dialog(ui, BodyLayout());
   ui::EditBox& model = dialog.Edit(1031);
   model.SetText("\xed\x40 twin\r\n");  // a character whose other code would come back on re-encoding
@@ -148,34 +137,57 @@ TEST(BodyBox, KeepsTheBytesOfWhatTheUserDidNotTouch) {
   EXPECT_EQ(model.Text(), "\xed\x40 twin\r\nx");
 }
 
-TEST(BodyBox, IsAsWideAsTheLineLengthAndOneMoreColumn) {
-  App();
-  BodyBox box;
-  box.SetColumns(40);
-  box.FitWidth();
-  box.show();
-  QFontMetrics metrics(box.font());
-  int column = metrics.horizontalAdvance(QLatin1Char('0'));
-  int textWidth = box.viewport()->width() - static_cast<int>(2 * box.document()->documentMargin());
-  EXPECT_GE(textWidth, 40 * column);
-  EXPECT_LT(textWidth, 42 * column);
-  EXPECT_EQ(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(metrics.horizontalAdvance(kA), 2 * column);  // the editing font is 1:2
-}
+// A message editor in miniature, shown in its real window.
+class BodyDialog : public ui::Dialog {
+ public:
+  explicit BodyDialog(ui::Ui& ui) : Dialog(ui, BodyLayout()) {}
+  int lineLength = 40;
+  std::optional<platform::LogicalFont> font;
 
-TEST(BodyBox, EditingFontMapsTheWindowsFaces) {
+ protected:
+  void OnInitDialog() override {
+    ui::FitTextBoxWidth(*this, Edit(1031), lineLength, font);
+    Edit(1031).SetText(JoinForDisplay({Sjis(X(45)), "", Sjis(kA + kA)}, lineLength));
+  }
+};
+
+TEST(BodyBox, TheDialogWindowShowsMessageBodiesInABodyBoxSizedToTheLineLength) {
+  tesselin::testing::ScriptedUi ui;
+  BodyDialog dialog(ui);
   platform::LogicalFont terminal;
   terminal.face = "TERMINAL";
-  terminal.height = -16;
-  terminal.weight = 700;
-  QFont font = EditingFont(terminal);
-  EXPECT_EQ(font.family(), "IPAGothic");
-  EXPECT_EQ(font.pixelSize(), 16);
-  EXPECT_TRUE(font.bold());
-  platform::LogicalFont gothic;
-  gothic.face = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
-  EXPECT_EQ(EditingFont(gothic).family(), "IPAGothic");
-  EXPECT_EQ(EditingFont(std::nullopt).pixelSize(), 14);
+  terminal.height = -14;
+  dialog.font = terminal;
+  DialogWindow window(dialog, nullptr);
+  ASSERT_TRUE(window.Start());
+  window.show();
+  auto* box = qobject_cast<BodyBox*>(window.WidgetOf(1031));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Columns(), 40);
+  EXPECT_EQ(box->DisplayLines(), (QStringList{X(40), X(5), "", kA + kA, ""}));
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+  QFontMetrics metrics(box->font());
+  const int column = metrics.horizontalAdvance(QLatin1Char('0'));
+  EXPECT_EQ(metrics.horizontalAdvance(kA), 2 * column);  // the editing font is 1:2
+  const int textWidth = box->viewport()->width() - static_cast<int>(2 * box->document()->documentMargin());
+  EXPECT_GE(textWidth, 40 * column);
+  EXPECT_LT(textWidth, 43 * column);
+
+  // Typing, as an input method commits it, reaches the model as Shift-JIS.
+  box->moveCursor(QTextCursor::End);
+  Commit(box, QStringLiteral("\u6f22\u5b57"));  // 漢字
+  ui::EditBox& model = dialog.Edit(1031);
+  EXPECT_TRUE(model.Modified());
+  EXPECT_EQ(TakeLines(model.Text(), 40),
+            (BodyLines{Sjis(X(40)), Sjis(X(5)), "", Sjis(kA + kA), Sjis(QStringLiteral("\u6f22\u5b57"))}));
+
+  // A character Shift-JIS cannot hold is refused, and the box shows the model again.
+  testing::WhenModalOpens([](QWidget* message) { message->close(); });
+  Commit(box, QStringLiteral("\U0001F600"));
+  EXPECT_EQ(TakeLines(model.Text(), 40).back(), Sjis(QStringLiteral("\u6f22\u5b57")));
+  EXPECT_FALSE(box->HardText().contains(QStringLiteral("\U0001F600")));
+  dialog.PressEscape();
 }
 
 }  // namespace
