@@ -19,7 +19,6 @@
 
 #include "qt/body_box.h"
 #include "qt/program_icon.h"
-#include "qt/window_frame.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/edit_text.h"
@@ -311,7 +310,6 @@ bool DialogWindow::Start() {
     }
     move(frame.topLeft());
   }
-  ApplyWindowFrame(*this, dialog_);
   return true;
 }
 

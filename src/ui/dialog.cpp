@@ -242,24 +242,6 @@ void Dialog::Focus(int id) {
   if (view_) view_->FocusRequested(*control);
 }
 
-void Dialog::AddSystemMenuItem(int id, std::string text, std::function<void()> handler) {
-  systemMenu_.push_back({id, std::move(text)});
-  if (id != 0 && handler) systemHandlers_[id] = std::move(handler);
-}
-
-bool Dialog::ChooseSystemCommand(int id) {
-  auto it = systemHandlers_.find(id);
-  if (ended_ || it == systemHandlers_.end()) return false;
-  try {
-    it->second();
-  } catch (const std::bad_alloc&) {
-    Message(OutOfMemoryMessage(), kProgramName, Buttons::Ok, Icon::Error);
-  } catch (const std::system_error&) {
-    Message(MenuCommandFailedMessage(), kProgramName, Buttons::Ok, Icon::Error);
-  }
-  return true;
-}
-
 void Dialog::On(int id, Notification notification, std::function<void()> handler) {
   handlers_[{id, notification}] = std::move(handler);
 }

@@ -138,26 +138,6 @@ class Dialog {
   // Runs a command as the controls send it; the window's handler or OK/Cancel.
   void Command(int id, Notification notification);
 
-  // --- The window frame: screen position, minimised state, the system menu ---
-  struct Point {
-    int x = 0, y = 0;
-    bool operator==(const Point&) const = default;
-  };
-  // Where the window's top-left corner is on the screen; nothing: not placed (the host
-  // centres it when it shows the window). The host reads it after Open and reports each move.
-  const std::optional<Point>& Position() const { return position_; }
-  bool Minimised() const { return minimised_; }
-  void Moved(Point where) { position_ = where; }
-  void SetMinimised(bool minimised) { minimised_ = minimised; }
-  // The items the window adds to its system menu, in order; id 0 is a separator.
-  struct MenuItem {
-    int id = 0;
-    std::string text;  // Shift-JIS
-  };
-  const std::vector<MenuItem>& SystemMenu() const { return systemMenu_; }
-  // The user chose one of those items. False when it is not one of them or the dialog ended.
-  bool ChooseSystemCommand(int id);
-
   // Shorthands for windows.
   Answer Message(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
                  Icon icon = Icon::None) const {
@@ -187,11 +167,6 @@ class Dialog {
   void On(int id, Notification notification, std::function<void()> handler);
   void OnClicked(int id, std::function<void()> handler) { On(id, Notification::Clicked, std::move(handler)); }
 
-  // The window places itself (nothing: centred on the screen).
-  void PlaceAt(std::optional<Point> where) { position_ = where; }
-  // Appends a system menu item with its command (id 0 and no handler: a separator).
-  void AddSystemMenuItem(int id, std::string text, std::function<void()> handler = {});
-
  private:
   friend class Control;
   friend class DataExchange;
@@ -206,10 +181,6 @@ class Dialog {
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<int, Control*> byId_;
   std::map<std::pair<int, Notification>, std::function<void()>> handlers_;
-  std::vector<MenuItem> systemMenu_;
-  std::map<int, std::function<void()>> systemHandlers_;
-  std::optional<Point> position_;
-  bool minimised_ = false;
   DialogView* view_ = nullptr;
   std::vector<SystemMenuItem> systemMenu_;
   Point position_;

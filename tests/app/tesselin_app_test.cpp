@@ -31,7 +31,7 @@ TEST_F(TesselinAppTest, FirstRunWithoutSettingsAsksForTheTable) {
   std::filesystem::remove(SettingsPath());
   choices = {kTablePath};
   ExpectMain([](MainDialog& d) {
-    EXPECT_FALSE(d.Position().has_value()) << "centred";
+    EXPECT_TRUE(d.CentredOnScreen());
     EXPECT_EQ(d.Caption(), "Tesselin for AB123");
     EXPECT_EQ(d.EntryList().Count(), 5);
     d.PressEscape();
@@ -130,8 +130,8 @@ TEST_F(TesselinAppTest, AFailingSaveAtTheEndBringsTheWindowBack) {
     for (long n = 1; n <= calls; ++n) {
       ExpectMain([n, op](MainDialog& d) {
         d.Click(MainDialog::kDown);
-        faults::FailNth(op, n);
         d.Click(ui::kIdOk);
+        faults::FailNth(op, n);  // the save that follows fails
       });
       ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
       ExpectMain([&](MainDialog& d) {
@@ -155,8 +155,8 @@ TEST_F(TesselinAppTest, LeavingTheSecondShowingWithoutSavingWritesNothing) {
   const std::string before = world.Read(kScriptPath);
   ExpectMain([](MainDialog& d) {
     d.Click(MainDialog::kDown);
-    faults::FailNth(faults::Op::Write, 1);
     d.Click(ui::kIdOk);
+    faults::FailNth(faults::Op::Write, 1);
   });
   ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
   ExpectMain([this](MainDialog& d) {
