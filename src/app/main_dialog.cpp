@@ -317,7 +317,8 @@ void MainDialog::ChangeId() {
     if (!table.EnsureTable(GetUi(), env_.chooseFile)) return;
     if (table.id == script_.id) return;
 
-    table.WriteTable();
+    // Without the new table recorded the reload would bring the old script back.
+    if (!table.WriteTable()) return;
     if (!SaveBeforeReload()) return;
     script_.DeleteAllEntries();
     script_.Reset();

@@ -590,6 +590,23 @@ TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {
   EXPECT_EQ(world.Read(kScriptPath), before);
 }
 
+TEST_F(ReloadTest, AnIdChangeWhoseTableCannotBeWrittenChangesNothing) {
+  const std::string table = world.Read("C:\\W\\XY9.TBL");
+  choices = {"C:\\W\\XY9.TBL"};
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    platform::faults::FailNth(platform::faults::Op::Rename, 1);
+    d.Click(MainDialog::kChangeId);  // no question, no reload
+    platform::faults::Clear();
+    EXPECT_EQ(script.id, "AB123");
+    EXPECT_EQ(Names(script)[0], "FTWO");
+    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath);
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read("C:\\W\\XY9.TBL"), table);
+}
+
 TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {
   world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\",
                                       " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
