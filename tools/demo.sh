@@ -21,7 +21,9 @@ if [ $# -gt 0 ]; then
 elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "${run[@]}"
 else
-  echo "no display: listing and checking the demo instead"
+  echo "no display: the main window cannot open here; listing and checking the demo instead"
   "${run[@]}" --list
   "${run[@]}" --check
+  echo "to look at the windows without a display, render them to PNG files:"
+  echo "  QT_QPA_PLATFORM=offscreen ./build/render_windows window-pictures"
 fi

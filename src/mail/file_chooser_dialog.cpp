@@ -34,11 +34,15 @@ ui::Layout MakeLayout() {
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
-// The entries of a folder in the capitals they are shown in, sorted so.
+// The entries of a folder in the capitals they are shown in, sorted so. Names that begin
+// with a dot are the host's hidden files, as the hidden attribute keeps files out of a DOS
+// listing.
 std::vector<std::string> ShownNames(const std::string& dosPattern, bool directories) {
   std::vector<std::string> names;
-  for (const platform::FoundFile& found : platform::Dos().Find(dosPattern))
+  for (const platform::FoundFile& found : platform::Dos().Find(dosPattern)) {
+    if (found.name.empty() || found.name[0] == '.') continue;
     if (directories ? found.isDirectory : found.isRegular) names.push_back(ui::AnsiUpper(found.name));
+  }
   std::stable_sort(names.begin(), names.end());
   return names;
 }

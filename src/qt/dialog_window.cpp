@@ -1,5 +1,6 @@
 #include "qt/dialog_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -96,7 +97,9 @@ void SetEditText(QWidget* widget, const QString& text) {
 }  // namespace
 
 DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (dialog.GetLayout().minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  setWindowFlags(flags);
   setFont(DialogFont());
   setWindowIcon(ProgramIcon());
   QFontMetrics metrics(font());
@@ -138,6 +141,7 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
   for (QWidget* frame : frames) frame->lower();
   SetupAccelerators();
   dialog.AttachView(this);
+  if (dialog.CentredOnScreen() || dialog.Position() != ui::Point{}) PlacementChanged();
   for (const auto& control : dialog.Controls()) Refresh(*control);
 }
 
@@ -210,8 +214,9 @@ QWidget* DialogWindow::Build(ui::Control& control) {
     }
     case Kind::ListBox: {
       auto* list = new QListWidget(this);
-      list->setSelectionMode(control.HasStyle(ui::kExtendedSel) ? QAbstractItemView::ExtendedSelection
-                                                                 : QAbstractItemView::SingleSelection);
+      list->setSelectionMode(control.HasStyle(ui::kMultipleSel)   ? QAbstractItemView::MultiSelection
+                             : control.HasStyle(ui::kExtendedSel) ? QAbstractItemView::ExtendedSelection
+                                                                  : QAbstractItemView::SingleSelection);
       list->setUniformItemSizes(true);
       return list;
     }
@@ -243,7 +248,7 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
     auto* model = &static_cast<ui::ListBox&>(control);
     connect(list, &QListWidget::itemSelectionChanged, this, [this, model, list, id] {
       if (syncing_) return;
-      if (model->HasStyle(ui::kExtendedSel)) {
+      if (model->HasStyle(ui::kExtendedSel) || model->HasStyle(ui::kMultipleSel)) {
         std::vector<int> rows;
         for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
         std::sort(rows.begin(), rows.end());
@@ -292,7 +297,9 @@ bool DialogWindow::Start() {
   dialog_.Open();
   if (dialog_.Ended()) return false;
   for (const auto& control : dialog_.Controls()) Refresh(*control);
-  if (QWidget* owner = parentWidget()) {
+  SetupSystemMenu();
+  QWidget* owner = placed_ ? nullptr : parentWidget();
+  if (owner) {
     // Centred over the owner, kept on the screen.
     QRect frame(QPoint(0, 0), size());
     frame.moveCenter(owner->window()->frameGeometry().center());
@@ -408,6 +415,41 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
       if (overflow > 0) move(x() - overflow, y());
     }
   }
+}
+
+void DialogWindow::SetupSystemMenu() {
+  // Qt cannot reach the window manager's menu: the items are the window's context menu.
+  for (const ui::SystemMenuItem& item : dialog_.SystemMenuItems()) {
+    auto* action = new QAction(ToQt(item.text), this);
+    action->setSeparator(item.text.empty());
+    const int id = item.id;
+    connect(action, &QAction::triggered, this, [this, id] { dialog_.ChooseSystemMenuItem(id); });
+    addAction(action);
+  }
+  if (!dialog_.SystemMenuItems().empty()) setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void DialogWindow::PlacementChanged() {
+  placed_ = true;
+  if (dialog_.CentredOnScreen()) {
+    if (QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+    return;
+  }
+  move(dialog_.Position().x, dialog_.Position().y);
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  dialog_.HostMoved({pos().x(), pos().y()});
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) dialog_.HostMinimized(isMinimized());
 }
 
 void DialogWindow::CaptionChanged() { setWindowTitle(ToQt(dialog_.Caption())); }

@@ -2,13 +2,12 @@
 
 #include <QApplication>
 
-#include "app/environment.h"
 #include "app/options.h"
-#include "mail/file_chooser_dialog.h"
+#include "app/program_windows.h"
+#include "app/tesselin_app.h"
 #include "qt/program_icon.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
-#include "script/patrol_script.h"
 
 namespace tesselin::qt {
 
@@ -18,21 +17,10 @@ int RunGui(int& argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DialogFont());
   QtUi ui;
-
   Environment env;
-  env.ui = &ui;
-  env.chooseFile = [&ui](const FileChooserRequest& request) { return ChooseFileInWindow(ui, request); };
+  env.chooseFile = ProgramFileChooser(ui);
   env.tablePath = CurrentOptions().tableDosPath;
-  PatrolScript script;
-  // The path settings and the main window come with their own windows; until then the
-  // program loads the script and says so, and writes nothing.
-  auto pathSettings = [](PatrolScript&) {};
-  auto mainWindow = [&ui](PatrolScript& loaded) {
-    std::string text = "Tesselin for " + loaded.id + "\n" + std::to_string(loaded.EntryCount()) + " entries";
-    ui.MessageBox(text, ui::kProgramName, ui::Buttons::Ok, ui::Icon::Information);
-    return false;
-  };
-  RunStartupSequence(script, env, pathSettings, mainWindow);
+  TesselinApp(ui, env, ProgramWindows()).Run();
   return 0;
 }
 

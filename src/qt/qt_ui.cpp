@@ -2,18 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <cmath>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 #include "qt/dialog_window.h"
+#include "qt/help_window.h"
 #include "qt/program_icon.h"
 #include "qt/text.h"
 #include "ui/dialog.h"
@@ -30,24 +26,6 @@ QMessageBox::Icon ToQtIcon(ui::Icon icon) {
     case ui::Icon::None: break;
   }
   return QMessageBox::NoIcon;
-}
-
-// Where the help pages are: beside the program, installed, or in the source tree.
-QString HelpFile(ui::HelpCommand command, unsigned long topic) {
-  const QString app = QCoreApplication::applicationDirPath();
-  const QStringList folders = {app + "/help", app + "/../share/tesselin/help", app + "/../help"};
-  QStringList names;
-  switch (command) {
-    case ui::HelpCommand::Context: names << QString("topic-%1.html").arg(topic, 0, 16); break;
-    case ui::HelpCommand::Search: names << "search.html"; break;
-    case ui::HelpCommand::HelpOnHelp: names << "help-on-help.html"; break;
-    case ui::HelpCommand::Contents: break;
-  }
-  names << "index.html";
-  for (const QString& name : names)
-    for (const QString& folder : folders)
-      if (QFileInfo(folder + "/" + name).isFile()) return QDir::cleanPath(folder + "/" + name);
-  return {};
 }
 
 // A message box that, for Yes and No, cannot be escaped or closed away (as on Windows).
@@ -136,9 +114,7 @@ bool QtUi::ChooseFont(platform::LogicalFont& font) {
 }
 
 bool QtUi::ShowHelp(ui::HelpCommand command, unsigned long topic) {
-  QString file = HelpFile(command, topic);
-  if (file.isEmpty()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  return ShowHelpWindow(Owner(), command, topic);
 }
 
 void ShowRefusal(QWidget* owner, const QString& text) {

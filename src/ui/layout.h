@@ -37,6 +37,7 @@ enum Style : unsigned {
   kSorted = 1u << 3,       // list box: items kept in order without regard to case
   kExtendedSel = 1u << 4,  // list box: several items selectable
   kVScroll = 1u << 5,      // edit box: vertical scroll bar
+  kMultipleSel = 1u << 6,  // list box: each click toggles an item's selection
 };
 
 struct Rect {
@@ -56,6 +57,7 @@ struct Layout {
   std::string caption;   // Shift-JIS
   int width = 0, height = 0;  // dialog units
   std::vector<ControlSpec> controls;  // in tab order
+  bool minimizeBox = false;           // the window can be minimised
 };
 
 }  // namespace tesselin::ui

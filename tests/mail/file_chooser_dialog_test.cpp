@@ -117,12 +117,15 @@ TEST_F(FileChooserTest, AMissingStartFolderStartsAtTheRootOfTheCurrentDrive) {
   });
 }
 
-TEST_F(FileChooserTest, OnlyRegularFilesAreListed) {
+TEST_F(FileChooserTest, OnlyRegularFilesAreListedAndHiddenOnesNot) {
   std::filesystem::create_symlink("/dev/null", world_.Host("C:\\data\\null.txt"));
+  world_.Write("C:\\data\\.hidden", "h");
+  world_.MakeDir("C:\\data\\.cache");
   FileChooserDialog chooser(ui_);
   chooser.path = "C:\\DATA\\";
   ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
     EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"README.TXT", "VELK.TBL"}));
+    EXPECT_EQ(d.List(kDirList).Find("[.CACHE]"), -1);
     d.PressEscape();
   });
 }

@@ -37,7 +37,8 @@ class SampleDialog : public Dialog {
  public:
   explicit SampleDialog(Ui& ui) : Dialog(ui, kLayout) {
     OnClicked(12, [this] { ++flagClicks; });
-    On(15, Notification::DoubleClicked, [this] { throw std::system_error(std::make_error_code(std::errc::io_error)); });
+    On(15, Notification::DoubleClicked, [] { throw std::system_error(std::make_error_code(std::errc::io_error)); });
+    On(15, Notification::SelectionChanged, [] { throw std::out_of_range("no such item"); });
   }
   int count = 5;
   std::string name = "AB";
@@ -137,13 +138,15 @@ TEST(DialogTest, DisabledControlsIgnoreTheUser) {
   EXPECT_EQ(dialog.flagClicks, 0);
 }
 
-TEST(DialogTest, AFileSystemErrorInACommandIsReportedAndTheWindowStays) {
+TEST(DialogTest, AFailedCommandIsReportedAndTheWindowStays) {
   ScriptedUi ui;
+  ui.ExpectMessage(Sjis("ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。"), "TESSELIN", Buttons::Ok, Answer::Ok);
   ui.ExpectMessage(Sjis("ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。"), "TESSELIN", Buttons::Ok, Answer::Ok);
   SampleDialog dialog(ui);
   ui.Play(dialog, [](Dialog& d) {
     d.List(15).Add("X");
-    d.DoubleClick(15);
+    d.DoubleClick(15);  // a file-system error
+    d.Select(15, 0);    // any other failure
     EXPECT_FALSE(d.Ended());
     d.PressEscape();
   });
@@ -156,6 +159,23 @@ TEST(DialogTest, HelpAsksForTheDialogsTopicAndReportsAFailure) {
   SampleDialog dialog(ui);
   ui.Play(dialog, [](Dialog& d) {
     d.PressHelp();
+    d.PressEscape();
+  });
+}
+
+TEST(DialogTest, SystemMenuItemsAndPlacementReachTheWindow) {
+  ScriptedUi ui;
+  SampleDialog dialog(ui);
+  dialog.AddSystemMenuItem(16, "About");
+  ui.Play(dialog, [&](Dialog& d) {
+    d.MoveTo({10, 20});
+    EXPECT_EQ(d.Position(), (Point{10, 20}));
+    d.CentreOnScreen();
+    EXPECT_TRUE(d.CentredOnScreen());
+    d.HostMinimized(true);
+    EXPECT_TRUE(d.Minimized());
+    d.ChooseSystemMenuItem(17);  // nobody handles it: nothing happens
+    EXPECT_FALSE(d.Ended());
     d.PressEscape();
   });
 }

@@ -17,6 +17,7 @@
 
 #include "app/about_dialog.h"
 #include "app/environment.h"
+#include "app/main_dialog.h"
 #include "app/settings.h"
 #include "app/terminal_ui.h"
 #include "forum/name_edit_dialog.h"
@@ -29,6 +30,7 @@
 #include "qt/text.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
+#include "table/path_settings_dialog.h"
 
 namespace tesselin {
 namespace {
@@ -51,6 +53,9 @@ std::vector<Window> Windows() {
   return {
       {"100-about", [](ui::Ui& ui, PatrolScript& script) {
          return std::make_unique<AboutDialog>(ui, script, script.lineLength ? script.lineLength : 72);
+       }},
+      {"102-main", [](ui::Ui& ui, PatrolScript& script) {
+         return std::make_unique<MainDialog>(ui, script, MainWindows{}, Environment{});
        }},
       {"131-name-edit", [](ui::Ui& ui, PatrolScript& script) {
          auto dialog = std::make_unique<NameEditDialog>(ui);
@@ -83,6 +88,13 @@ std::vector<Window> Windows() {
          dialog->pattern = "*.*";
          dialog->caption = Sjis("DEMO.TBL を変更");
          return dialog;
+       }},
+      {"144-path-settings", [](ui::Ui& ui, PatrolScript& script) {
+         static TableSettings table;  // outlives the window
+         table = TableSettings(&script);
+         table.tablePath = "C:\\V\\DEMO.TBL";
+         table.EnsureTable(ui, {});
+         return std::make_unique<PathSettingsDialog>(ui, table, ChooseFile{});
        }},
       {"145-patrol-mode", [](ui::Ui& ui, PatrolScript&) {
          auto dialog = std::make_unique<PatrolModeDialog>(ui);

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <filesystem>
+
+#include "app/tesselin_app.h"
+
+#include "app/main_dialog.h"
+#include "app/settings.h"
+#include "qt/dialog_window.h"
+#include "qt/help_window.h"
+#include "qt/qt_ui.h"
+#include "qt_test_support.h"
+#include "support/world.h"
+
+namespace tesselin::qt {
+namespace {
+using testing::WhenModalOpens;
+
+const QString kHelpFolder = QString(TESSELIN_SOURCE_DIR) + "/help";
+
+TEST(HelpWindowTest, OpensTheTopicOfAWindowOrTheContents) {
+  auto* window = new HelpWindow(kHelpFolder, nullptr);
+  ASSERT_TRUE(window->Show(ui::HelpCommand::Context, 0x20000 + MainDialog::kResource));
+  EXPECT_EQ(window->CurrentPage(), "topic-20066.html");
+  ASSERT_TRUE(window->Show(ui::HelpCommand::Context, 0x20000 + 144));
+  EXPECT_EQ(window->CurrentPage(), "topic-20090.html");
+  window->Show(ui::HelpCommand::Context, 0x20000 + 999);
+  EXPECT_EQ(window->CurrentPage(), "index.html") << "a window without its own page gets the contents";
+  window->Show(ui::HelpCommand::HelpOnHelp, 0);
+  EXPECT_EQ(window->CurrentPage(), "help-on-help.html");
+  window->Show(ui::HelpCommand::Contents, 0);
+  EXPECT_EQ(window->CurrentPage(), "index.html");
+  window->close();
+}
+
+TEST(HelpWindowTest, SearchesByKey) {
+  auto* window = new HelpWindow(kHelpFolder, nullptr);
+  ASSERT_TRUE(window->Show(ui::HelpCommand::Search, 0));
+  EXPECT_EQ(window->CurrentPage(), "search.html");
+  EXPECT_GT(window->OfferedKeys().size(), 30) << "every key of every page";
+  window->SearchFor(QString::fromUtf8("テーブルファイル"));
+  QStringList offered = window->OfferedKeys();
+  ASSERT_FALSE(offered.isEmpty());
+  EXPECT_TRUE(offered.front().contains(QString::fromUtf8("パスの設定"))) << offered.join("|").toStdString();
+  window->OpenOffered(0);
+  EXPECT_EQ(window->CurrentPage(), "topic-20090.html");
+  window->SearchFor("no such key at all");
+  EXPECT_TRUE(window->OfferedKeys().isEmpty());
+  window->close();
+}
+
+TEST(HelpWindowTest, MissingPagesCannotBeShown) {
+  auto* window = new HelpWindow("/nonexistent/help", nullptr);
+  EXPECT_FALSE(window->Show(ui::HelpCommand::Contents, 0));
+  window->close();
+}
+
+TEST(MainWindowFrameTest, StoredPositionMovesAndMinimising) {
+  tesselin::testing::World world;
+  WriteSettingInt(settings::kWindow, settings::kSet, 1);
+  WriteSettingInt(settings::kWindow, settings::kLeft, 40);
+  WriteSettingInt(settings::kWindow, settings::kTop, 30);
+  QtUi ui;
+  PatrolScript script;
+  script.id = "AB123";
+  Environment env;
+  MainDialog dialog(ui, script, MainWindows{}, env);
+  WhenModalOpens([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "Tesselin for AB123");
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(40, 30));
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    w->move(100, 80);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.Position(), (ui::Point{100, 80}));
+    dialog.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(ui.RunModal(dialog), ui::Result::Ok);
+  EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kLeft, -1), 100);
+  EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kTop, -1), 80);
+}
+
+// The windowed start on the demo data: the main window opens with one line for each entry.
+TEST(MainWindowFrameTest, TheStartShowsTheDemoScript) {
+  tesselin::testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples/demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  QtUi ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  TesselinApp app(ui, env, MainWindows{});
+  WhenModalOpens([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "Tesselin for DEMO");
+    auto* window = static_cast<DialogWindow*>(w);
+    auto* list = qobject_cast<QListWidget*>(window->WidgetOf(MainDialog::kList));
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->count(), 3);
+    EXPECT_EQ(list->count(), static_cast<int>(app.Script().EntryCount()));
+    EXPECT_EQ(list->currentRow(), 0);
+    static_cast<DialogWindow*>(w)->Model().PressEscape();
+  });
+  EXPECT_EQ(app.Run(), TesselinApp::Outcome::Cancelled);
+}
+
+}  // namespace
+}  // namespace tesselin::qt
