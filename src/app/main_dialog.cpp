@@ -44,7 +44,8 @@ ui::Layout MakeLayout() {
               {Kind::Button, M::kUp, Sjis("↑(&A)"), {kButtonX, 92, 33, kButtonH}},
               {Kind::Button, M::kDown, Sjis("↓(&Z)"), {kButtonX + 35, 92, 33, kButtonH}},
               {Kind::Icon, M::kIcon, "", {266, 3, 20, 20}},
-          }};
+          },
+          /*minimizeBox=*/true};
 }
 
 bool IsKind(const NameAnswer& answer) { return answer.isHp || answer.isPatio || answer.isBbs; }
@@ -104,18 +105,22 @@ MainDialog::MainDialog(ui::Ui& ui, PatrolScript& script, MainWindows windows, En
   OnClicked(kChangeId, [this] { ChangeId(); });
 
   AddSystemMenuItem(0, "");
-  AddSystemMenuItem(kAbout, Sjis("Tesselin for Velkarin について..."), [this] { ShowAbout(); });
-  AddSystemMenuItem(kHelpContents, Sjis("ヘルプ目次..."), [this] { ShowHelp(ui::HelpCommand::Contents); });
-  AddSystemMenuItem(kHelpSearch, Sjis("キーで検索..."), [this] { ShowHelp(ui::HelpCommand::Search); });
+  AddSystemMenuItem(kAbout, Sjis("Tesselin for Velkarin について..."));
+  AddSystemMenuItem(kHelpContents, Sjis("ヘルプ目次..."));
+  AddSystemMenuItem(kHelpSearch, Sjis("キーで検索..."));
   AddSystemMenuItem(0, "");
-  AddSystemMenuItem(kHelpOnHelp, Sjis("ヘルプの使い方..."), [this] { ShowHelp(ui::HelpCommand::HelpOnHelp); });
+  AddSystemMenuItem(kHelpOnHelp, Sjis("ヘルプの使い方..."));
+  On(kAbout, ui::Notification::SystemCommand, [this] { ShowAbout(); });
+  On(kHelpContents, ui::Notification::SystemCommand, [this] { ShowHelp(ui::HelpCommand::Contents); });
+  On(kHelpSearch, ui::Notification::SystemCommand, [this] { ShowHelp(ui::HelpCommand::Search); });
+  On(kHelpOnHelp, ui::Notification::SystemCommand, [this] { ShowHelp(ui::HelpCommand::HelpOnHelp); });
 }
 
 void MainDialog::OnInitDialog() {
   if (GetSettingInt(settings::kWindow, settings::kSet, 0) == 0)
-    PlaceAt(std::nullopt);
+    CentreOnScreen();
   else
-    PlaceAt(Point{GetSettingInt(settings::kWindow, settings::kLeft, 0), GetSettingInt(settings::kWindow, settings::kTop, 0)});
+    MoveTo({GetSettingInt(settings::kWindow, settings::kLeft, 0), GetSettingInt(settings::kWindow, settings::kTop, 0)});
   SetTitle();
   FillList(EntryList(), script_);
 }
@@ -312,7 +317,8 @@ void MainDialog::ChangeId() {
     if (!table.EnsureTable(GetUi(), env_.chooseFile)) return;
     if (table.id == script_.id) return;
 
-    table.WriteTable();
+    // Without the new table recorded the reload would bring the old script back.
+    if (!table.WriteTable()) return;
     if (!SaveBeforeReload()) return;
     script_.DeleteAllEntries();
     script_.Reset();
@@ -325,9 +331,9 @@ void MainDialog::ChangeId() {
 }
 
 void MainDialog::SavePosition() {
-  if (Minimised() || !Position()) return;
-  WriteSettingInt(settings::kWindow, settings::kLeft, Position()->x);
-  WriteSettingInt(settings::kWindow, settings::kTop, Position()->y);
+  if (Minimized()) return;
+  WriteSettingInt(settings::kWindow, settings::kLeft, Position().x);
+  WriteSettingInt(settings::kWindow, settings::kTop, Position().y);
   WriteSettingInt(settings::kWindow, settings::kSet, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "qt/dialog_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -18,7 +19,6 @@
 
 #include "qt/body_box.h"
 #include "qt/program_icon.h"
-#include "qt/window_frame.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/edit_text.h"
@@ -141,6 +141,7 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
   for (QWidget* frame : frames) frame->lower();
   SetupAccelerators();
   dialog.AttachView(this);
+  if (dialog.CentredOnScreen() || dialog.Position() != ui::Point{}) PlacementChanged();
   for (const auto& control : dialog.Controls()) Refresh(*control);
 }
 
@@ -268,7 +269,10 @@ void DialogWindow::Typed(ui::EditBox& box, QWidget* widget, const QString& text)
       SyncGuard guard(syncing_);
       SetEditText(widget, WidgetText(box));
     }
-    RefuseCharacter(this, merged.refused);
+    QString refused = QString::fromStdString(merged.refused);
+    QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
+    ShowRefusal(this, QString::fromUtf8("「%1」(%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
+                          .arg(refused, code));
     return;
   }
   SyncGuard guard(syncing_);
@@ -293,8 +297,19 @@ bool DialogWindow::Start() {
   dialog_.Open();
   if (dialog_.Ended()) return false;
   for (const auto& control : dialog_.Controls()) Refresh(*control);
-  Place();
-  ApplyWindowFrame(*this, dialog_);
+  SetupSystemMenu();
+  QWidget* owner = placed_ ? nullptr : parentWidget();
+  if (owner) {
+    // Centred over the owner, kept on the screen.
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(owner->window()->frameGeometry().center());
+    if (QScreen* screen = owner->screen()) {
+      QRect area = screen->availableGeometry();
+      frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+      frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    }
+    move(frame.topLeft());
+  }
   return true;
 }
 
@@ -407,21 +422,39 @@ void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {
   }
 }
 
-void DialogWindow::Place() {
-  if (const auto& where = dialog_.Position()) {
-    move(where->x, where->y);
+void DialogWindow::SetupSystemMenu() {
+  // Qt cannot reach the window manager's menu: the items are the window's context menu.
+  for (const ui::SystemMenuItem& item : dialog_.SystemMenuItems()) {
+    auto* action = new QAction(ToQt(item.text), this);
+    action->setSeparator(item.text.empty());
+    const int id = item.id;
+    connect(action, &QAction::triggered, this, [this, id] { dialog_.ChooseSystemMenuItem(id); });
+    addAction(action);
+  }
+  if (!dialog_.SystemMenuItems().empty()) setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void DialogWindow::PlacementChanged() {
+  placed_ = true;
+  if (dialog_.CentredOnScreen()) {
+    if (QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
     return;
   }
-  // Not placed: centred over the owner, or on the screen; kept on the screen.
-  QWidget* owner = parentWidget();
-  QScreen* screen = owner ? owner->screen() : this->screen();
-  if (!screen) return;
-  QRect area = screen->availableGeometry();
-  QRect frame(QPoint(0, 0), size());
-  frame.moveCenter(owner ? owner->window()->frameGeometry().center() : area.center());
-  frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-  frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
-  move(frame.topLeft());
+  move(dialog_.Position().x, dialog_.Position().y);
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  dialog_.HostMoved({pos().x(), pos().y()});
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) dialog_.HostMinimized(isMinimized());
 }
 
 void DialogWindow::CaptionChanged() { setWindowTitle(ToQt(dialog_.Caption())); }

@@ -29,11 +29,14 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void CaptionChanged() override;
   void FocusRequested(ui::Control& control) override;
   void Ended() override;
+  void PlacementChanged() override;
 
  protected:
   void reject() override;  // Escape and the close box
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -45,13 +48,14 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void ApplyColumns(ui::EditBox& box, QWidget* widget);
   void Typed(ui::EditBox& box, QWidget* widget, const QString& text);
   void SetupAccelerators();
-  void Place();
+  void SetupSystemMenu();
 
   ui::Dialog& dialog_;
   std::map<const ui::Control*, QWidget*> widgets_;
   std::map<QObject*, int> ids_;
   int baseX_ = 1, baseY_ = 1;
   int syncing_ = 0;  // >0 while the window writes its widgets from the models
+  bool placed_ = false;  // the dialog placed itself
 };
 
 }  // namespace tesselin::qt

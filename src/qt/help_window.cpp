@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -81,6 +82,7 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   connect(keys_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenOffered(keys_->row(item)); });
   back->setEnabled(false);
   forward->setEnabled(false);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
   ReadKeywords();
   FilterKeys({});

@@ -2,16 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <cmath>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 #include "qt/dialog_window.h"
 #include "qt/help_window.h"

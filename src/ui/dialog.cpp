@@ -63,6 +63,19 @@ void Dialog::SetCaption(std::string caption) {
   if (view_) view_->CaptionChanged();
 }
 
+void Dialog::MoveTo(Point position) {
+  position_ = position;
+  centred_ = false;
+  if (view_) view_->PlacementChanged();
+}
+
+void Dialog::CentreOnScreen() {
+  centred_ = true;
+  if (view_) view_->PlacementChanged();
+}
+
+void Dialog::AddSystemMenuItem(int id, std::string text) { systemMenu_.push_back({id, std::move(text)}); }
+
 Control* Dialog::Find(int id) const {
   auto it = byId_.find(id);
   return it == byId_.end() ? nullptr : it->second;
@@ -227,24 +240,6 @@ void Dialog::Focus(int id) {
   if (!control) return;
   focused_ = id;
   if (view_) view_->FocusRequested(*control);
-}
-
-void Dialog::AddSystemMenuItem(int id, std::string text, std::function<void()> handler) {
-  systemMenu_.push_back({id, std::move(text)});
-  if (id != 0 && handler) systemHandlers_[id] = std::move(handler);
-}
-
-bool Dialog::ChooseSystemCommand(int id) {
-  auto it = systemHandlers_.find(id);
-  if (ended_ || it == systemHandlers_.end()) return false;
-  try {
-    it->second();
-  } catch (const std::bad_alloc&) {
-    Message(OutOfMemoryMessage(), kProgramName, Buttons::Ok, Icon::Error);
-  } catch (const std::exception&) {
-    Message(MenuCommandFailedMessage(), kProgramName, Buttons::Ok, Icon::Error);
-  }
-  return true;
 }
 
 void Dialog::On(int id, Notification notification, std::function<void()> handler) {

@@ -35,8 +35,18 @@
 
 namespace tesselin::ui {
 
-enum class Notification { Clicked, DoubleClicked, SelectionChanged, FocusGained, TextChanged };
+enum class Notification { Clicked, DoubleClicked, SelectionChanged, FocusGained, TextChanged, SystemCommand };
 
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// An item the window adds to its system menu (an empty text is a separator).
+struct SystemMenuItem {
+  int id;
+  std::string text;
+};
 
 // The backend's side of a shown dialog.
 class DialogView {
@@ -46,6 +56,8 @@ class DialogView {
   virtual void CaptionChanged() = 0;
   virtual void FocusRequested(Control& control) = 0;
   virtual void Ended() = 0;
+  // The window's place on the screen was set (MoveTo, CentreOnScreen).
+  virtual void PlacementChanged() {}
 };
 
 class Dialog {
@@ -72,6 +84,18 @@ class Dialog {
   StaticText& Static(int id) const { return Get<StaticText>(id); }
   // Every control in layout order, labels included.
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  // Where the window is: the screen position of its top-left corner, as the host reports it
+  // or as the window set it; and whether it is minimised.
+  Point Position() const { return position_; }
+  bool Minimized() const { return minimized_; }
+  // Places the window (before or while it is shown).
+  void MoveTo(Point position);
+  void CentreOnScreen();
+  bool CentredOnScreen() const { return centred_; }
+  // System menu items; choosing one sends Command(id, SystemCommand).
+  void AddSystemMenuItem(int id, std::string text);
+  const std::vector<SystemMenuItem>& SystemMenuItems() const { return systemMenu_; }
 
   // Shows the dialog modally through the Ui service.
   Result DoModal() { return ui_.RunModal(*this); }
@@ -105,30 +129,14 @@ class Dialog {
   void PressEscape();
   // F1: the help topic of this dialog.
   void PressHelp();
-
+  // The system menu item id was chosen.
+  void ChooseSystemMenuItem(int id) { if (!ended_) Command(id, Notification::SystemCommand); }
+  // The host tells where the user moved the window, and whether it is minimised.
+  void HostMoved(Point position) { position_ = position; }
+  void HostMinimized(bool minimized) { minimized_ = minimized; }
 
   // Runs a command as the controls send it; the window's handler or OK/Cancel.
   void Command(int id, Notification notification);
-
-  // --- The window frame: screen position, minimised state, the system menu ---
-  struct Point {
-    int x = 0, y = 0;
-    bool operator==(const Point&) const = default;
-  };
-  // Where the window's top-left corner is on the screen; nothing: not placed (the host
-  // centres it when it shows the window). The host reads it after Open and reports each move.
-  const std::optional<Point>& Position() const { return position_; }
-  bool Minimised() const { return minimised_; }
-  void Moved(Point where) { position_ = where; }
-  void SetMinimised(bool minimised) { minimised_ = minimised; }
-  // The items the window adds to its system menu, in order; id 0 is a separator.
-  struct MenuItem {
-    int id = 0;
-    std::string text;  // Shift-JIS
-  };
-  const std::vector<MenuItem>& SystemMenu() const { return systemMenu_; }
-  // The user chose one of those items. False when it is not one of them or the dialog ended.
-  bool ChooseSystemCommand(int id);
 
   // Shorthands for windows.
   Answer Message(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
@@ -159,11 +167,6 @@ class Dialog {
   void On(int id, Notification notification, std::function<void()> handler);
   void OnClicked(int id, std::function<void()> handler) { On(id, Notification::Clicked, std::move(handler)); }
 
-  // The window places itself (nothing: centred on the screen).
-  void PlaceAt(std::optional<Point> where) { position_ = where; }
-  // Appends a system menu item with its command (id 0 and no handler: a separator).
-  void AddSystemMenuItem(int id, std::string text, std::function<void()> handler = {});
-
  private:
   friend class Control;
   friend class DataExchange;
@@ -178,11 +181,11 @@ class Dialog {
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<int, Control*> byId_;
   std::map<std::pair<int, Notification>, std::function<void()>> handlers_;
-  std::vector<MenuItem> systemMenu_;
-  std::map<int, std::function<void()>> systemHandlers_;
-  std::optional<Point> position_;
-  bool minimised_ = false;
   DialogView* view_ = nullptr;
+  std::vector<SystemMenuItem> systemMenu_;
+  Point position_;
+  bool centred_ = false;
+  bool minimized_ = false;
   int focused_ = kNoId;
   bool opened_ = false;
   bool ended_ = false;

@@ -47,12 +47,16 @@ TEST_F(MainDialogTest, OpensWithTitleListAndSystemMenu) {
     EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ First"), Sjis("未○ Second"),
                                                               Sjis("未○ Home"), Sjis("未○ Board"), Sjis("未？ Mail")}));
     EXPECT_EQ(d.EntryList().Current(), 0);
-    EXPECT_FALSE(d.Position().has_value()) << "no stored position: centred";
+    EXPECT_TRUE(d.CentredOnScreen()) << "no stored position";
     std::vector<int> ids;
-    for (const auto& item : d.SystemMenu()) ids.push_back(item.id);
+    for (const auto& item : d.SystemMenuItems()) ids.push_back(item.id);
     EXPECT_EQ(ids, (std::vector<int>{0, 16, 17, 18, 0, 19}));
-    EXPECT_EQ(d.SystemMenu()[1].text, Sjis("Tesselin for Velkarin について..."));
-    EXPECT_EQ(d.SystemMenu()[5].text, Sjis("ヘルプの使い方..."));
+    EXPECT_EQ(d.SystemMenuItems()[0].text, "") << "a separator";
+    EXPECT_EQ(d.SystemMenuItems()[1].text, Sjis("Tesselin for Velkarin について..."));
+    EXPECT_EQ(d.SystemMenuItems()[2].text, Sjis("ヘルプ目次..."));
+    EXPECT_EQ(d.SystemMenuItems()[3].text, Sjis("キーで検索..."));
+    EXPECT_EQ(d.SystemMenuItems()[5].text, Sjis("ヘルプの使い方..."));
+    EXPECT_TRUE(d.GetLayout().minimizeBox);
     d.PressEscape();
   });
 }
@@ -62,8 +66,9 @@ TEST_F(MainDialogTest, StoredPositionIsUsedAndLeavingStoresTheNewOne) {
   WriteSettingInt(settings::kWindow, settings::kLeft, 40);
   WriteSettingInt(settings::kWindow, settings::kTop, 30);
   Run([](MainDialog& d) {
-    EXPECT_EQ(d.Position(), (ui::Dialog::Point{40, 30}));
-    d.Moved({120, 90});
+    EXPECT_FALSE(d.CentredOnScreen());
+    EXPECT_EQ(d.Position(), (ui::Point{40, 30}));
+    d.HostMoved({120, 90});
     d.PressEscape();
   });
   EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kLeft, -1), 120);
@@ -74,8 +79,8 @@ TEST_F(MainDialogTest, StoredPositionIsUsedAndLeavingStoresTheNewOne) {
 TEST_F(MainDialogTest, MinimisedWindowKeepsTheStoredPosition) {
   WriteSettingInt(settings::kWindow, settings::kLeft, 5);
   Run([](MainDialog& d) {
-    d.Moved({300, 200});
-    d.SetMinimised(true);
+    d.HostMoved({300, 200});
+    d.HostMinimized(true);
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kLeft, -1), 5);
@@ -408,18 +413,17 @@ TEST_F(MainDialogTest, HelpCommandsAndTheirFailure) {
   const std::string failed = Sjis("ﾍﾙﾌﾟの起動に失敗しました。");
   Run([&](MainDialog& d) {
     ui.ExpectHelp(ui::HelpCommand::Contents, 0);
-    EXPECT_TRUE(d.ChooseSystemCommand(MainDialog::kHelpContents));
+    d.ChooseSystemMenuItem(MainDialog::kHelpContents);
     ui.ExpectHelp(ui::HelpCommand::Search, 0);
-    d.ChooseSystemCommand(MainDialog::kHelpSearch);
+    d.ChooseSystemMenuItem(MainDialog::kHelpSearch);
     ui.ExpectHelp(ui::HelpCommand::HelpOnHelp, 0, false);
     ui.ExpectMessage(failed, "TESSELIN", Buttons::Ok, Answer::Ok);
-    d.ChooseSystemCommand(MainDialog::kHelpOnHelp);
+    d.ChooseSystemMenuItem(MainDialog::kHelpOnHelp);
     ui.ExpectHelp(ui::HelpCommand::Context, 0x20000 + 102);
     d.PressHelp();
     ui.ExpectHelp(ui::HelpCommand::Context, 0x20066, false);
     ui.ExpectMessage(failed, "TESSELIN", Buttons::Ok, Answer::Ok);
     d.PressHelp();
-    EXPECT_FALSE(d.ChooseSystemCommand(42));
     d.PressEscape();
   });
 }
@@ -430,7 +434,7 @@ TEST_F(MainDialogTest, AboutWindowGivesTheLineLength) {
     return 64;
   };
   Run([&](MainDialog& d) {
-    d.ChooseSystemCommand(MainDialog::kAbout);
+    d.ChooseSystemMenuItem(MainDialog::kAbout);
     d.PressEscape();
   });
   EXPECT_EQ(script.lineLength, 64);
@@ -584,6 +588,23 @@ TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {
     d.PressEscape();
   });
   EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
+TEST_F(ReloadTest, AnIdChangeWhoseTableCannotBeWrittenChangesNothing) {
+  const std::string table = world.Read("C:\\W\\XY9.TBL");
+  choices = {"C:\\W\\XY9.TBL"};
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    platform::faults::FailNth(platform::faults::Op::Rename, 1);
+    d.Click(MainDialog::kChangeId);  // no question, no reload
+    platform::faults::Clear();
+    EXPECT_EQ(script.id, "AB123");
+    EXPECT_EQ(Names(script)[0], "FTWO");
+    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath);
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read("C:\\W\\XY9.TBL"), table);
 }
 
 TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {

@@ -76,10 +76,10 @@ TEST_F(ProgramWindowsTest, TheAboutWindowFromTheSystemMenu) {
     d.PressEscape();  // the length stays, and is still written
   });
   Run([&](MainDialog& d) {
-    d.ChooseSystemCommand(MainDialog::kAbout);
+    d.ChooseSystemMenuItem(MainDialog::kAbout);
     EXPECT_EQ(script.lineLength, 64);
     WriteSettingInt(settings::kEdit, settings::kLen, 1);
-    d.ChooseSystemCommand(MainDialog::kAbout);
+    d.ChooseSystemMenuItem(MainDialog::kAbout);
     EXPECT_EQ(script.lineLength, 64);
     d.PressEscape();
   });

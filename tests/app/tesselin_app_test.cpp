@@ -31,7 +31,7 @@ TEST_F(TesselinAppTest, FirstRunWithoutSettingsAsksForTheTable) {
   std::filesystem::remove(SettingsPath());
   choices = {kTablePath};
   ExpectMain([](MainDialog& d) {
-    EXPECT_FALSE(d.Position().has_value()) << "centred";
+    EXPECT_TRUE(d.CentredOnScreen());
     EXPECT_EQ(d.Caption(), "Tesselin for AB123");
     EXPECT_EQ(d.EntryList().Count(), 5);
     d.PressEscape();
@@ -64,6 +64,26 @@ TEST_F(TesselinAppTest, NewPathsAfterAFailedLoadGiveEachEntryOnce) {
     EXPECT_EQ(Names(d.Script()), (std::vector<std::string>{"FONE", "FTWO", "AREA1:SECRET", "BBS", "MAIL"}));
     EXPECT_EQ(d.EntryList().Count(), 5);
     EXPECT_EQ(d.Script().scriptDir, "C:\\V\\");
+    d.PressEscape();
+  });
+  EXPECT_EQ(Run(), Outcome::Cancelled);
+}
+
+TEST_F(TesselinAppTest, AnotherTableAfterAFailedLoadIsLoadedOnce) {
+  WriteTable("AB123", "C:\\NOPE\\");
+  WriteTable("XY9", "C:\\V\\");
+  world.WriteLines("C:\\V\\XY9.DAT", {"*-------", "FORUM:FXY", "*/Xy", "*-------", "FORUM:FZZ", "*/Zz", "*END----"});
+  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
+                   Buttons::YesNo, Answer::Yes);
+  choices = {"C:\\V\\XY9.TBL"};
+  ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
+    p.Click(PathSettingsDialog::kChangeTable);
+    p.Click(ui::kIdOk);
+  });
+  ExpectMain([](MainDialog& d) {
+    EXPECT_EQ(d.Caption(), "Tesselin for XY9");
+    EXPECT_EQ(Names(d.Script()), (std::vector<std::string>{"FXY", "FZZ"}));
+    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy"), Sjis("未○ Zz")}));
     d.PressEscape();
   });
   EXPECT_EQ(Run(), Outcome::Cancelled);
@@ -110,8 +130,8 @@ TEST_F(TesselinAppTest, AFailingSaveAtTheEndBringsTheWindowBack) {
     for (long n = 1; n <= calls; ++n) {
       ExpectMain([n, op](MainDialog& d) {
         d.Click(MainDialog::kDown);
-        faults::FailNth(op, n);
         d.Click(ui::kIdOk);
+        faults::FailNth(op, n);  // the save that follows fails
       });
       ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
       ExpectMain([&](MainDialog& d) {
@@ -135,8 +155,8 @@ TEST_F(TesselinAppTest, LeavingTheSecondShowingWithoutSavingWritesNothing) {
   const std::string before = world.Read(kScriptPath);
   ExpectMain([](MainDialog& d) {
     d.Click(MainDialog::kDown);
-    faults::FailNth(faults::Op::Write, 1);
     d.Click(ui::kIdOk);
+    faults::FailNth(faults::Op::Write, 1);
   });
   ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
   ExpectMain([this](MainDialog& d) {

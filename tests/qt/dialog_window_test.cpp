@@ -360,20 +360,25 @@ class PlacedDialog : public SampleDialog {
  protected:
   void OnInitDialog() override {
     SampleDialog::OnInitDialog();
-    PlaceAt(Point{40, 30});
-    AddSystemMenuItem(16, "\x82\xC9\x82\xC2\x82\xA2\x82\xC4...", [this] { ++about; });  // について...
+    MoveTo({40, 30});
+    AddSystemMenuItem(16, "\x82\xC9\x82\xC2\x82\xA2\x82\xC4...");  // について...
     AddSystemMenuItem(0, "");
+    On(16, Notification::SystemCommand, [this] { ++about; });
   }
 };
 
-TEST(DialogWindowTest, TheWindowPlacesItselfAndHearsWhereItWasMoved) {
+TEST(DialogWindowTest, TheWindowPlacesItselfAndOffersItsSystemMenuItems) {
   QtUi ui;
   PlacedDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(40, 30));
+    EXPECT_EQ(dialog.Position(), (ui::Point{40, 30}));
     w->move(70, 50);
-    EXPECT_EQ(dialog.Position(), (Dialog::Point{70, 50})) << "the host reports where the user moved it";
-    EXPECT_TRUE(dialog.ChooseSystemCommand(16));
+    EXPECT_EQ(dialog.Position(), (ui::Point{70, 50})) << "the host reports where the user moved it";
+    ASSERT_EQ(w->actions().size(), 2);
+    EXPECT_EQ(w->actions().at(0)->text(), Utf8("について..."));
+    EXPECT_TRUE(w->actions().at(1)->isSeparator());
+    w->actions().at(0)->trigger();
     EXPECT_EQ(dialog.about, 1);
     dialog.PressEscape();
   });

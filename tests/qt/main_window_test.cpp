@@ -73,7 +73,7 @@ TEST(MainWindowFrameTest, StoredPositionMovesAndMinimising) {
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     w->move(100, 80);
     QApplication::processEvents();
-    EXPECT_EQ(dialog.Position(), (ui::Dialog::Point{100, 80}));
+    EXPECT_EQ(dialog.Position(), (ui::Point{100, 80}));
     dialog.Click(ui::kIdOk);
   });
   EXPECT_EQ(ui.RunModal(dialog), ui::Result::Ok);

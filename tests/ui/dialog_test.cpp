@@ -163,6 +163,23 @@ TEST(DialogTest, HelpAsksForTheDialogsTopicAndReportsAFailure) {
   });
 }
 
+TEST(DialogTest, SystemMenuItemsAndPlacementReachTheWindow) {
+  ScriptedUi ui;
+  SampleDialog dialog(ui);
+  dialog.AddSystemMenuItem(16, "About");
+  ui.Play(dialog, [&](Dialog& d) {
+    d.MoveTo({10, 20});
+    EXPECT_EQ(d.Position(), (Point{10, 20}));
+    d.CentreOnScreen();
+    EXPECT_TRUE(d.CentredOnScreen());
+    d.HostMinimized(true);
+    EXPECT_TRUE(d.Minimized());
+    d.ChooseSystemMenuItem(17);  // nobody handles it: nothing happens
+    EXPECT_FALSE(d.Ended());
+    d.PressEscape();
+  });
+}
+
 TEST(ListBoxTest, SortedInsertionIgnoresCaseAndKeepsEqualItemsInOrder) {
   ScriptedUi ui;
   SampleDialog dialog(ui);
