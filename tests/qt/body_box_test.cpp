@@ -97,7 +97,12 @@ TEST(BodyBox, BackspaceAtAWrapDeletesTheCharacterBeforeIt) {
 
 const ui::Layout& BodyLayout() {
   static const ui::Layout layout{
-      137, "editor", 300, 200, {{ui::Kind::EditBox, 1031, "", {10, 30, 280, 140}, ui::kMultiLine | ui::kVScroll}}};
+      137,
+      "editor",
+      300,
+      200,
+      {{ui::Kind::EditBox, 1031, "", {10, 10, 280, 160}, ui::kMultiLine | ui::kVScroll},
+       {ui::Kind::DefaultButton, ui::kIdOk, "OK", {10, 180, 50, 14}}}};
   return layout;
 }
 
@@ -182,11 +187,18 @@ TEST(BodyBox, TheDialogWindowShowsMessageBodiesInABodyBoxSizedToTheLineLength) {
   EXPECT_EQ(TakeLines(model.Text(), 40),
             (BodyLines{Sjis(X(40)), Sjis(X(5)), "", Sjis(kA + kA), Sjis(QStringLiteral("\u6f22\u5b57"))}));
 
+  // Return in the box ends a line; it does not press the default button.
+  box->setFocus();
+  testing::Press(box, Qt::Key_Return);
+  EXPECT_FALSE(dialog.Ended());
+  EXPECT_TRUE(box->HardText().endsWith(QStringLiteral("\u6f22\u5b57\n")));
+
   // A character Shift-JIS cannot hold is refused, and the box shows the model again.
   testing::WhenModalOpens([](QWidget* message) { message->close(); });
   Commit(box, QStringLiteral("\U0001F600"));
   EXPECT_EQ(TakeLines(model.Text(), 40).back(), Sjis(QStringLiteral("\u6f22\u5b57")));
   EXPECT_FALSE(box->HardText().contains(QStringLiteral("\U0001F600")));
+  EXPECT_TRUE(box->HardText().endsWith(QStringLiteral("\u6f22\u5b57\n")));
   dialog.PressEscape();
 }
 
