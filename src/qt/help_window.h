@@ -16,6 +16,8 @@ class QTextBrowser;
 namespace tesselin::qt {
 
 class HelpWindow : public QWidget {
+  Q_OBJECT
+
  public:
   // folder holds the pages; parent is the window the help was asked from (nullptr: none).
   HelpWindow(const QString& folder, QWidget* parent);

@@ -81,6 +81,23 @@ TEST(MainWindowFrameTest, StoredPositionMovesAndMinimising) {
   EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kTop, -1), 80);
 }
 
+TEST(MainWindowFrameTest, F1OpensTheTopicOfTheWindowBesideIt) {
+  tesselin::testing::World world;
+  QtUi ui;
+  PatrolScript script;
+  MainDialog dialog(ui, script, MainWindows{}, Environment{});
+  WhenModalOpens([&](QWidget* w) {
+    testing::Press(w, Qt::Key_F1);
+    QApplication::processEvents();
+    auto helps = w->findChildren<HelpWindow*>();
+    dialog.PressEscape();
+    ASSERT_EQ(helps.size(), 1) << "the help window belongs to the main window, so it is not blocked";
+    EXPECT_TRUE(helps.front()->isVisible());
+    EXPECT_EQ(helps.front()->CurrentPage(), "topic-20066.html");
+  });
+  ui.RunModal(dialog);
+}
+
 // The windowed start on the demo data: the main window opens with one line for each entry.
 TEST(MainWindowFrameTest, TheStartShowsTheDemoScript) {
   tesselin::testing::World world;
