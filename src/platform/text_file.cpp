@@ -131,6 +131,49 @@ bool ChunkReader::ReadChunk(std::string& chunk) {
   return !chunk.empty();
 }
 
+bool ChunkReader::ReadBulk(std::string& text) {
+  text.clear();
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return false;
+    // A CR at the end of the buffer may be the first half of a CR LF: read on first.
+    if (buffer_[end_ - 1] == '\r' && !eof_ && end_ - pos_ == 1) {
+      Fill();
+      continue;
+    }
+    break;
+  }
+  const char* buf = buffer_.get();
+  size_t stop = (buffer_[end_ - 1] == '\r' && !eof_) ? end_ - 1 : end_;
+  const char* p = buf + pos_;
+  const char* e = buf + stop;
+  bool endMark = false;
+  if (const void* z = std::memchr(p, '\x1a', e - p)) {
+    e = static_cast<const char*>(z);
+    endMark = true;
+  }
+  while (p < e) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', e - p));
+    if (!cr) {
+      text.append(p, e);
+      break;
+    }
+    text.append(p, cr);
+    if (cr + 1 < buf + end_ && cr[1] == '\n') {
+      p = cr + 1;  // CR LF reads as LF: the LF starts the next run
+    } else {
+      text += '\r';
+      p = cr + 1;
+    }
+  }
+  if (endMark) {
+    eof_ = true;
+    pos_ = end_ = 0;
+  } else {
+    pos_ = stop;
+  }
+  return !text.empty();
+}
+
 bool ChunkReader::ReadLine(std::string& line) {
   while (ReadChunk(line)) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
