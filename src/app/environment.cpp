@@ -7,9 +7,7 @@
 
 namespace tesselin {
 
-namespace {
-std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(utf8); }
-}  // namespace
+using platform::Sjis;
 
 const std::string& LoadFailedQuestion() {
   static const std::string text = Sjis(".DAT が読めません\nパスの指定をやり直しますか？");

@@ -190,6 +190,12 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   bool tail = false;  // lines after the last terminator: a block without its end
   std::string chunk;
   while (writing() && in.ReadChunk(chunk)) {
+    if (i > n) {
+      // Past the block in question the rest is copied as it stands.
+      out.Write(chunk);
+      while (writing() && in.ReadBulk(chunk)) out.Write(chunk);
+      break;
+    }
     if (i != n) out.Write(chunk);
     tail = !IsTerminator(chunk);
     if (!tail) {

@@ -62,8 +62,10 @@ enum class RewriteResult {
   Rewritten,  // the block was replaced, inserted or deleted
   Created,    // the file did not exist and now holds the one block
   Failed,     // nothing was changed and nothing needs saying
-  FileError,  // a rename, delete, read or write failed; the file is as it was (if the
-              // system allowed it to be put back) and the caller gives the error report
+  FileError,  // a rename, delete, read or write failed: the file has been put back as it
+              // was (unless the system refused that too, when the old content is left in the
+              // work file) and the caller gives the framework's error report
+              // (Dialog::ReportInternalError)
 };
 
 class MessageFile {

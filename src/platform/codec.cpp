@@ -74,4 +74,6 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
   return out;
 }
 
+std::string Sjis(std::string_view utf8) { return Utf8ToCp932(utf8).value_or(std::string(utf8)); }
+
 }  // namespace tesselin::platform

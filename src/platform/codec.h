@@ -13,6 +13,10 @@ std::optional<std::string> Cp932ToUtf8Exact(std::string_view sjis);
 // Nothing when the text holds a character that CP932 cannot represent.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
+// The program's own texts, written in UTF-8 in the source, as the Shift-JIS bytes they stand
+// for. A text CP932 cannot hold is a mistake in the source; it comes back unchanged.
+std::string Sjis(std::string_view utf8);
+
 // True for the first byte of a double-byte CP932 character.
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 

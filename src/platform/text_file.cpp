@@ -30,6 +30,14 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// The offset of the first LF, CR or Ctrl-Z in the bytes, or size when there is none.
+size_t FirstSpecial(const char* bytes, size_t size) {
+  size_t first = size;
+  for (char c : {'\n', '\r', '\x1a'})
+    if (const void* at = std::memchr(bytes, c, first)) first = static_cast<const char*>(at) - bytes;
+  return first;
+}
+
 void SyncFolder(const fs::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -95,8 +103,7 @@ bool ChunkReader::ReadChunk(std::string& chunk) {
     buf = buffer_.get();
     // Copy the run of ordinary bytes in one go.
     size_t limit = std::min(end_, pos_ + (kChunk - chunk.size()));
-    size_t run = pos_;
-    while (run < limit && buf[run] != '\n' && buf[run] != '\r' && buf[run] != '\x1a') ++run;
+    size_t run = FirstSpecial(buf + pos_, limit - pos_) + pos_;
     chunk.append(buf + pos_, run - pos_);
     pos_ = run;
     if (pos_ == limit) continue;
@@ -122,6 +129,49 @@ bool ChunkReader::ReadChunk(std::string& chunk) {
     break;
   }
   return !chunk.empty();
+}
+
+bool ChunkReader::ReadBulk(std::string& text) {
+  text.clear();
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return false;
+    // A CR at the end of the buffer may be the first half of a CR LF: read on first.
+    if (buffer_[end_ - 1] == '\r' && !eof_ && end_ - pos_ == 1) {
+      Fill();
+      continue;
+    }
+    break;
+  }
+  const char* buf = buffer_.get();
+  size_t stop = (buffer_[end_ - 1] == '\r' && !eof_) ? end_ - 1 : end_;
+  const char* p = buf + pos_;
+  const char* e = buf + stop;
+  bool endMark = false;
+  if (const void* z = std::memchr(p, '\x1a', e - p)) {
+    e = static_cast<const char*>(z);
+    endMark = true;
+  }
+  while (p < e) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', e - p));
+    if (!cr) {
+      text.append(p, e);
+      break;
+    }
+    text.append(p, cr);
+    if (cr + 1 < buf + end_ && cr[1] == '\n') {
+      p = cr + 1;  // CR LF reads as LF: the LF starts the next run
+    } else {
+      text += '\r';
+      p = cr + 1;
+    }
+  }
+  if (endMark) {
+    eof_ = true;
+    pos_ = end_ = 0;
+  } else {
+    pos_ = stop;
+  }
+  return !text.empty();
 }
 
 bool ChunkReader::ReadLine(std::string& line) {
@@ -165,10 +215,21 @@ bool TextWriter::Put(std::string_view text, bool translate) {
     failed_ = true;
     return false;
   }
-  for (char c : text) {
+  while (!text.empty()) {
+    size_t lf = translate ? text.find('\n') : std::string_view::npos;
+    std::string_view run = text.substr(0, lf);
+    while (!run.empty()) {
+      if (used_ == kBufferSize && !Flush()) return false;
+      size_t n = std::min(run.size(), kBufferSize - used_);
+      std::memcpy(buffer_.get() + used_, run.data(), n);
+      used_ += n;
+      run.remove_prefix(n);
+    }
+    if (lf == std::string_view::npos) break;
     if (used_ + 2 > kBufferSize && !Flush()) return false;
-    if (translate && c == '\n') buffer_[used_++] = '\r';
-    buffer_[used_++] = c;
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+    text.remove_prefix(lf + 1);
   }
   return true;
 }

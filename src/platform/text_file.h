@@ -29,6 +29,9 @@ class ChunkReader {
   // The next chunk, with its line feed if it has one. False at the end of the file or on a
   // read error (see Failed). A Ctrl-Z ends a text file, as it did on DOS.
   bool ReadChunk(std::string& chunk);
+  // As much of the rest of the file as one buffer holds, read in text mode as the chunks
+  // would give it, but without cutting it into chunks: for copying a file's rest quickly.
+  bool ReadBulk(std::string& text);
   // The next non-empty line: a chunk cut at its line feed, empty chunks skipped.
   bool ReadLine(std::string& line);
   // The end came from a read error, not the end of the file.

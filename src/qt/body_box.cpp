@@ -1,5 +1,7 @@
 #include "qt/body_box.h"
 
+#include "qt/qt_ui.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -205,11 +207,8 @@ void BodyBox::SendToModel() {
   QString typed = HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   ui::MergedEdit merged = ui::MergeEdit(model.Text(), typed.toStdString());
   if (!merged.bytes) {
-    Refresh();  // back to what the model holds
-    QString refused = QString::fromStdString(merged.refused);
-    QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
-    ShowRefusal(this, QString::fromUtf8("「%1」(%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
-                          .arg(refused, code));
+    Refresh();
+    RefuseCharacter(window(), merged.refused);
     return;
   }
   if (*merged.bytes == model.Text()) return;

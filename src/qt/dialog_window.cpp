@@ -356,12 +356,17 @@ void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) 
   SyncGuard guard(syncing_);
   widget->setEnabled(list.Enabled());
   switch (change) {
+    // The widget moves its selection with inserted and removed items as the model does;
+    // a full comparison here would make filling a long list quadratic.
     case ui::Change::Inserted:
       widget->insertItem(index, ToQt(list.Text(index)));
-      break;
+      if (widget->item(index)->isSelected()) widget->item(index)->setSelected(false);
+      return;
     case ui::Change::Removed:
       delete widget->takeItem(index);
-      break;
+      if (list.Current() < 0 && widget->currentItem() && widget->currentItem()->isSelected())
+        widget->currentItem()->setSelected(false);
+      return;
     case ui::Change::State:
       if (index >= 0 && index < widget->count()) {
         widget->item(index)->setText(ToQt(list.Text(index)));

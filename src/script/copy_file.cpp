@@ -8,9 +8,9 @@
 #include "platform/lz_copy.h"
 
 namespace tesselin {
-namespace {
 
-std::string Sjis(std::string_view utf8) { return platform::Utf8ToCp932(utf8).value_or(std::string()); }
+using platform::Sjis;
+namespace {
 
 // Letters folded to upper case; the second byte of a double-byte character is left alone.
 std::string FoldCase(std::string_view path) {

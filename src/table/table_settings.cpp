@@ -7,9 +7,9 @@
 
 namespace tesselin {
 
-namespace {
+using platform::Sjis;
 
-std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(utf8); }
+namespace {
 
 constexpr std::string_view kNoMark = "No.";
 constexpr std::string_view kDefaultSuffix = "No.2";

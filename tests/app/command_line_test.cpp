@@ -17,12 +17,7 @@ namespace tesselin {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadHost(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadHost;
 
 struct Outcome {
   int status;

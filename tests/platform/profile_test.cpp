@@ -14,12 +14,7 @@ namespace tesselin::platform {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadHost(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadHost;
 
 void WriteHost(const fs::path& path, std::string_view bytes) {
   fs::create_directories(path.parent_path());

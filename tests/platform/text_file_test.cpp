@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "support/world.h"
@@ -52,6 +54,34 @@ TEST(ChunkReader, CrLfAcrossTheBufferEdgeIsOneLineFeed) {
   EXPECT_EQ(chunks[chunks.size() - 2].back(), '\n');
   EXPECT_EQ(chunks.back(), "z");
   for (const auto& c : chunks) EXPECT_EQ(c.find('\r'), std::string::npos);
+}
+
+// Reading the rest in bulk gives the same text as reading it chunk by chunk, wherever the
+// bulk read starts: CR LF across the buffer edge, lone CRs and LFs, and Ctrl-Z included.
+TEST(ChunkReader, BulkReadGivesWhatTheChunksGive) {
+  World world;
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\r', '\n', 'c', '\x1a'};
+  for (size_t size : {0ul, 1ul, 200ul, 65535ul, 65536ul, 65537ul, 200000ul}) {
+    for (int round = 0; round < 4; ++round) {
+      std::string bytes(size, 'x');
+      for (char& c : bytes) c = alphabet[random() % (round == 0 ? 7 : 8)];
+      if (size > 65536) bytes[65535] = '\r', bytes[65536] = '\n';
+      world.Write("\\IN.TXT", bytes);
+      std::string expected, chunk;
+      ChunkReader whole;
+      ASSERT_EQ(whole.Open("C:\\IN.TXT"), OpenResult::Ok);
+      while (whole.ReadChunk(chunk)) expected += chunk;
+      for (int chunksFirst : {0, 1, 5}) {
+        ChunkReader reader;
+        ASSERT_EQ(reader.Open("C:\\IN.TXT"), OpenResult::Ok);
+        std::string got;
+        for (int k = 0; k < chunksFirst && reader.ReadChunk(chunk); ++k) got += chunk;
+        while (reader.ReadBulk(chunk)) got += chunk;
+        EXPECT_EQ(got, expected) << size << " " << round << " " << chunksFirst;
+      }
+    }
+  }
 }
 
 TEST(ChunkReader, TellsMissingFromUnreadable) {

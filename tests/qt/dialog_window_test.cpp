@@ -120,9 +120,17 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
     ASSERT_EQ(listWidget->count(), 3);
     EXPECT_EQ(listWidget->item(0)->text(), "ZERO");
     EXPECT_TRUE(listWidget->item(2)->isSelected());
+    list.Insert(0, "FIRST");
+    EXPECT_TRUE(listWidget->item(3)->isSelected()) << "the selection moves with the item";
+    EXPECT_EQ(listWidget->selectedItems().size(), 1);
+    list.Remove(0);
     list.Remove(0);
     EXPECT_EQ(listWidget->count(), 2);
     EXPECT_TRUE(listWidget->item(1)->isSelected());
+    list.Remove(1);
+    EXPECT_TRUE(listWidget->selectedItems().isEmpty()) << "removing the selected item leaves none";
+    list.Add("TWO");
+    list.SetCurrent(1);
     // Widget to model.
     Widget<QAbstractButton>(w, 12)->click();
     EXPECT_TRUE(dialog.Check(12).Checked());
@@ -375,6 +383,62 @@ TEST(DialogWindowTest, TheWindowPlacesItselfAndOffersItsSystemMenuItems) {
     dialog.PressEscape();
   });
   ui.RunModal(dialog);
+}
+
+}  // namespace
+}  // namespace tesselin::qt
+
+#include "qt/body_box.h"
+
+namespace tesselin::qt {
+namespace {
+
+const Layout kBodyLayout{
+    951,
+    "BODY",
+    200,
+    100,
+    {
+        {Kind::EditBox, 20, "", {4, 4, 150, 70}, kMultiLine},
+        {Kind::DefaultButton, kIdOk, "OK", {4, 80, 40, 14}},
+    },
+};
+
+class BodyDialog : public Dialog {
+ public:
+  explicit BodyDialog(Ui& ui) : Dialog(ui, kBodyLayout) {}
+
+ protected:
+  void OnInitDialog() override {
+    FitTextBoxWidth(*this, Edit(20), 40, std::nullopt);
+    Edit(20).SetText("one\r\n");
+  }
+};
+
+TEST(DialogWindowTest, ABodyBoxShowsTheModelAndRefusesWhatShiftJisCannotHold) {
+  QtUi ui;
+  BodyDialog dialog(ui);
+  QString told;
+  WhenModalOpens([&](QWidget* w) {
+    auto* body = qobject_cast<BodyBox*>(static_cast<DialogWindow*>(w)->WidgetOf(20));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->Columns(), 40);
+    EXPECT_EQ(body->HardText(), "one\n");
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    Commit(body, Utf8("二"));
+    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sj("二"));
+    WhenModalOpens([&](QWidget* box) {
+      told = static_cast<QMessageBox*>(box)->text();
+      static_cast<QMessageBox*>(box)->buttons().front()->click();
+    });
+    Commit(body, Utf8("😀"));
+    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sj("二"));
+    EXPECT_EQ(body->HardText(), Utf8("one\n二"));
+    dialog.PressEscape();
+  });
+  ui.RunModal(dialog);
+  EXPECT_TRUE(told.contains("U+1F600")) << told.toStdString();
 }
 
 }  // namespace

@@ -66,3 +66,8 @@ void Press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
 }
 
 }  // namespace tesselin::qt::testing
+
+// Fontconfig keeps caches of the fonts it matched until the process ends, even after the
+// application is gone; a run of many font-heavy tests in one process would report them. The
+// leak checker is told so, and still reports every leak of the program's own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -7,6 +7,9 @@
 #include <QTest>
 
 #include "forum/name_edit_dialog.h"
+#include "mail/file_chooser_dialog.h"
+#include "support/world.h"
+#include <QListWidget>
 #include "forum/patrol_mode_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
@@ -90,6 +93,37 @@ TEST(WindowsTest, ThePatrolDaysFromTheKeyboardAndEscape) {
   });
   EXPECT_EQ(ui.RunModal(again), ui::Result::Cancel);
   EXPECT_EQ(again.daysText, Sj("金"));
+}
+
+// Double-clicks the item of a list widget as the mouse does.
+void DoubleClickItem(QListWidget* list, const QString& text) {
+  auto found = list->findItems(text, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << text.toStdString();
+  QPoint at = list->visualItemRect(found.front()).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
+  tesselin::testing::World world;
+  world.Write("C:\\data\\sub\\inner.tbl", "i");
+  world.Write("C:\\data\\top.tbl", "t");
+  QtUi ui;
+  FileChooserDialog chooser(ui);
+  chooser.path = "C:\\DATA\\";
+  chooser.pattern = "*.TBL";
+  WhenModalOpens([&](QWidget* w) {
+    auto* window = static_cast<DialogWindow*>(w);
+    auto* dirs = qobject_cast<QListWidget*>(window->WidgetOf(1039));
+    auto* files = qobject_cast<QListWidget*>(window->WidgetOf(1040));
+    EXPECT_EQ(files->item(0)->text(), "TOP.TBL");
+    DoubleClickItem(dirs, "[SUB]");
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->item(0)->text(), "INNER.TBL");
+    DoubleClickItem(files, "INNER.TBL");
+  });
+  EXPECT_EQ(ui.RunModal(chooser), ui::Result::Ok);
+  EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
 }
 
 }  // namespace

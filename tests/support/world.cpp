@@ -69,8 +69,10 @@ void World::WriteLines(std::string_view dosPath, std::initializer_list<std::stri
   Write(dosPath, CrLf(lines));
 }
 
-std::string World::Read(std::string_view dosPath) const {
-  std::ifstream in(Host(dosPath), std::ios::binary);
+std::string World::Read(std::string_view dosPath) const { return ReadHost(Host(dosPath)); }
+
+std::string ReadHost(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();

@@ -32,6 +32,9 @@ class World {
   std::filesystem::path root_;
 };
 
+// The bytes of a host file (empty when it cannot be read).
+std::string ReadHost(const std::filesystem::path& path);
+
 // Joins lines with CR LF after each, as the program writes them.
 std::string CrLf(std::initializer_list<std::string_view> lines);
 
