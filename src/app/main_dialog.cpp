@@ -14,7 +14,7 @@
 namespace tesselin {
 namespace {
 
-std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(utf8); }
+using platform::Sjis;
 
 using ui::Kind;
 using M = MainDialog;

@@ -33,8 +33,10 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString HelpWindow::FindFolder() {
   const QString app = QCoreApplication::applicationDirPath();
-  const QStringList folders = {app + "/help", app + "/../share/tesselin/help", app + "/../help",
-                               app + "/../../help"};
+  QStringList folders = {app + "/help", app + "/../share/tesselin/help", app + "/../help"};
+#ifdef TESSELIN_HELP_SOURCE_DIR
+  folders << QString::fromUtf8(TESSELIN_HELP_SOURCE_DIR);
+#endif
   for (const QString& folder : folders)
     if (QFileInfo(folder + "/" + kContents).isFile()) return QDir::cleanPath(folder);
   return {};
