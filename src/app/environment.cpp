@@ -67,11 +67,4 @@ bool LoadAtStartup(PatrolScript& script, const Environment& env, const PathSetti
   return true;
 }
 
-bool RunStartupSequence(PatrolScript& script, const Environment& env, const PathSettingsCommand& pathSettings,
-                        const MainWindowRun& runMainWindow) {
-  if (!LoadAtStartup(script, env, pathSettings)) return false;
-  if (runMainWindow && runMainWindow(script)) script.Save();
-  return true;
-}
-
 }  // namespace tesselin

@@ -35,15 +35,6 @@ using PathSettingsCommand = std::function<void(PatrolScript&)>;
 // paths again. False when the user answered No (the program is to end without a window).
 bool LoadAtStartup(PatrolScript& script, const Environment& env, const PathSettingsCommand& pathSettings);
 
-// The main window shown modally; true when it ended with OK ("保存終了", or No to its exit
-// question).
-using MainWindowRun = std::function<bool(PatrolScript&)>;
-// The whole start-up sequence: LoadAtStartup, then the main window, then Save when it ended
-// with OK (also when nothing changed; a failed save is not reported). False when the program
-// ended at the load question without showing the window.
-bool RunStartupSequence(PatrolScript& script, const Environment& env, const PathSettingsCommand& pathSettings,
-                        const MainWindowRun& runMainWindow);
-
 // The question after a failed load, without the script path in front, and its caption.
 const std::string& LoadFailedQuestion();
 const std::string& LoadFailedCaption();

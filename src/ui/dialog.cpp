@@ -198,7 +198,10 @@ void Dialog::Command(int id, Notification notification) {
   } catch (const std::exception&) {
     // A file-system error, or any other failure a command did not expect: the command is
     // abandoned where it stood and the window stays usable.
-    ReportInternalError();
+    if (notification == Notification::SystemCommand)
+      Message(MenuCommandFailedMessage(), kProgramName, Buttons::Ok, Icon::Error);
+    else
+      ReportInternalError();
   }
 }
 

@@ -137,33 +137,5 @@ TEST_F(EnvironmentTest, GivingUpAtStartupAsksWithAnEmptyPath) {
   EXPECT_FALSE(LoadAtStartup(script, env, nullptr));
 }
 
-TEST_F(EnvironmentTest, StartupSavesOnlyWhenTheMainWindowEndsWithOk) {
-  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
-  const std::string before = world.Read("C:\\V\\AB123.DAT");
-  int shown = 0;
-  ASSERT_TRUE(RunStartupSequence(script, env, nullptr, [&](PatrolScript& s) {
-    ++shown;
-    EXPECT_EQ(s.EntryCount(), 1u);
-    return false;  // cancelled
-  }));
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(world.Read("C:\\V\\AB123.DAT"), before);
-
-  PatrolScript second;
-  ASSERT_TRUE(RunStartupSequence(second, env, nullptr, [](PatrolScript&) { return true; }));
-  // Saved although nothing changed: the separator and the list lines come out in the program's layout.
-  EXPECT_NE(world.Read("C:\\V\\AB123.DAT"), before);
-  EXPECT_EQ(world.Read("C:\\V\\AB123.DAT").find("CRT:OFF\r\n*-------\r\n"), 0u);
-
-  fs::remove(world.Host("C:\\V\\AB123.DAT"));
-  world.MakeDir("C:\\V\\AB123.DAT");
-  ui.ExpectMessage("C:\\V\\AB123" + LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
-  PatrolScript third;
-  EXPECT_FALSE(RunStartupSequence(third, env, nullptr, [&](PatrolScript&) {
-    ADD_FAILURE() << "the main window must not open";
-    return true;
-  }));
-}
-
 }  // namespace
 }  // namespace tesselin

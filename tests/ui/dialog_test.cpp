@@ -39,6 +39,7 @@ class SampleDialog : public Dialog {
     OnClicked(12, [this] { ++flagClicks; });
     On(15, Notification::DoubleClicked, [] { throw std::system_error(std::make_error_code(std::errc::io_error)); });
     On(15, Notification::SelectionChanged, [] { throw std::out_of_range("no such item"); });
+    On(16, Notification::SystemCommand, [] { throw std::system_error(std::make_error_code(std::errc::io_error)); });
   }
   int count = 5;
   std::string name = "AB";
@@ -147,6 +148,18 @@ TEST(DialogTest, AFailedCommandIsReportedAndTheWindowStays) {
     d.List(15).Add("X");
     d.DoubleClick(15);  // a file-system error
     d.Select(15, 0);    // any other failure
+    EXPECT_FALSE(d.Ended());
+    d.PressEscape();
+  });
+}
+
+TEST(DialogTest, AFailedMenuCommandHasTheMenuMessage) {
+  ScriptedUi ui;
+  ui.ExpectMessage(Sjis("ｺﾏﾝﾄﾞの実行に失敗しました。"), "TESSELIN", Buttons::Ok, Answer::Ok);
+  SampleDialog dialog(ui);
+  dialog.AddSystemMenuItem(16, "About");
+  ui.Play(dialog, [](Dialog& d) {
+    d.ChooseSystemMenuItem(16);
     EXPECT_FALSE(d.Ended());
     d.PressEscape();
   });
