@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/codec.h"
 #include "platform/dos_fs.h"
-#include "ui/text_case.h"
 
 namespace tesselin {
 namespace {
@@ -41,7 +41,7 @@ std::vector<std::string> ShownNames(const std::string& dosPattern, bool director
   std::vector<std::string> names;
   for (const platform::FoundFile& found : platform::Dos().Find(dosPattern)) {
     if (found.name.empty() || found.name[0] == '.') continue;
-    if (directories ? found.isDirectory : found.isRegular) names.push_back(ui::AnsiUpper(found.name));
+    if (directories ? found.isDirectory : found.isRegular) names.push_back(platform::AnsiUpper(found.name));
   }
   std::stable_sort(names.begin(), names.end());
   return names;
@@ -138,7 +138,7 @@ void FileChooserDialog::OnOK() {
   }
   std::string result = WithBackslash(Static(kCurrentDir).Text());
   if (!directoryMode) result += files.Text(files.Current());
-  path = ui::AnsiUpper(result);
+  path = platform::AnsiUpper(result);
   EndDialog(ui::Result::Ok);
 }
 

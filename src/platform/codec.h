@@ -17,6 +17,10 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 // for. A text CP932 cannot hold is a mistake in the source; it comes back unchanged.
 std::string Sjis(std::string_view utf8);
 
+// Letter case as Windows ANSI treats Shift-JIS text: single-byte letters become capitals,
+// double-byte characters (whose second byte may look like a letter) stay as they are.
+std::string AnsiUpper(std::string_view sjis);
+
 // True for the first byte of a double-byte CP932 character.
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 

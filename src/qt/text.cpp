@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/codec.h"
-#include "ui/text_case.h"
 
 namespace tesselin::qt {
 namespace {
@@ -31,7 +30,7 @@ QFont DialogFont() {
 }
 
 QString FamilyFor(const std::string& faceSjis) {
-  std::string face = ui::AnsiUpper(faceSjis);
+  std::string face = platform::AnsiUpper(faceSjis);
   // "ＭＳ" in Shift-JIS; "ゴシック" and "明朝".
   const std::string ms = "\x82l\x82r";
   const std::string gothic = "\x83S\x83V\x83" "b\x83N";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <cstdio>
 
+#include "platform/codec.h"
 #include "platform/clock.h"
 #include "platform/dos_fs.h"
 
@@ -312,20 +313,12 @@ bool ScaHasLibrary(std::string_view items, long number) {
 
 namespace {
 
-std::string FoldUpper(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
 // One search of the forum folder for NAME.SYM, NAME.BUL, NAME.UPL and NAME.M<room>.
 bool ForumHasOutgoingFiles(const ForumEntry& entry, const std::string& dir) {
   // The name comes from the script: only files of this forum count, whatever it holds.
-  const std::string stem = FoldUpper(entry.name) + ".";
+  const std::string stem = platform::AnsiUpper(entry.name) + ".";
   for (const platform::FoundFile& found : platform::Dos().Find(dir + entry.name + ".*")) {
-    std::string name = FoldUpper(found.name);
+    std::string name = platform::AnsiUpper(found.name);
     if (!found.isRegular || !name.starts_with(stem)) continue;
     std::string_view extension = std::string_view(name).substr(stem.size());
     if (extension == "SYM" || extension == "BUL" || extension == "UPL") return true;

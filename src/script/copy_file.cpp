@@ -12,23 +12,10 @@ namespace tesselin {
 using platform::Sjis;
 namespace {
 
-// Letters folded to upper case; the second byte of a double-byte character is left alone.
-std::string FoldCase(std::string_view path) {
-  std::string folded(path);
-  for (size_t i = 0; i < folded.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(folded[i]);
-    if (platform::IsLeadByte(c)) {
-      ++i;
-    } else if (c >= 'a' && c <= 'z') {
-      folded[i] = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return folded;
-}
 
 bool SameFile(std::string_view source, std::string_view destination) {
   auto& dos = platform::Dos();
-  if (FoldCase(dos.Absolute(source)) == FoldCase(dos.Absolute(destination))) return true;
+  if (platform::AnsiUpper(dos.Absolute(source)) == platform::AnsiUpper(dos.Absolute(destination))) return true;
   // Two DOS paths can name one host file (two drives onto one folder, a link).
   auto from = dos.Resolve(source);
   auto to = dos.Resolve(destination);

@@ -24,5 +24,12 @@ TEST(Codec, InvalidBytesAndUnmappableCharacters) {
   EXPECT_EQ(*twin, "\xFA\x5C");
 }
 
+TEST(Codec, AnsiUpperLeavesDoubleByteCharactersAlone) {
+  // "ＭＳ" is 82 6C 82 72: its second bytes look like "l" and "r".
+  EXPECT_EQ(AnsiUpper("c:\\data\\readme.txt"), "C:\\DATA\\README.TXT");
+  EXPECT_EQ(AnsiUpper("\x82l\x82r ms"), "\x82l\x82r MS");
+  EXPECT_EQ(AnsiUpper("\xB1" "a"), "\xB1" "A");  // half-width katakana is one byte
+}
+
 }  // namespace
 }  // namespace tesselin::platform

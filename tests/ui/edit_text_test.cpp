@@ -61,18 +61,3 @@ TEST(TextBoxWidthTest, TheBoxGrowsToLinePlusOneDigits) {
 
 }  // namespace
 }  // namespace tesselin::ui
-
-#include "ui/text_case.h"
-
-namespace tesselin::ui {
-namespace {
-
-TEST(TextCaseTest, AnsiUpperLeavesDoubleByteCharactersAlone) {
-  // "ＭＳ" is 82 6C 82 72: its second bytes look like "l" and "r".
-  EXPECT_EQ(AnsiUpper("c:\\data\\readme.txt"), "C:\\DATA\\README.TXT");
-  EXPECT_EQ(AnsiUpper("\x82l\x82r ms"), "\x82l\x82r MS");
-  EXPECT_EQ(AnsiUpper("\xB1" "a"), "\xB1" "A");  // half-width katakana is one byte
-}
-
-}  // namespace
-}  // namespace tesselin::ui
