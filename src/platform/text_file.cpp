@@ -117,8 +117,9 @@ bool ChunkReader::ReadChunk(std::string& chunk) {
       if (pos_ + 1 == end_) Fill();
       buf = buffer_.get();
       if (pos_ + 1 < end_ && buf[pos_ + 1] == '\n') {
-        ++pos_;  // CR LF reads as LF
-        continue;
+        chunk += '\n';  // CR LF reads as LF, which ends the chunk
+        pos_ += 2;
+        break;
       }
       chunk += '\r';
       ++pos_;
