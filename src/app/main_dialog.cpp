@@ -270,6 +270,16 @@ bool MainDialog::SaveBeforeReload() {
   return false;
 }
 
+// The table file the settings name: a switch given up before its reload puts it back, so
+// that the settings go on naming the table of the script in the window.
+std::string MainDialog::RecordedTable() {
+  return GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
+}
+
+void MainDialog::RecordTable(const std::string& tablePath) {
+  WriteSettingString(settings::kFile, settings::kTable, tablePath);
+}
+
 bool MainDialog::Reload() {
   script_.DeleteAllEntries();
   script_.Reset();
@@ -282,6 +292,7 @@ void MainDialog::ShowReloaded() {
 }
 
 void MainDialog::PathSettings() {
+  const std::string recordedTable = RecordedTable();
   TableSettings table(&script_);
   table.EnsureTable(GetUi(), env_.chooseFile);
   for (;;) {
@@ -296,7 +307,7 @@ void MainDialog::PathSettings() {
       script_.mesLibDir = table.mesLibDir;
       return;
     }
-    if (!SaveBeforeReload()) return;
+    if (!SaveBeforeReload()) return RecordTable(recordedTable);
     if (Reload()) return ShowReloaded();
     Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nパスの指定をやり直してください"),
             LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
@@ -305,6 +316,7 @@ void MainDialog::PathSettings() {
 }
 
 void MainDialog::ChangeId() {
+  const std::string recordedTable = RecordedTable();
   TableSettings table(&script_);
   table.EnsureTable(GetUi(), env_.chooseFile);
   for (;;) {
@@ -319,7 +331,7 @@ void MainDialog::ChangeId() {
 
     // Without the new table recorded the reload would bring the old script back.
     if (!table.WriteTable()) return;
-    if (!SaveBeforeReload()) return;
+    if (!SaveBeforeReload()) return RecordTable(recordedTable);
     script_.DeleteAllEntries();
     script_.Reset();
     script_.id = table.id;

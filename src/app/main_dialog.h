@@ -93,6 +93,8 @@ class MainDialog : public ui::Dialog {
   // Asks whether to save before a reload; false when a save was wanted and failed (it has
   // told the user; the reload must not go on).
   bool SaveBeforeReload();
+  static std::string RecordedTable();
+  static void RecordTable(const std::string& tablePath);
   // Empties the model and loads it again from the table file the settings name.
   bool Reload();
   void ShowReloaded();

@@ -119,8 +119,13 @@ void PathSettingsDialog::ChangeTable() {
                              "*.TBL", false, table_.script};
   std::optional<std::string> chosen = chooseFile_(request);
   if (!chosen) return;
+  // Given up, the window goes on with the table it shows, not with the rejected file's values.
+  TableSettings shown = table_;
   table_.tablePath = *chosen;
-  if (table_.EnsureTable(GetUi(), chooseFile_)) UpdateData(false);
+  if (table_.EnsureTable(GetUi(), chooseFile_))
+    UpdateData(false);
+  else
+    table_ = std::move(shown);
 }
 
 void PathSettingsDialog::OnOK() {

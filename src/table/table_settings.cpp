@@ -175,14 +175,16 @@ bool TableSettings::WriteTable() {
   {
     platform::ChunkReader reader;
     if (reader.Open(tablePath) != platform::OpenResult::Ok) return false;
+    // A line longer than one piece is carried or dropped whole: written piece by piece, its
+    // first piece would lack a line end and swallow the line written after it.
     std::string chunk;
+    bool lineOpen = false;
     while (reader.ReadChunk(chunk)) {
-      // A line of exactly one chunk's length keeps its line end with it.
-      if (chunk == "\n" && !lines.empty() && lines.back().size() == platform::ChunkReader::kChunk &&
-          lines.back().back() != '\n')
+      if (lineOpen)
         lines.back() += chunk;
       else
         lines.push_back(chunk);
+      lineOpen = chunk.back() != '\n';
     }
     if (reader.Failed()) return false;
     // The file's last line may lack its line end; a line written after it must not join it.

@@ -523,6 +523,8 @@ TEST_F(ReloadTest, AFailingSaveStopsThePathChange) {
     d.Click(MainDialog::kPaths);
     platform::faults::Clear();
     EXPECT_EQ(script.id, "AB123");
+    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath)
+        << "the table switch was given up with the reload";
     EXPECT_EQ(Names(script), (std::vector<std::string>{"FTWO", "FONE", "AREA1:SECRET", "BBS", "MAIL"}));
     EXPECT_TRUE(script.IsModified());
     EXPECT_EQ(d.EntryList().Text(0), Sjis("未○ Second"));
@@ -584,6 +586,8 @@ TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {
     EXPECT_EQ(script.id, "AB123");
     EXPECT_EQ(Names(script)[0], "FTWO");
     EXPECT_EQ(d.Caption(), "Tesselin for AB123");
+    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath)
+        << "the ID change was given up with the reload";
     ExpectChangedQuestion(Answer::Yes);
     d.PressEscape();
   });

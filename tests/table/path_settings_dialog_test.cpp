@@ -136,5 +136,25 @@ TEST_F(PathSettingsDialogTest, ChangingTheTableShowsTheOtherFile) {
   EXPECT_FALSE(requests[0].directoryMode);
 }
 
+TEST_F(PathSettingsDialogTest, GivingUpAnotherTableKeepsTheShownOne) {
+  world.WriteLines("C:\\W\\BAD.TBL", {" A$ = C:\\W\\", " B$ = C:\\W\\S\\No.7"});
+  choices = {"C:\\W\\BAD.TBL", std::nullopt};
+  ui.ExpectMessage("C:\\W\\BAD.TBL" + table_texts::MissingVariables(), "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
+  ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+  EXPECT_EQ(Run([&](P& d) {
+              d.Type(P::kMailDir, "C:\\OTHER\\");
+              d.Click(P::kChangeTable);
+              EXPECT_EQ(d.Static(P::kTableFile).Text(), kTablePath);
+              EXPECT_EQ(d.Edit(P::kMailDir).Text(), "C:\\OTHER\\");
+              d.Click(ui::kIdOk);
+            }),
+            ui::Result::Ok);
+  EXPECT_EQ(table.tablePath, kTablePath);
+  EXPECT_EQ(table.id, "AB123");
+  std::string after = world.Read(kTablePath);
+  EXPECT_NE(after.find(" B$ = C:\\V\\SCAN\\No.2\r\n C$ = C:\\OTHER\\\r\n"), std::string::npos) << after;
+  EXPECT_EQ(world.Read("C:\\W\\BAD.TBL").find("OTHER"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tesselin

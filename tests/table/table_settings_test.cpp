@@ -243,6 +243,17 @@ TEST_F(TableTest, LongLinesArePiecesOf127Bytes) {
   EXPECT_EQ(out.find("yyy"), std::string::npos);  // the rest of the long A$ line went with it
 }
 
+TEST_F(TableTest, LongCarriedLinesStayWholeAndApart) {
+  const std::string longH = "H$=" + std::string(200, 'h');
+  const std::string longNote = "*A " + std::string(300, 'n');
+  Write({" A$ = C:\\V\\", " B$ = C:\\V\\", " C$ = C:\\V\\", " D$ = C:\\V\\", " E$ = C:\\V\\", longNote, longH,
+         "I$ = i", "x" + std::string(130, 'x'), "J$ = j"});
+  ASSERT_TRUE(table.ReadTable() && table.CheckTable());
+  ASSERT_TRUE(table.WriteTable());
+  EXPECT_EQ(Read(), CrLf({longNote, " A$ = C:\\V\\", " B$ = C:\\V\\No.2", " C$ = C:\\V\\", " D$ = C:\\V\\",
+                          " E$ = C:\\V\\", longH, "I$ = i", "J$ = j", " R$ = C:\\V\\"}));
+}
+
 TEST_F(TableTest, WriteTableFailuresLeaveTheFile) {
   Write(kPlainTable);
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
