@@ -8,8 +8,10 @@ namespace tesselin {
 
 namespace {
 
+// A wrapped line is never empty, and a line never continues onto an empty one: blank lines
+// stay lines of their own.
 bool LineContinues(const std::string& line, const std::string& next, size_t length) {
-  if (next.empty()) return false;
+  if (line.empty() || next.empty()) return false;
   if (line.size() >= length) return true;
   return line.size() + 1 == length && platform::IsLeadByte(static_cast<unsigned char>(next[0]));
 }

@@ -18,7 +18,8 @@ inline constexpr size_t kMaxBodyLine = 128;
 // The text for a body box L columns wide: stored lines that the box had wrapped are joined
 // again (a line of L bytes or more, or of L-1 bytes before a line that begins with a
 // double-byte character), every other line ends with CR LF, and so does the last one.
-// A line never continues onto an empty next line, so blank lines survive an edit.
+// An empty line never continues, nor does a line onto an empty next line, so blank lines
+// survive an edit.
 std::string JoinForDisplay(const BodyLines& lines, int lineLength);
 
 // The body lines of a box text as a box L columns wide shows it: every display line, soft

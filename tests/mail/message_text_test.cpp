@@ -32,6 +32,14 @@ TEST(JoinForDisplay, UndoesTheWrapOfABoxOf72Columns) {
   for (const Case& c : cases) EXPECT_EQ(JoinForDisplay(c.lines, 72), c.text);
 }
 
+TEST(JoinForDisplay, AnEmptyLineNeverContinuesEvenInABoxOfOneColumn) {
+  // One column is L - 1 = 0 bytes short of the box, yet an empty line filled nothing: a
+  // double-byte character after it (alone on its line in so narrow a box) starts a line.
+  EXPECT_EQ(JoinForDisplay({"", kA}, 1), "\r\n" + kA + "\r\n");
+  BodyLines body{"a", "", kA, kA, "", "", "b"};
+  EXPECT_EQ(TakeLines(JoinForDisplay(body, 1), 1), body);
+}
+
 TEST(TakeLines, DropsOnlyTrailingBlankLines) {
   struct Case {
     std::string text;
