@@ -291,6 +291,14 @@ void MainDialog::ShowReloaded() {
   SetTitle();
 }
 
+// After a failed reload the model is empty: the list shows that too, so that a list row is
+// always the entry of the same index (old lines left standing would let a command act on
+// another entry than the one the row names).
+void MainDialog::ShowEmptied() {
+  script_.id = "...";
+  FillList(EntryList(), script_);
+}
+
 void MainDialog::PathSettings() {
   const std::string recordedTable = RecordedTable();
   TableSettings table(&script_);
@@ -311,7 +319,7 @@ void MainDialog::PathSettings() {
     if (Reload()) return ShowReloaded();
     Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nパスの指定をやり直してください"),
             LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
-    script_.id = "...";
+    ShowEmptied();
   }
 }
 
@@ -338,7 +346,7 @@ void MainDialog::ChangeId() {
     if (LoadScript(script_, env_)) return ShowReloaded();
     Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nIDの指定をやり直してください"),
             LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
-    script_.id = "...";
+    ShowEmptied();
   }
 }
 

@@ -98,6 +98,7 @@ class MainDialog : public ui::Dialog {
   // Empties the model and loads it again from the table file the settings name.
   bool Reload();
   void ShowReloaded();
+  void ShowEmptied();
 
   PatrolScript& script_;
   MainWindows windows_;

@@ -549,8 +549,13 @@ TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
     d.Click(MainDialog::kPaths);
     EXPECT_EQ(script.id, "...");
     EXPECT_EQ(script.EntryCount(), 0u);
-    EXPECT_EQ(d.EntryList().Count(), 5) << "the old lines stay until a load succeeds";
-    d.Click(MainDialog::kDelete);  // no entry behind the selection: nothing happens
+    EXPECT_EQ(d.EntryList().Count(), 0) << "the list shows the emptied model";
+    d.Click(MainDialog::kDelete);  // nothing selected: nothing happens
+    // A new entry is entry 0 and list row 0.
+    AnswerName({"FNEW", "", "New one"});
+    d.Click(MainDialog::kNew);
+    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未× New one")}));
+    EXPECT_EQ(d.EntryList().Current(), 0);
     d.Click(ui::kIdOk);
   });
 }
