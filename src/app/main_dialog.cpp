@@ -20,7 +20,7 @@ using ui::Kind;
 using M = MainDialog;
 
 constexpr int kButtonX = 214, kButtonW = 68, kButtonH = 14;
-ui::ControlSpec Side(int id, const char* text, int y, Kind kind = Kind::Button) {
+ui::ControlLayout Side(int id, const char* text, int y, Kind kind = Kind::Button) {
   return {kind, id, Sjis(text), {kButtonX, y, kButtonW, kButtonH}};
 }
 

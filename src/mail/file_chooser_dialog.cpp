@@ -78,10 +78,10 @@ void FileChooserDialog::OnInitDialog() {
   if (!caption.empty()) SetCaption(caption);
 }
 
-bool FileChooserDialog::ListDirectories(const std::string& spec, std::string* remainingPattern) {
+bool FileChooserDialog::ListDirectories(const std::string& where, std::string* remainingPattern) {
   platform::DosFileSystem& dos = platform::Dos();
-  auto [folder, name] = platform::SplitDosPath(spec);
-  std::string target = spec;
+  auto [folder, name] = platform::SplitDosPath(where);
+  std::string target = where;
   std::string rest = "*.*";
   if (HasWildcard(name)) {
     target = folder;
@@ -119,14 +119,14 @@ void FileChooserDialog::EnterSelected() {
   int selected = dirs.Current();
   if (selected < 0) return;
   std::string item = dirs.Text(selected);
-  std::string spec;
+  std::string where;
   switch (dirs.Data(selected)) {
-    case kParent: spec = ".."; break;
-    case kDrive: spec = std::string{item[2], ':'}; break;
-    case kSubdirectory: spec = item.substr(1, item.size() - 2); break;
+    case kParent: where = ".."; break;
+    case kDrive: where = std::string{item[2], ':'}; break;
+    case kSubdirectory: where = item.substr(1, item.size() - 2); break;
     default: return;
   }
-  if (!ListDirectories(spec, nullptr)) return;
+  if (!ListDirectories(where, nullptr)) return;
   ListFiles(pattern);
 }
 

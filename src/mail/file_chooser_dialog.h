@@ -35,10 +35,10 @@ class FileChooserDialog : public ui::Dialog {
 
  private:
   enum Entry : std::intptr_t { kSubdirectory = 1, kParent, kDrive };
-  // Lists the directory that spec names ("C:\DATA\*.TBL", "SUB", "D:", "\*.*") and makes it
+  // Lists the directory that where names ("C:\DATA\*.TBL", "SUB", "D:", "\*.*") and makes it
   // current; false, changing nothing, when it names no existing directory. Gives back the
-  // pattern part of spec.
-  bool ListDirectories(const std::string& spec, std::string* remainingPattern);
+  // pattern part of where.
+  bool ListDirectories(const std::string& where, std::string* remainingPattern);
   void ListDrivesOnly();
   void ListFiles(const std::string& filePattern);
   void EnterSelected();

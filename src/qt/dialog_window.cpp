@@ -114,7 +114,7 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
 
   std::vector<QWidget*> frames;
   for (const auto& control : dialog.Controls()) {
-    QRect rect = ToPixels(control->Spec().rect);
+    QRect rect = ToPixels(control->Layout().rect);
     QWidget* widget = nullptr;
     if (control->GetKind() == Kind::Group) {
       // A frame with its title as a label on the frame's top line: the label's accelerator
@@ -160,12 +160,12 @@ QWidget* DialogWindow::WidgetOf(int id) const {
 }
 
 QWidget* DialogWindow::Build(ui::Control& control) {
-  const ui::ControlSpec& spec = control.Spec();
-  switch (spec.kind) {
+  const ui::ControlLayout& described = control.Layout();
+  switch (described.kind) {
     case Kind::Label:
     case Kind::CentredLabel: {
       auto* label = new QLabel(this);
-      label->setAlignment((spec.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+      label->setAlignment((described.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
       label->setTextFormat(Qt::PlainText);
       return label;
     }
@@ -180,7 +180,7 @@ QWidget* DialogWindow::Build(ui::Control& control) {
     case Kind::DefaultButton: {
       auto* button = new QPushButton(this);
       button->setAutoDefault(true);
-      button->setDefault(spec.kind == Kind::DefaultButton);
+      button->setDefault(described.kind == Kind::DefaultButton);
       return button;
     }
     case Kind::CheckBox:

@@ -15,10 +15,10 @@ using P = PathSettingsDialog;
 
 // A browse button and its text box share a row.
 constexpr int kRow0 = 26, kRowStep = 18;
-ui::ControlSpec RowButton(int row, int id, const char* text) {
+ui::ControlLayout RowButton(int row, int id, const char* text) {
   return {Kind::Button, id, Sjis(text), {7, kRow0 + row * kRowStep, 64, 14}};
 }
-ui::ControlSpec RowBox(int row, int id) { return {Kind::EditBox, id, "", {76, kRow0 + row * kRowStep + 1, 186, 12}}; }
+ui::ControlLayout RowBox(int row, int id) { return {Kind::EditBox, id, "", {76, kRow0 + row * kRowStep + 1, 186, 12}}; }
 
 ui::Layout MakeLayout() {
   return {P::kResource,

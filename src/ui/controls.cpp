@@ -29,7 +29,7 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Control::Control(Dialog& owner, const ControlSpec& spec) : owner_(owner), spec_(spec) {}
+Control::Control(Dialog& owner, const ControlLayout& described) : owner_(owner), layout_(described) {}
 
 void Control::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -41,21 +41,21 @@ void Control::Notify(Change change, int index) {
   if (owner_.view_) owner_.view_->ControlChanged(*this, change, index);
 }
 
-StaticText::StaticText(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+StaticText::StaticText(Dialog& owner, const ControlLayout& described) : Control(owner, described), text_(described.text) {}
 
 void StaticText::SetText(std::string text) {
   text_ = std::move(text);
   Notify(Change::State);
 }
 
-Button::Button(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+Button::Button(Dialog& owner, const ControlLayout& described) : Control(owner, described), text_(described.text) {}
 
 void Button::SetText(std::string text) {
   text_ = std::move(text);
   Notify(Change::State);
 }
 
-CheckBox::CheckBox(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+CheckBox::CheckBox(Dialog& owner, const ControlLayout& described) : Control(owner, described), text_(described.text) {}
 
 void CheckBox::SetChecked(bool checked) {
   if (checked_ == checked) return;
@@ -63,10 +63,10 @@ void CheckBox::SetChecked(bool checked) {
   Notify(Change::State);
 }
 
-RadioButton::RadioButton(Dialog& owner, const ControlSpec& spec, int group)
-    : CheckBox(owner, spec), group_(group) {}
+RadioButton::RadioButton(Dialog& owner, const ControlLayout& described, int group)
+    : CheckBox(owner, described), group_(group) {}
 
-EditBox::EditBox(Dialog& owner, const ControlSpec& spec) : Control(owner, spec), text_(spec.text) {}
+EditBox::EditBox(Dialog& owner, const ControlLayout& described) : Control(owner, described), text_(described.text) {}
 
 void EditBox::SetText(std::string text) {
   text_ = std::move(text);
@@ -90,7 +90,7 @@ void EditBox::SetColumns(int columns) {
   Notify(Change::State);
 }
 
-ListBox::ListBox(Dialog& owner, const ControlSpec& spec) : Control(owner, spec) {}
+ListBox::ListBox(Dialog& owner, const ControlLayout& described) : Control(owner, described) {}
 
 int ListBox::Add(std::string text, std::intptr_t data) {
   int index = Count();

@@ -24,15 +24,15 @@ enum class Change {
 
 class Control {
  public:
-  Control(Dialog& owner, const ControlSpec& spec);
+  Control(Dialog& owner, const ControlLayout& described);
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  int Id() const { return spec_.id; }
-  Kind GetKind() const { return spec_.kind; }
-  const ControlSpec& Spec() const { return spec_; }
-  bool HasStyle(Style s) const { return (spec_.style & s) != 0; }
+  int Id() const { return layout_.id; }
+  Kind GetKind() const { return layout_.kind; }
+  const ControlLayout& Layout() const { return layout_; }
+  bool HasStyle(Style s) const { return (layout_.style & s) != 0; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -42,14 +42,14 @@ class Control {
 
  private:
   Dialog& owner_;
-  ControlSpec spec_;
+  ControlLayout layout_;
   bool enabled_ = true;
 };
 
 // Labels, frames, icons and the static texts a window writes (a current directory ...).
 class StaticText : public Control {
  public:
-  StaticText(Dialog& owner, const ControlSpec& spec);
+  StaticText(Dialog& owner, const ControlLayout& described);
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
 
@@ -59,7 +59,7 @@ class StaticText : public Control {
 
 class Button : public Control {
  public:
-  Button(Dialog& owner, const ControlSpec& spec);
+  Button(Dialog& owner, const ControlLayout& described);
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
 
@@ -70,7 +70,7 @@ class Button : public Control {
 // Check boxes and radio buttons.
 class CheckBox : public Control {
  public:
-  CheckBox(Dialog& owner, const ControlSpec& spec);
+  CheckBox(Dialog& owner, const ControlLayout& described);
   const std::string& Text() const { return text_; }
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
@@ -82,7 +82,7 @@ class CheckBox : public Control {
 
 class RadioButton : public CheckBox {
  public:
-  RadioButton(Dialog& owner, const ControlSpec& spec, int group);
+  RadioButton(Dialog& owner, const ControlLayout& described, int group);
   // Radio buttons that follow each other in the layout share a group number.
   int Group() const { return group_; }
 
@@ -92,7 +92,7 @@ class RadioButton : public CheckBox {
 
 class EditBox : public Control {
  public:
-  EditBox(Dialog& owner, const ControlSpec& spec);
+  EditBox(Dialog& owner, const ControlLayout& described);
 
   // Shift-JIS bytes, exactly as set or typed.
   const std::string& Text() const { return text_; }
@@ -120,7 +120,7 @@ class EditBox : public Control {
 
 class ListBox : public Control {
  public:
-  ListBox(Dialog& owner, const ControlSpec& spec);
+  ListBox(Dialog& owner, const ControlLayout& described);
 
   int Count() const { return static_cast<int>(items_.size()); }
   const std::string& Text(int index) const { return items_.at(index).text; }

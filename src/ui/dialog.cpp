@@ -8,26 +8,26 @@
 namespace tesselin::ui {
 namespace {
 
-std::unique_ptr<Control> MakeControl(Dialog& dialog, const ControlSpec& spec, int radioGroup) {
-  switch (spec.kind) {
+std::unique_ptr<Control> MakeControl(Dialog& dialog, const ControlLayout& described, int radioGroup) {
+  switch (described.kind) {
     case Kind::Button:
     case Kind::DefaultButton:
-      return std::make_unique<Button>(dialog, spec);
+      return std::make_unique<Button>(dialog, described);
     case Kind::CheckBox:
-      return std::make_unique<CheckBox>(dialog, spec);
+      return std::make_unique<CheckBox>(dialog, described);
     case Kind::RadioButton:
-      return std::make_unique<RadioButton>(dialog, spec, radioGroup);
+      return std::make_unique<RadioButton>(dialog, described, radioGroup);
     case Kind::EditBox:
-      return std::make_unique<EditBox>(dialog, spec);
+      return std::make_unique<EditBox>(dialog, described);
     case Kind::ListBox:
-      return std::make_unique<ListBox>(dialog, spec);
+      return std::make_unique<ListBox>(dialog, described);
     case Kind::Label:
     case Kind::CentredLabel:
     case Kind::Group:
     case Kind::Icon:
       break;
   }
-  return std::make_unique<StaticText>(dialog, spec);
+  return std::make_unique<StaticText>(dialog, described);
 }
 
 bool TakesFocus(const Control& control) {
@@ -47,12 +47,12 @@ bool TakesFocus(const Control& control) {
 Dialog::Dialog(Ui& ui, const Layout& layout) : ui_(ui), layout_(layout), caption_(layout.caption) {
   int group = 0;
   bool inGroup = false;
-  for (const ControlSpec& spec : layout.controls) {
-    bool radio = spec.kind == Kind::RadioButton;
+  for (const ControlLayout& described : layout.controls) {
+    bool radio = described.kind == Kind::RadioButton;
     if (radio && !inGroup) ++group;
     inGroup = radio;
-    controls_.push_back(MakeControl(*this, spec, group));
-    if (spec.id != kNoId) byId_[spec.id] = controls_.back().get();
+    controls_.push_back(MakeControl(*this, described, group));
+    if (described.id != kNoId) byId_[described.id] = controls_.back().get();
   }
 }
 

@@ -44,7 +44,7 @@ struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-struct ControlSpec {
+struct ControlLayout {
   Kind kind;
   int id;             // kNoId for labels and frames
   std::string text;   // Shift-JIS; "&" marks the accelerator
@@ -56,7 +56,7 @@ struct Layout {
   int resource = 0;      // the dialog resource number (help topics derive from it)
   std::string caption;   // Shift-JIS
   int width = 0, height = 0;  // dialog units
-  std::vector<ControlSpec> controls;  // in tab order
+  std::vector<ControlLayout> controls;  // in tab order
   bool minimizeBox = false;           // the window can be minimised
 };
 

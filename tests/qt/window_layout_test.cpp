@@ -44,11 +44,11 @@ TEST(WindowLayoutTest, ControlsFitTheirTextsAndDoNotOverlap) {
     DialogWindow window(dialog, nullptr);
     std::vector<std::pair<QRect, std::string>> placed;
     for (const auto& control : dialog.Controls()) {
-      const ui::ControlSpec& spec = control->Spec();
-      QRect rect = window.ToPixels(spec.rect);
-      std::string what = std::to_string(spec.id) + " " + spec.text;
+      const ui::ControlLayout& described = control->Layout();
+      QRect rect = window.ToPixels(described.rect);
+      std::string what = std::to_string(described.id) + " " + described.text;
       EXPECT_TRUE(window.rect().contains(rect)) << what;
-      if (spec.kind == ui::Kind::Group) continue;
+      if (described.kind == ui::Kind::Group) continue;
       for (const auto& [other, otherWhat] : placed) EXPECT_FALSE(rect.intersects(other)) << what << " / " << otherWhat;
       placed.push_back({rect, what});
     }
