@@ -115,8 +115,8 @@ std::vector<std::string> MessageFile::ListTitles() const {
   std::vector<std::string> titles;
   ChunkReader in;
   if (in.Open(messagePath_) != OpenResult::Ok) return titles;
-  std::string chunk;
-  while (in.ReadChunk(chunk)) {
+  std::string_view chunk;
+  while (in.ReadChunkView(chunk)) {
     std::string_view text = ChunkText(chunk);
     if (text.starts_with(titleKeyword_)) titles.emplace_back(text.substr(titleKeyword_.size()));
   }
@@ -127,8 +127,8 @@ int MessageFile::CountBlocks() const {
   ChunkReader in;
   if (in.Open(messagePath_) != OpenResult::Ok) return 0;
   int count = 0;
-  std::string chunk;
-  while (in.ReadChunk(chunk))
+  std::string_view chunk;
+  while (in.ReadChunkView(chunk))
     if (IsTerminator(chunk)) ++count;
   return count;
 }
@@ -137,8 +137,8 @@ bool MessageFile::ReadBlock(int n, BlockParser& parser) const {
   ChunkReader in;
   if (in.Open(messagePath_) != OpenResult::Ok) return false;
   int counter = 0;
-  std::string chunk;
-  while (in.ReadChunk(chunk)) {
+  std::string_view chunk;
+  while (in.ReadChunkView(chunk)) {
     if (IsTerminator(chunk)) {
       if (counter == n) return true;
       ++counter;
@@ -188,12 +188,13 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   auto writing = [&] { return !out.CreateFailed() && !out.WriteFailed(); };
   int i = 0;
   bool tail = false;  // lines after the last terminator: a block without its end
-  std::string chunk;
-  while (writing() && in.ReadChunk(chunk)) {
+  std::string_view chunk;
+  while (writing() && in.ReadChunkView(chunk)) {
     if (i > n) {
       // Past the block in question the rest is copied as it stands.
       out.Write(chunk);
-      while (writing() && in.ReadBulk(chunk)) out.Write(chunk);
+      std::string rest;
+      while (writing() && in.ReadBulk(rest)) out.Write(rest);
       break;
     }
     if (i != n) out.Write(chunk);

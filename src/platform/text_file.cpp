@@ -95,41 +95,50 @@ bool ChunkReader::Fill() {
   return pos_ < end_;
 }
 
-bool ChunkReader::ReadChunk(std::string& chunk) {
-  chunk.clear();
-  const char* buf = buffer_.get();
-  while (chunk.size() < kChunk) {
-    if (pos_ == end_ && !Fill()) break;
-    buf = buffer_.get();
-    // Copy the run of ordinary bytes in one go.
-    size_t limit = std::min(end_, pos_ + (kChunk - chunk.size()));
-    size_t run = FirstSpecial(buf + pos_, limit - pos_) + pos_;
-    chunk.append(buf + pos_, run - pos_);
-    pos_ = run;
-    if (pos_ == limit) continue;
-    char c = buf[pos_];
-    if (c == '\x1a') {  // end of a text file
+bool ChunkReader::ReadChunkView(std::string_view& chunk) {
+  // A chunk of 127 bytes read needs at most 128 bytes of the file (a CR LF reads as one).
+  while (end_ - pos_ <= kChunk && !eof_ && fd_ >= 0) Fill();
+  chunk = {};
+  if (pos_ == end_) return false;
+  char* buf = buffer_.get();
+  const size_t start = pos_;
+  const size_t limit = std::min(end_, start + kChunk);
+  size_t at = start;
+  for (;;) {
+    at += FirstSpecial(buf + at, limit - at);
+    if (at == limit) {  // 127 ordinary bytes, or the end of the file
+      pos_ = limit;
+      chunk = std::string_view(buf + start, limit - start);
+      return true;
+    }
+    if (buf[at] == '\n') {
+      pos_ = at + 1;
+      chunk = std::string_view(buf + start, pos_ - start);
+      return true;
+    }
+    if (buf[at] == '\x1a') {  // end of a text file
+      chunk = std::string_view(buf + start, at - start);
       eof_ = true;
-      pos_ = end_ = 0;
-      break;
+      pos_ = end_;
+      return !chunk.empty();
     }
-    if (c == '\r') {
-      if (pos_ + 1 == end_) Fill();
-      buf = buffer_.get();
-      if (pos_ + 1 < end_ && buf[pos_ + 1] == '\n') {
-        chunk += '\n';  // CR LF reads as LF, which ends the chunk
-        pos_ += 2;
-        break;
-      }
-      chunk += '\r';
-      ++pos_;
-      continue;
+    if (at + 1 < end_ && buf[at + 1] == '\n') {
+      // CR LF reads as LF, which ends the chunk: the CR's place takes the LF, so the chunk
+      // stays one run of the buffer.
+      buf[at] = '\n';
+      pos_ = at + 2;
+      chunk = std::string_view(buf + start, at + 1 - start);
+      return true;
     }
-    chunk += '\n';
-    ++pos_;
-    break;
+    ++at;  // a lone CR is an ordinary byte
   }
-  return !chunk.empty();
+}
+
+bool ChunkReader::ReadChunk(std::string& chunk) {
+  std::string_view view;
+  bool read = ReadChunkView(view);
+  chunk.assign(view);
+  return read;
 }
 
 bool ChunkReader::ReadBulk(std::string& text) {

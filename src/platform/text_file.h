@@ -29,6 +29,9 @@ class ChunkReader {
   // The next chunk, with its line feed if it has one. False at the end of the file or on a
   // read error (see Failed). A Ctrl-Z ends a text file, as it did on DOS.
   bool ReadChunk(std::string& chunk);
+  // The same chunk as a view into the reader's buffer, valid until the next read: for
+  // readers that only look at chunks or pass them on.
+  bool ReadChunkView(std::string_view& chunk);
   // As much of the rest of the file as one buffer holds, read in text mode as the chunks
   // would give it, but without cutting it into chunks: for copying a file's rest quickly.
   bool ReadBulk(std::string& text);
