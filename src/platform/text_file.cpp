@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cerrno>
 #include <cstring>
 
@@ -32,10 +35,20 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 // The offset of the first LF, CR or Ctrl-Z in the bytes, or size when there is none.
 size_t FirstSpecial(const char* bytes, size_t size) {
-  size_t first = size;
-  for (char c : {'\n', '\r', '\x1a'})
-    if (const void* at = std::memchr(bytes, c, first)) first = static_cast<const char*>(at) - bytes;
-  return first;
+  size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: most chunks are ordinary text up to their line end.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), eof = _mm_set1_epi8('\x1a');
+  for (; i + 16 <= size; i += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+                                _mm_cmpeq_epi8(block, eof));
+    if (int mask = _mm_movemask_epi8(hits)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < size; ++i)
+    if (bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\x1a') return i;
+  return size;
 }
 
 void SyncFolder(const fs::path& dir) {
