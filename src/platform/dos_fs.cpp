@@ -122,12 +122,6 @@ std::string DosFileSystem::CurrentDirectory(char drive) const {
   return it == currentDirs_.end() ? std::string("\\") : it->second;
 }
 
-bool DosFileSystem::SetCurrentDrive(char drive) {
-  if (!drives_.Root(drive)) return false;
-  currentDrive_ = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
-  return true;
-}
-
 bool DosFileSystem::ChangeDirectory(std::string_view dosPath) {
   std::string absolute = Absolute(dosPath);
   if (!IsDirectory(absolute)) return false;

@@ -33,7 +33,6 @@ class DosFileSystem {
   // Current drive (upper-case letter) and its current directory ("\" or "\V\FORUM").
   char CurrentDrive() const { return currentDrive_; }
   std::string CurrentDirectory(char drive) const;
-  bool SetCurrentDrive(char drive);
   // Changes the current drive and directory; false when the folder does not exist.
   bool ChangeDirectory(std::string_view dosPath);
 
