@@ -22,7 +22,13 @@
 #include "app/terminal_ui.h"
 #include "forum/name_edit_dialog.h"
 #include "forum/patrol_mode_dialog.h"
+#include "mail/destination_chooser_dialog.h"
+#include "mail/destination_edit_dialog.h"
+#include "mail/destination_list.h"
 #include "mail/file_chooser_dialog.h"
+#include "mail/mail_edit_dialog.h"
+#include "mail/mail_item.h"
+#include "mail/personal_mail_dialog.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "qt/dialog_window.h"
@@ -47,6 +53,22 @@ ForumEntry* FindEntry(PatrolScript& script, const std::function<bool(const Forum
   for (size_t i = 0; i < script.EntryCount(); ++i)
     if (want(*script.EntryAt(i))) return script.EntryAt(i);
   return nullptr;
+}
+
+// The personal-mail entry of the demo (a sample one when the demo did not load).
+ForumEntry& DemoMailEntry(PatrolScript& script) {
+  if (ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.isMail != 0; })) return *entry;
+  static ForumEntry sample;
+  sample.isMail = 1;
+  sample.name = "MAIL";
+  sample.label = Sjis("個人メール");
+  return sample;
+}
+
+std::vector<std::string> DemoDestinations(PatrolScript& script) {
+  std::vector<std::string> lines = ReadDestinationFile(DestinationFilePath(script, DemoMailEntry(script)));
+  if (lines.empty()) lines.push_back(DestinationLine("KVA01234", Sjis("ミナト")));
+  return lines;
 }
 
 std::vector<Window> Windows() {
@@ -80,6 +102,28 @@ std::vector<Window> Windows() {
            dialog->password = colon == std::string::npos ? "" : name.substr(colon + 1);
            dialog->description = entry->label;
          }
+         return dialog;
+       }},
+      {"132-personal-mail", [](ui::Ui& ui, PatrolScript& script) {
+         return std::make_unique<PersonalMailDialog>(ui, DemoMailEntry(script), script, ChooseFile{});
+       }},
+      {"133-destination-edit", [](ui::Ui& ui, PatrolScript& script) {
+         auto dialog = std::make_unique<DestinationEditDialog>(ui);
+         Destination first = SplitDestinationLine(DemoDestinations(script).at(0));
+         dialog->number = first.number;
+         dialog->note = first.note;
+         return dialog;
+       }},
+      {"134-mail-edit", [](ui::Ui& ui, PatrolScript& script) {
+         auto dialog = std::make_unique<MailEditDialog>(ui, DemoMailEntry(script), script, ChooseFile{},
+                                                        DemoDestinations(script));
+         MailParser parser;
+         if (MessageFile(MailFilePath(script)).ReadBlock(1, parser)) dialog->mail = parser.Mail();
+         return dialog;
+       }},
+      {"135-destination-chooser", [](ui::Ui& ui, PatrolScript& script) {
+         auto dialog = std::make_unique<DestinationChooserDialog>(ui, DemoMailEntry(script), DemoDestinations(script));
+         dialog->destination = "KVA";
          return dialog;
        }},
       {"136-file-chooser", [](ui::Ui& ui, PatrolScript&) {
