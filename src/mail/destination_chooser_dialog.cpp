@@ -31,9 +31,9 @@ const ui::Layout& DestinationChooserDialog::Layout() {
   return layout;
 }
 
-DestinationChooserDialog::DestinationChooserDialog(ui::Ui& ui, const ForumEntry& entry,
+DestinationChooserDialog::DestinationChooserDialog(ui::Services& services, const ForumEntry& entry,
                                                    std::vector<std::string> destinations)
-    : Dialog(ui, Layout()), entry_(entry), destinations_(std::move(destinations)) {
+    : Dialog(services, Layout()), entry_(entry), destinations_(std::move(destinations)) {
   On(kList, ui::Notification::DoubleClicked, [this] { OnOK(); });
 }
 

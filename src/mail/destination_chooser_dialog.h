@@ -17,7 +17,7 @@ class DestinationChooserDialog : public ui::Dialog {
   enum Id { kList = 1027 };
 
   // destinations: the lines to offer, in any order (the list sorts them).
-  DestinationChooserDialog(ui::Ui& ui, const ForumEntry& entry, std::vector<std::string> destinations);
+  DestinationChooserDialog(ui::Services& services, const ForumEntry& entry, std::vector<std::string> destinations);
 
   // The current destination line, given by the caller; on OK the chosen one (unchanged when
   // nothing was selected).

@@ -32,7 +32,7 @@ const ui::Layout& DestinationEditDialog::Layout() {
   return layout;
 }
 
-DestinationEditDialog::DestinationEditDialog(ui::Ui& ui) : Dialog(ui, Layout()) {}
+DestinationEditDialog::DestinationEditDialog(ui::Services& services) : Dialog(services, Layout()) {}
 
 void DestinationEditDialog::OnInitDialog() {
   Push(ui::kIdOk).SetText(Sjis(note.empty() ? "追加" : "変更"));

@@ -13,7 +13,7 @@ class DestinationEditDialog : public ui::Dialog {
   static constexpr int kResource = 133;
   enum Id { kNumber = 1029, kNote = 6 };
 
-  explicit DestinationEditDialog(ui::Ui& ui);
+  explicit DestinationEditDialog(ui::Services& services);
 
   // Filled by the caller (empty for a new destination), read back on OK.
   std::string number;  // at most 80 bytes, no blank or tab

@@ -51,12 +51,11 @@ const std::string& MailEditDialog::FailedAttachmentName() {
   return name;
 }
 
-MailEditDialog::MailEditDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile,
+MailEditDialog::MailEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script,
                                std::vector<std::string> destinations)
-    : MessageEditorDialog(ui, Layout(), {kAttachmentTitle, kSender, kTitle}, kBody),
+    : MessageEditorDialog(services, Layout(), {kAttachmentTitle, kSender, kTitle}, kBody),
       entry_(entry),
       script_(script),
-      chooseFile_(std::move(chooseFile)),
       destinations_(std::move(destinations)) {
   OnClicked(kChooseDestination, [this] { ChooseDestination(); });
   OnClicked(kChooseFile, [this] { ChooseAttachment(); });
@@ -103,7 +102,7 @@ void MailEditDialog::ShowChoices() {
 }
 
 void MailEditDialog::ChooseDestination() {
-  DestinationChooserDialog chooser(GetUi(), entry_, destinations_);
+  DestinationChooserDialog chooser(GetServices(), entry_, destinations_);
   chooser.destination = mail.destination;
   if (chooser.DoModal() != ui::Result::Ok) return;
   mail.destination = chooser.destination;
@@ -112,9 +111,8 @@ void MailEditDialog::ChooseDestination() {
 }
 
 void MailEditDialog::ChooseAttachment() {
-  if (!chooseFile_) return;
-  FileChooserRequest request{Sjis("バイナリ転送するファイル"), script_.mailDir, "*.*", false, &script_};
-  std::optional<std::string> chosen = chooseFile_(request);
+  ui::FileChooserRequest request{Sjis("バイナリ転送するファイル"), script_.mailDir, "*.*", false, &script_};
+  std::optional<std::string> chosen = GetServices().Choose(request);
   if (!chosen) return;
   const std::string name = platform::SplitDosPath(*chosen).second;
   const std::string target = script_.forumDir + name;

@@ -8,7 +8,6 @@
 
 #include "mail/mail_item.h"
 #include "mail/message_editor_dialog.h"
-#include "table/table_settings.h"
 
 namespace tesselin {
 
@@ -30,8 +29,7 @@ class MailEditDialog : public MessageEditorDialog {
   };
 
   // destinations: what the destination chooser offers (the personal mail window's list).
-  MailEditDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile,
-                 std::vector<std::string> destinations);
+  MailEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, std::vector<std::string> destinations);
 
   // Filled by the caller (a new mail: only the destination); on OK the mail to write, its
   // body lines as the box showed them.
@@ -59,7 +57,6 @@ class MailEditDialog : public MessageEditorDialog {
 
   ForumEntry& entry_;
   PatrolScript& script_;
-  ChooseFile chooseFile_;
   std::vector<std::string> destinations_;
   std::string openedAttachmentName_;
 };

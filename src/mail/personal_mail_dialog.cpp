@@ -48,11 +48,10 @@ const ui::Layout& PersonalMailDialog::Layout() {
   return layout;
 }
 
-PersonalMailDialog::PersonalMailDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile)
-    : Dialog(ui, Layout()),
+PersonalMailDialog::PersonalMailDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : Dialog(services, Layout()),
       entry_(entry),
       script_(script),
-      chooseFile_(std::move(chooseFile)),
       mailFile_(MailFilePath(script)),
       destinationPath_(DestinationFilePath(script, entry)) {
   OnClicked(kAddDestination, [this] { AddDestination(); });
@@ -96,7 +95,7 @@ int PersonalMailDialog::AddDestinationLine(std::string line) {
 }
 
 void PersonalMailDialog::AddDestination() {
-  DestinationEditDialog editor(GetUi());
+  DestinationEditDialog editor(GetServices());
   if (editor.DoModal() != ui::Result::Ok) return;
   destinationsModified = true;
   int at = AddDestinationLine(DestinationLine(editor.number, editor.note));
@@ -120,7 +119,7 @@ void PersonalMailDialog::EditDestination() {
   int current = Destinations().Current();
   if (current < 0 || current >= Destinations().Count()) return;
   Destination destination = SplitDestinationLine(Destinations().Text(current));
-  DestinationEditDialog editor(GetUi());
+  DestinationEditDialog editor(GetServices());
   editor.number = destination.number;
   editor.note = destination.note;
   if (editor.DoModal() != ui::Result::Ok) return;
@@ -131,7 +130,7 @@ void PersonalMailDialog::EditDestination() {
 }
 
 bool PersonalMailDialog::RunMailEditor(MailItem& mail) {
-  MailEditDialog editor(GetUi(), entry_, script_, chooseFile_, DestinationLines());
+  MailEditDialog editor(GetServices(), entry_, script_, DestinationLines());
   editor.mail = mail;
   if (editor.DoModal() != ui::Result::Ok) return false;
   mail = editor.mail;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "mail/message_file.h"
-#include "table/table_settings.h"
 #include "ui/dialog.h"
 
 namespace tesselin {
@@ -31,8 +30,8 @@ class PersonalMailDialog : public ui::Dialog {
     kEditMail = 1033,
   };
 
-  // entry: the personal-mail entry; chooseFile: the file chooser of the mail editor.
-  PersonalMailDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile);
+  // entry: the personal-mail entry.
+  PersonalMailDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   // The destination list differs from the file.
   bool destinationsModified = false;
@@ -72,7 +71,6 @@ class PersonalMailDialog : public ui::Dialog {
 
   ForumEntry& entry_;
   PatrolScript& script_;
-  ChooseFile chooseFile_;
   MessageFile mailFile_;
   std::string destinationPath_;
 };

@@ -20,7 +20,7 @@ class ProgramWindowsTest : public testing::ShellTest {
 
   void SetUp() override {
     windows = ProgramWindows();
-    ASSERT_TRUE(LoadScript(script, env));
+    ASSERT_TRUE(LoadScript(script, ui, env));
   }
   ui::Result Run(std::function<void(MainDialog&)> play) {
     MainDialog dialog(ui, script, windows, env);
@@ -94,13 +94,12 @@ TEST(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMail
   std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
                         std::filesystem::copy_options::recursive);
   const std::string mailFile = world.Read("\\V\\MAIL\\MAIL.NEW");
-  testing::ScriptedUi ui;
+  testing::ScriptedServices ui;
   Environment env;
-  env.ui = &ui;
   env.tablePath = "C:\\V\\DEMO.TBL";
   env.writeSettings = false;
   PatrolScript script;
-  ASSERT_TRUE(LoadScript(script, env));
+  ASSERT_TRUE(LoadScript(script, ui, env));
   ASSERT_TRUE(script.EntryAt(0)->isMail);
   ui.ExpectDialog<PersonalMailDialog>([](PersonalMailDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("個人メール"));

@@ -9,7 +9,7 @@
 namespace tesselin {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using D = DestinationEditDialog;
 using C = DestinationChooserDialog;
@@ -19,7 +19,7 @@ TEST(DestinationEditDialog, TheConfirmButtonSaysChangeOnlyWhenANoteWasGiven) {
     std::string number, note, button;
   } cases[] = {{"", "", Sjis("追加")}, {"KVA01234", "", Sjis("追加")}, {"KVA01234", "Minato", Sjis("変更")}};
   for (const auto& c : cases) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     D dialog(ui);
     dialog.number = c.number;
     dialog.note = c.note;
@@ -45,7 +45,7 @@ TEST(DestinationEditDialog, RefusesNumbersThatWouldNotComeBackAndKeepsWhatWasTyp
       {"KVA01234", std::string(41, 'n'), Sjis("40 文字以内で入力してください。"), "TESSELIN"},
   };
   for (const auto& c : cases) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     D dialog(ui);
     ui.ExpectMessage(c.message, c.caption, ui::Buttons::Ok, ui::Answer::Ok);
     ui::Result result = ui.Play<D>(dialog, [&](D& d) {
@@ -92,7 +92,7 @@ TEST(DestinationChooserDialog, SelectsTheFirstLineInSortedOrderThatBeginsWithThe
   };
   const ForumEntry entry = MailEntry();
   for (const auto& c : cases) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     C dialog(ui, entry, kLines);
     dialog.destination = c.destination;
     ui.Play<C>(dialog, [&](C& d) {
@@ -113,7 +113,7 @@ TEST(DestinationChooserDialog, SelectsTheFirstLineInSortedOrderThatBeginsWithThe
 TEST(DestinationChooserDialog, ChoosingTakesTheSelectedLineOrKeepsTheGivenOne) {
   const ForumEntry entry = MailEntry();
   {
-    ScriptedUi ui;
+    ScriptedServices ui;
     C dialog(ui, entry, kLines);
     EXPECT_EQ(ui.Play<C>(dialog, [](C& d) {
       d.Select(C::kList, 3);
@@ -123,7 +123,7 @@ TEST(DestinationChooserDialog, ChoosingTakesTheSelectedLineOrKeepsTheGivenOne) {
     EXPECT_EQ(dialog.destination, kLines[0]);
   }
   {
-    ScriptedUi ui;
+    ScriptedServices ui;
     C dialog(ui, entry, {});
     dialog.destination = "GIVEN";
     EXPECT_EQ(ui.Play<C>(dialog, [](C& d) {
@@ -134,7 +134,7 @@ TEST(DestinationChooserDialog, ChoosingTakesTheSelectedLineOrKeepsTheGivenOne) {
     EXPECT_EQ(dialog.destination, "GIVEN");
   }
   {
-    ScriptedUi ui;
+    ScriptedServices ui;
     C dialog(ui, entry, kLines);
     dialog.destination = "GIVEN";
     EXPECT_EQ(ui.Play<C>(dialog, [](C& d) { d.PressEscape(); }), ui::Result::Cancel);

@@ -10,7 +10,7 @@ namespace tesselin {
 namespace {
 
 using testing::MailWorld;
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using E = MailEditDialog;
 using C = DestinationChooserDialog;
@@ -20,11 +20,15 @@ const std::string kYuki = DestinationLine("KVB55120", Sjis("星の会 ユキ"));
 
 struct Editor {
   explicit Editor(MailWorld& world, std::vector<std::string> destinations = {kMinato, kYuki})
-      : dialog(ui, world.entry, world.script, world.Chooser(), std::move(destinations)) {
+      : dialog(Chooser(ui, world), world.entry, world.script, std::move(destinations)) {
     dialog.mail.destination = kMinato;
   }
+  static ui::Services& Chooser(ScriptedServices& ui, MailWorld& world) {
+    ui.SetChooser(world.Chooser());
+    return ui;
+  }
   ui::Result Play(std::function<void(E&)> handler) { return ui.Play<E>(dialog, std::move(handler)); }
-  ScriptedUi ui;
+  ScriptedServices ui;
   E dialog;
 };
 

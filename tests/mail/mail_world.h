@@ -10,7 +10,7 @@
 #include "script/patrol_script.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
-#include "table/table_settings.h"
+#include "ui/services.h"
 
 namespace tesselin::testing {
 
@@ -31,8 +31,8 @@ struct MailWorld {
   }
   // A file chooser that answers each request with the next of chosenFiles (none left:
   // cancelled) and keeps the requests.
-  ChooseFile Chooser() {
-    return [this](const FileChooserRequest& request) -> std::optional<std::string> {
+  ui::ChooseFile Chooser() {
+    return [this](const ui::FileChooserRequest& request) -> std::optional<std::string> {
       requests.push_back(request);
       if (chosenFiles.empty()) return std::nullopt;
       std::string path = chosenFiles.front();
@@ -45,7 +45,7 @@ struct MailWorld {
   PatrolScript script;
   ForumEntry entry;
   std::deque<std::string> chosenFiles;
-  std::vector<FileChooserRequest> requests;
+  std::vector<ui::FileChooserRequest> requests;
 };
 
 }  // namespace tesselin::testing

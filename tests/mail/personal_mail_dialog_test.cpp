@@ -19,14 +19,14 @@ using testing::CrLf;
 using testing::kMailMes;
 using testing::kMailNew;
 using testing::MailWorld;
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using P = PersonalMailDialog;
 using E = MailEditDialog;
 using D = DestinationEditDialog;
 using C = DestinationChooserDialog;
 
-void ExpectDestinationEditor(ScriptedUi& ui, std::string number, std::string note) {
+void ExpectDestinationEditor(ScriptedServices& ui, std::string number, std::string note) {
   ui.ExpectDialog<D>([=](D& d) {
     d.Type(D::kNumber, number);
     d.Type(D::kNote, note);
@@ -35,7 +35,7 @@ void ExpectDestinationEditor(ScriptedUi& ui, std::string number, std::string not
 }
 
 // A mail editor in which the user types a title and a body line and confirms.
-void ExpectMailWritten(ScriptedUi& ui, std::string title, std::string body) {
+void ExpectMailWritten(ScriptedServices& ui, std::string title, std::string body) {
   ui.ExpectDialog<E>([=](E& e) {
     e.Type(E::kTitle, title);
     e.Type(E::kBody, body);
@@ -63,8 +63,9 @@ TEST(PersonalMailDialog, OpensOnTheSortedDestinationsAndTheMailsOfTheFile) {
   MailWorld world;
   world.files.WriteLines(kMailMes, {kYuki, "", kMinato});
   world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "one", {}) + MailBlockBytes("KVB55120", "", "two", {"b"}));
-  ScriptedUi ui;
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ScriptedServices ui;
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     EXPECT_EQ(d.Caption(), Sjis("個人メール"));
     EXPECT_EQ(Items(d.List(P::kDestinations)), (std::vector<std::string>{kMinato, kYuki}));
@@ -79,11 +80,12 @@ TEST(PersonalMailDialog, OpensOnTheSortedDestinationsAndTheMailsOfTheFile) {
 TEST(PersonalMailDialog, NumbersOf19And20And25BytesAreStoredPaddedOrWithOneSpace) {
   MailWorld world;
   const std::string n19 = "A" + std::string(18, '9'), n20 = "B" + std::string(19, '0'), n25 = "C" + std::string(24, '5');
-  ScriptedUi ui;
+  ScriptedServices ui;
   ExpectDestinationEditor(ui, n25, "");
   ExpectDestinationEditor(ui, n19, Sjis("十九"));
   ExpectDestinationEditor(ui, n20, "Twenty");
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   EXPECT_EQ(ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kAddDestination);
     EXPECT_EQ(d.List(P::kDestinations).Current(), 0) << "the first destination added is selected";
@@ -102,7 +104,7 @@ TEST(PersonalMailDialog, NumbersOf19And20And25BytesAreStoredPaddedOrWithOneSpace
 TEST(PersonalMailDialog, AnEditedDestinationMovesToItsPlaceAndTheSelectionStaysWhereItWas) {
   MailWorld world;
   world.files.WriteLines(kMailMes, {"AAA                 one", "BBB                 two", "CCC                 three"});
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectDialog<D>([](D& d) {
     EXPECT_EQ(d.Edit(D::kNumber).Text(), "AAA");
     EXPECT_EQ(d.Edit(D::kNote).Text(), "one");
@@ -110,7 +112,8 @@ TEST(PersonalMailDialog, AnEditedDestinationMovesToItsPlaceAndTheSelectionStaysW
     d.Type(D::kNumber, "DDD");
     d.Click(ui::kIdOk);
   });
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Select(P::kDestinations, 0);
     d.DoubleClick(P::kDestinations);
@@ -126,12 +129,13 @@ TEST(PersonalMailDialog, DeletingADestinationAsksAndSelectsTheOneBefore) {
   MailWorld world;
   world.files.WriteLines(kMailMes, {kMinato, kYuki, "KVC00001            "});
   const std::string caption = Sjis("送信先の削除");
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectMessage("TO:KVB55120\n[" + Sjis("星の会 ユキ]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::No);
   ui.ExpectMessage("TO:KVB55120\n[" + Sjis("星の会 ユキ]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::Yes);
   ui.ExpectMessage("TO:KVA01234\n[" + Sjis("ミナト]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::Yes);
   ui.ExpectMessage(Sjis("TO:KVC00001\n[]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::Yes);
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     ui::ListBox& list = d.List(P::kDestinations);
     d.Select(P::kDestinations, 1);
@@ -153,8 +157,9 @@ TEST(PersonalMailDialog, DeletingADestinationAsksAndSelectsTheOneBefore) {
 
 TEST(PersonalMailDialog, CommandsWithoutASelectionDoNothing) {
   MailWorld world;
-  ScriptedUi ui;  // no window and no question may appear
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ScriptedServices ui;  // no window and no question may appear
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     for (int id : {P::kDeleteDestination, P::kEditDestination, P::kNewMail, P::kDeleteMail, P::kEditMail}) d.Click(id);
     d.DoubleClick(P::kDestinations);
@@ -170,8 +175,9 @@ TEST(PersonalMailDialog, CommandsWithoutASelectionDoNothing) {
 TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
   MailWorld world;
   world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "first", {"x"}) + MailBlockBytes("KVA01234", "", "second", {}));
-  ScriptedUi ui;
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ScriptedServices ui;
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     ui::ListBox& mails = d.List(P::kMails);
     d.Select(P::kMails, 1);
@@ -193,9 +199,10 @@ TEST(PersonalMailDialog, CancelAfterAddingAMailKeepsItAndPatrolsDaily) {
   MailWorld world;
   world.entry.patrolMode = kPatrolPaused;
   world.files.WriteLines(kMailMes, {kMinato});
-  ScriptedUi ui;
+  ScriptedServices ui;
   ExpectMailWritten(ui, Sjis("星図のお礼"), Sjis("ありがとう"));
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   EXPECT_EQ(ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
     EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{Sjis("星図のお礼")}));
@@ -211,9 +218,10 @@ TEST(PersonalMailDialog, NewMailsAreAppendedAndAnEmptyTitleBecomesUntitled) {
   MailWorld world;
   world.files.WriteLines(kMailMes, {kMinato});
   world.files.Write(kMailNew, MailBlockBytes("KVB55120", "", "old", {}));
-  ScriptedUi ui;
+  ScriptedServices ui;
   ExpectMailWritten(ui, "", "body");
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
     EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", Sjis("無題")}));
@@ -229,14 +237,15 @@ TEST(PersonalMailDialog, AnEditedMailReplacesItsBlockAndItsListItem) {
   const std::string first = MailBlockBytes("KVA01234", "", "first", {std::string(200, 'a')});
   const std::string third = MailBlockBytes("KVA01234", "", "third", {"c"});
   world.files.Write(kMailNew, first + MailBlockBytes("KVA01234", "", "second", {"b"}) + third);
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectDialog<E>([](E& e) {
     EXPECT_EQ(e.Edit(E::kTitle).Text(), "second");
     EXPECT_EQ(e.Edit(E::kBody).Text(), "b\r\n");
     e.Type(E::kTitle, "changed");
     e.Click(ui::kIdOk);
   });
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Select(P::kMails, 1);
     d.DoubleClick(P::kMails);
@@ -252,7 +261,7 @@ TEST(PersonalMailDialog, AMailReadBackShowsItsDestinationAsTheDestinationListDoe
   world.files.WriteLines(kMailMes, {kMinato});
   world.files.Write(kMailNew, CrLf({"TO:KVA01234", Sjis("*@*ミナト"), "TYPE:BIN", "FILE:NORTH.LZH", "TITL:map", "SUB:t",
                                     "FROM:yuki", "body", "/POST"}));
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectDialog<E>([&](E& e) {
     EXPECT_EQ(e.Static(E::kDestination).Text(), kMinato);
     EXPECT_EQ(e.Static(E::kAttachmentName).Text(), "NORTH.LZH");
@@ -261,7 +270,8 @@ TEST(PersonalMailDialog, AMailReadBackShowsItsDestinationAsTheDestinationListDoe
     e.Click(ui::kIdOk);  // unchanged: closes as cancelled
     EXPECT_EQ(e.GetResult(), ui::Result::Cancel);
   });
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     EXPECT_EQ(d.List(P::kDestinations).Text(0), kMinato);
     d.Click(P::kEditMail);
@@ -276,7 +286,7 @@ TEST(PersonalMailDialog, AnAttachmentNameWithoutTitleWritesNoAttachmentLines) {
   world.files.WriteLines(kMailMes, {kMinato});
   world.files.Write("\\V\\MAIL\\NORTH.LZH", "star map");
   world.chosenFiles = {"C:\\V\\MAIL\\NORTH.LZH"};
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectDialog<E>([](E& e) {
     e.Click(E::kChooseFile);
     EXPECT_EQ(e.Static(E::kAttachmentName).Text(), "NORTH.LZH");
@@ -284,7 +294,8 @@ TEST(PersonalMailDialog, AnAttachmentNameWithoutTitleWritesNoAttachmentLines) {
     e.Type(E::kTitle, "map");
     e.Click(ui::kIdOk);
   });
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
     d.Click(ui::kIdOk);
@@ -302,7 +313,7 @@ TEST(PersonalMailDialog, TheChooserOffersTheListAsTheWindowShowsIt) {
   MailWorld world;
   world.files.WriteLines(kMailMes, {kMinato, kYuki});
   const std::string added = DestinationLine("KVC00001", "new");
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectMessage("TO:KVA01234\n[" + Sjis("ミナト]を\n削除しますか？"), Sjis("送信先の削除"), ui::Buttons::YesNo,
                    ui::Answer::Yes);
   ExpectDestinationEditor(ui, "KVC00001", "new");
@@ -320,7 +331,8 @@ TEST(PersonalMailDialog, TheChooserOffersTheListAsTheWindowShowsIt) {
   });
   ui.ExpectMessage(Sjis("アドレスは変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
                    ui::Buttons::YesNoCancel, ui::Answer::Yes);
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kDeleteDestination);
     d.Click(P::kAddDestination);
@@ -342,11 +354,12 @@ TEST(PersonalMailDialog, TheCloseQuestionSavesDropsOrStays) {
     world.files.WriteLines(kMailMes, {kMinato});
     world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "one", {}));
     world.entry.patrolMode = kPatrolPaused;
-    ScriptedUi ui;
+    ScriptedServices ui;
     ExpectDestinationEditor(ui, "KVB55120", "");
     ui.ExpectMessage(Sjis("アドレスは変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
                      ui::Buttons::YesNoCancel, c.answer);
-    P dialog(ui, world.entry, world.script, world.Chooser());
+    ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
     ui::Result result = ui.Play<P>(dialog, [&](P& d) {
       d.Click(P::kAddDestination);
       d.PressEscape();
@@ -366,13 +379,14 @@ long SaveWithFault(Op op, long nth) {
   const std::string old = CrLf({kMinato});
   MailWorld world;
   world.files.Write(kMailMes, old);
-  ScriptedUi ui;
+  ScriptedServices ui;
   ExpectDestinationEditor(ui, "KVB55120", "");
   if (nth > 0)
     ui.ExpectMessage(Sjis("C:\\V\\LIST\\MAIL.MES に書き込めません\n宛先は保存されていません"), Sjis("宛先の保存"),
                      ui::Buttons::Ok, ui::Answer::Ok);
   long calls = 0;
-  P dialog(ui, world.entry, world.script, world.Chooser());
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kAddDestination);
     platform::faults::FailNth(op, nth);
