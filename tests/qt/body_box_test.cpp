@@ -143,7 +143,7 @@ TEST(BodyBox, KeepsTheBytesOfWhatTheUserDidNotTouch) {
 }
 
 TEST(BodyBox, EditsAcrossLinesReachTheModelExactly) {
-  tesselin::testing::ScriptedUi ui;
+  tesselin::testing::ScriptedServices ui;
   ui::Dialog dialog(ui, BodyLayout());
   ui::EditBox& model = dialog.Edit(1031);
   const std::string twin = "\xed\x40";
