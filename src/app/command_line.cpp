@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/environment.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
@@ -41,7 +41,6 @@ Environment CommandEnvironment(const Options& options, TerminalUi& ui, bool writ
   // Giving up is the safe answer when no table file can be chosen.
   ui.SetAnswer(table_texts::GiveUpQuestion(), ui::Answer::Yes);
   Environment env;
-  env.ui = &ui;
   env.tablePath = options.tableDosPath;
   env.writeSettings = writeSettings;
   return env;
@@ -141,9 +140,10 @@ bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err
   }
 
   TerminalUi ui(err);
+  ui::Services services{ui, {}};
   Environment env = CommandEnvironment(options, ui, false);
   env.tablePath = table.tablePath;
-  if (!LoadEnvironment(script, env)) return false;
+  if (!LoadEnvironment(script, services, env)) return false;
 
   std::string path = script.ScriptPath();
   if (auto why = UnusablePath(path)) {

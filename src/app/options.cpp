@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 

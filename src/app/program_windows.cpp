@@ -2,13 +2,14 @@
 
 #include "app/about_dialog.h"
 #include "forum/name_edit_dialog.h"
-#include "mail/file_chooser_dialog.h"
+#include "chooser/file_chooser_dialog.h"
+#include "mail/personal_mail_dialog.h"
 
 namespace tesselin {
 namespace {
 
-bool EditName(ui::Ui& ui, NameAnswer& answer) {
-  NameEditDialog dialog(ui);
+bool EditName(ui::Services& services, NameAnswer& answer) {
+  NameEditDialog dialog(services);
   dialog.name = answer.name;
   dialog.password = answer.password;
   dialog.description = answer.description;
@@ -20,10 +21,15 @@ bool EditName(ui::Ui& ui, NameAnswer& answer) {
   return true;
 }
 
-int ShowAbout(ui::Ui& ui, int lineLength, PatrolScript& script) {
-  AboutDialog dialog(ui, script, lineLength);
+int ShowAbout(ui::Services& services, int lineLength, PatrolScript& script) {
+  AboutDialog dialog(services, script, lineLength);
   dialog.DoModal();
   return dialog.lineLength;
+}
+
+ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  PersonalMailDialog dialog(services, entry, script);
+  return dialog.DoModal();
 }
 
 }  // namespace
@@ -32,13 +38,18 @@ MainWindows ProgramWindows() {
   MainWindows windows;
   windows.editName = EditName;
   windows.about = ShowAbout;
+  windows.editMail = EditMail;
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
   // top menu are set here as each of them is built.
   return windows;
 }
 
-ChooseFile ProgramFileChooser(ui::Ui& ui) {
-  return [&ui](const FileChooserRequest& request) { return ChooseFileInWindow(ui, request); };
+ui::ChooseFile ProgramFileChooser(ui::Ui& ui) {
+  return [&ui](const ui::FileChooserRequest& request) {
+    // The chooser window itself chooses no files.
+    ui::Services chooserServices{ui, {}};
+    return ChooseFileInWindow(chooserServices, request);
+  };
 }
 
 }  // namespace tesselin

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
