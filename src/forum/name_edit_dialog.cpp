@@ -32,7 +32,7 @@ bool HasIllegalCharacter(const std::string& text) {
 }
 
 ui::Layout MakeLayout() {
-  ui::Layout layout{131, "\x96\xBC\x8F\xCC\x95\xD2\x8FW" /* 名称編集 */, 232, 104, {}};
+  ui::Layout layout{NameEditDialog::kResource, "\x96\xBC\x8F\xCC\x95\xD2\x8FW" /* 名称編集 */, 232, 104, {}};
   auto& c = layout.controls;
   c.push_back({Kind::Label, ui::kNoId, "\x96\xBC\x8F\xCC(&N)" /* 名称(&N) */, {8, 9, 52, 8}});
   c.push_back({Kind::EditBox, kName, "", {62, 7, 44, 12}});
@@ -57,7 +57,7 @@ const ui::Layout& NameEditDialog::Layout() {
   return layout;
 }
 
-NameEditDialog::NameEditDialog(ui::Ui& ui) : Dialog(ui, Layout()) {
+NameEditDialog::NameEditDialog(ui::Services& services) : Dialog(services, Layout()) {
   for (int id : {kForum, kPatio, kHp, kBbs}) OnClicked(id, [this, id] { ChooseKind(id); });
 }
 

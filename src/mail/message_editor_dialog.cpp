@@ -23,9 +23,9 @@ class EditorBlock : public MessageBlock {
 
 }  // namespace
 
-MessageEditorDialog::MessageEditorDialog(ui::Ui& ui, const ui::Layout& layout, std::vector<int> fieldIds, int bodyId,
-                                         MessageKind kind)
-    : Dialog(ui, layout), fieldIds_(std::move(fieldIds)), bodyId_(bodyId), kind_(kind) {}
+MessageEditorDialog::MessageEditorDialog(ui::Services& services, const ui::Layout& layout, std::vector<int> fieldIds,
+                                         int bodyId, MessageKind kind)
+    : Dialog(services, layout), fieldIds_(std::move(fieldIds)), bodyId_(bodyId), kind_(kind) {}
 
 void MessageEditorDialog::WriteInto(MessageFile file, int n, std::string shownName) {
   if (shownName.empty()) shownName = file.MessagePath();

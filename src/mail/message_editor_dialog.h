@@ -22,7 +22,7 @@ class MessageEditorDialog : public ui::Dialog, private ui::MessageEditor {
  public:
   // fieldIds: the single-line edit boxes the change check compares; bodyId: the body box;
   // kind: which body lines its reader would take as fields.
-  MessageEditorDialog(ui::Ui& ui, const ui::Layout& layout, std::vector<int> fieldIds, int bodyId,
+  MessageEditorDialog(ui::Services& services, const ui::Layout& layout, std::vector<int> fieldIds, int bodyId,
                       MessageKind kind = MessageKind::Plain);
 
   // The body lines: given before opening, taken back when the editor saves.

@@ -11,7 +11,7 @@
 namespace tesselin {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using ui::Answer;
 using ui::Buttons;
 using ui::Dialog;
@@ -32,8 +32,8 @@ const ui::Layout& SmallEditorLayout() {
 
 class SmallEditor : public MessageEditorDialog {
  public:
-  explicit SmallEditor(ui::Ui& ui, MessageKind kind = MessageKind::Plain)
-      : MessageEditorDialog(ui, SmallEditorLayout(), {kTitle, kReference}, kBody, kind) {}
+  explicit SmallEditor(ui::Services& services, MessageKind kind = MessageKind::Plain)
+      : MessageEditorDialog(services, SmallEditorLayout(), {kTitle, kReference}, kBody, kind) {}
   std::string title, reference;
   bool attached = false;  // the editor's own change flag
 
@@ -52,13 +52,13 @@ class SmallEditor : public MessageEditorDialog {
   }
 };
 
-void ExpectQuestion(ScriptedUi& ui, Answer answer) {
+void ExpectQuestion(testing::ScriptedUi& ui, Answer answer) {
   ui.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(), Buttons::YesNoCancel,
                    answer);
 }
 
 TEST(MessageEditor, OpensWithTheBodyJoinedForItsBox) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   editor.lineLength = 10;
   editor.bodyLines = {"0123456789", "next", "", "end"};
@@ -72,7 +72,7 @@ TEST(MessageEditor, OpensWithTheBodyJoinedForItsBox) {
 
 TEST(MessageEditor, AnUnchangedEditorClosesAsCancelledWithoutAQuestion) {
   for (bool confirm : {true, false}) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui);
     editor.title = "title";
     editor.bodyLines = {"body"};
@@ -83,7 +83,7 @@ TEST(MessageEditor, AnUnchangedEditorClosesAsCancelledWithoutAQuestion) {
 
 TEST(MessageEditor, AFieldTheBodyOrTheEditorsOwnFlagMakesItChanged) {
   for (int what = 0; what < 3; ++what) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui);
     editor.title = "title";
     editor.bodyLines = {"body"};
@@ -114,7 +114,7 @@ TEST(MessageEditor, CancellingAChangedEditorAsks) {
       {Answer::Cancel, false, Result::Cancel},
   };
   for (const Case& c : cases) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui);
     editor.bodyLines = {"body"};
     ExpectQuestion(ui, c.answer);
@@ -136,7 +136,7 @@ TEST(MessageEditor, CancellingAChangedEditorAsks) {
 }
 
 TEST(MessageEditor, ASecondConfirmationAfterAFailedLengthCheckStoresEachLineOnce) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   ui.ExpectMessage(ui::MaxBytesMessage(6), ui::kProgramName, Buttons::Ok, Answer::Ok);
   Result result = ui.Play(editor, [](Dialog& d) {
@@ -154,7 +154,7 @@ TEST(MessageEditor, ASecondConfirmationAfterAFailedLengthCheckStoresEachLineOnce
 }
 
 TEST(MessageEditor, NoAtTheQuestionSavesAndARefusedSaveKeepsTheEditorOpen) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   ExpectQuestion(ui, Answer::No);
   ui.ExpectMessage(ui::MaxBytesMessage(20), ui::kProgramName, Buttons::Ok, Answer::Ok);
@@ -170,7 +170,7 @@ TEST(MessageEditor, NoAtTheQuestionSavesAndARefusedSaveKeepsTheEditorOpen) {
 }
 
 TEST(MessageEditor, ABodyLineThatWouldSplitTheFileIsNamedAndTheEditorStaysOpen) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   for (const char* keyword : {"SUB:", "/POST"}) {
     std::string line = std::string(keyword) + " in the text";
@@ -192,7 +192,7 @@ TEST(MessageEditor, ABodyLineThatWouldSplitTheFileIsNamedAndTheEditorStaysOpen) 
 }
 
 TEST(MessageEditor, TheBodyIsTakenAsTheBoxShowsIt) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   editor.lineLength = 10;
   ui.Play(editor, [](Dialog& d) {
@@ -217,7 +217,7 @@ TEST(MessageEditor, BodyLinesThatItsKindWouldReadAsFieldsAreRefused) {
       {MessageKind::Plain, "KEY:k", ""},          {MessageKind::Plain, "/POST", "/POST"},
   };
   for (const Case& c : cases) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui, c.kind);
     const bool refused = *c.keyword != 0;
     if (refused) {
@@ -238,7 +238,7 @@ constexpr const char* kFile = "C:\\V\\FORUM\\SAMPLE.SYM";
 TEST(MessageEditor, AnEditorGivenAFileWritesItsMessageBeforeItCloses) {
   testing::World world;
   world.Write(kFile, testing::CrLf({"SUB:a", "/POST", "SUB:b", "/POST"}));
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   editor.title = "b";
   editor.WriteInto(MessageFile(kFile), 1);
@@ -276,7 +276,7 @@ TEST(MessageEditor, AnEditorWhoseWriteFailsSaysWhereAndKeepsWhatWasTyped) {
     } else {
       world.Write("\\V\\FORUM\\SAMPLE.SYM", "");
     }
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui);
     editor.WriteInto(MessageFile(c.path), 0, c.shownName);
     const std::string shown = c.shownName.empty() ? c.path : c.shownName;
