@@ -3,6 +3,7 @@
 #include "app/about_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "chooser/file_chooser_dialog.h"
+#include "mail/personal_mail_dialog.h"
 
 namespace tesselin {
 namespace {
@@ -26,12 +27,18 @@ int ShowAbout(ui::Services& services, int lineLength, PatrolScript& script) {
   return dialog.lineLength;
 }
 
+ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  PersonalMailDialog dialog(services, entry, script);
+  return dialog.DoModal();
+}
+
 }  // namespace
 
 MainWindows ProgramWindows() {
   MainWindows windows;
   windows.editName = EditName;
   windows.about = ShowAbout;
+  windows.editMail = EditMail;
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
   // top menu are set here as each of them is built.
   return windows;
