@@ -4,16 +4,18 @@
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
 #include "forum/name_edit_dialog.h"
+#include "chooser/file_chooser_dialog.h"
 #include "forum/patrol_mode_dialog.h"
-#include "mail/file_chooser_dialog.h"
 #include "mail/message_edit_dialog.h"
+#include "mail/message_list_dialog.h"
 #include "mail/post_edit_dialog.h"
+#include "mail/post_list_dialog.h"
 
 namespace tesselin {
 namespace {
 
-bool EditName(ui::Ui& ui, NameAnswer& answer) {
-  NameEditDialog dialog(ui);
+bool EditName(ui::Services& services, NameAnswer& answer) {
+  NameEditDialog dialog(services);
   dialog.name = answer.name;
   dialog.password = answer.password;
   dialog.description = answer.description;
@@ -25,14 +27,14 @@ bool EditName(ui::Ui& ui, NameAnswer& answer) {
   return true;
 }
 
-int ShowAbout(ui::Ui& ui, int lineLength, PatrolScript& script) {
-  AboutDialog dialog(ui, script, lineLength);
+int ShowAbout(ui::Services& services, int lineLength, PatrolScript& script) {
+  AboutDialog dialog(services, script, lineLength);
   dialog.DoModal();
   return dialog.lineLength;
 }
 
-bool EditPatrolMode(ui::Ui& ui, PatrolScript&, int16_t& mode, std::string& days) {
-  PatrolModeDialog dialog(ui);
+bool EditPatrolMode(ui::Services& services, PatrolScript&, int16_t& mode, std::string& days) {
+  PatrolModeDialog dialog(services);
   dialog.mode = mode;
   dialog.daysText = days;
   if (dialog.DoModal() != ui::Result::Ok) return false;
@@ -41,8 +43,8 @@ bool EditPatrolMode(ui::Ui& ui, PatrolScript&, int16_t& mode, std::string& days)
   return true;
 }
 
-bool EditPatioPost(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, const std::string& caption, PostItem& post) {
-  PostEditDialog editor(ui, entry, script);
+bool EditPatioPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption, PostItem& post) {
+  PostEditDialog editor(services, entry, script);
   editor.caption = caption;
   editor.post = post;
   if (editor.DoModal() != ui::Result::Ok) return false;
@@ -50,9 +52,9 @@ bool EditPatioPost(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, const st
   return true;
 }
 
-bool EditHpPost(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, const std::string& caption,
+bool EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption,
                 MessageItem& message) {
-  MessageEditDialog editor(ui, entry, script);
+  MessageEditDialog editor(services, entry, script);
   editor.caption = caption;
   editor.message = message;
   if (editor.DoModal() != ui::Result::Ok) return false;
@@ -62,18 +64,31 @@ bool EditHpPost(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, const std::
 
 }  // namespace
 
+ForumWindows ForumProgramWindows() {
+  ForumWindows windows;
+  windows.messages = [](ui::Services& services, PatrolScript& script, ForumEntry& entry, bool bulletin) {
+    MessageListDialog dialog(services, script, entry, bulletin);
+    dialog.DoModal();
+  };
+  windows.posts = [](ui::Services& services, PatrolScript& script, ForumEntry& entry, int room) {
+    PostListDialog dialog(services, entry, script, room);
+    dialog.DoModal();
+  };
+  return windows;
+}
+
 AreaWindows ProgramAreaWindows() { return {EditPatrolMode, EditPatioPost, EditHpPost}; }
 
 MainWindows ProgramWindows() {
   MainWindows windows;
   windows.editName = EditName;
   windows.about = ShowAbout;
-  windows.editHp = [](ui::Ui& ui, ForumEntry& entry, PatrolScript& script) {
-    HpDialog dialog(ui, entry, script, ProgramAreaWindows());
+  windows.editHp = [](ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+    HpDialog dialog(services, entry, script, ProgramAreaWindows());
     return dialog.DoModal();
   };
-  windows.editPatio = [](ui::Ui& ui, ForumEntry& entry, PatrolScript& script) {
-    PatioDialog dialog(ui, entry, script, ProgramAreaWindows());
+  windows.editPatio = [](ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+    PatioDialog dialog(services, entry, script, ProgramAreaWindows());
     return dialog.DoModal();
   };
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
@@ -81,8 +96,12 @@ MainWindows ProgramWindows() {
   return windows;
 }
 
-ChooseFile ProgramFileChooser(ui::Ui& ui) {
-  return [&ui](const FileChooserRequest& request) { return ChooseFileInWindow(ui, request); };
+ui::ChooseFile ProgramFileChooser(ui::Ui& ui) {
+  return [&ui](const ui::FileChooserRequest& request) {
+    // The chooser window itself chooses no files.
+    ui::Services chooserServices{ui, {}};
+    return ChooseFileInWindow(chooserServices, request);
+  };
 }
 
 }  // namespace tesselin

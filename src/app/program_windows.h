@@ -3,16 +3,18 @@
 // where each window plugs in as it is built.
 #include "app/main_dialog.h"
 #include "areas/area_windows.h"
-#include "table/table_settings.h"
-#include "ui/ui.h"
+#include "forum/forum_windows.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
 // The windows the main window opens.
 MainWindows ProgramWindows();
+// The windows the forum editor opens.
+ForumWindows ForumProgramWindows();
 // The windows the PATIO and HP windows open.
 AreaWindows ProgramAreaWindows();
 // The program's file chooser.
-ChooseFile ProgramFileChooser(ui::Ui& ui);
+ui::ChooseFile ProgramFileChooser(ui::Ui& ui);
 
 }  // namespace tesselin

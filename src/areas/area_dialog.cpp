@@ -49,9 +49,9 @@ std::string UnusableNewPostNameMessage(const ForumEntry& entry) {
          Sjis("」のパスワードには、ファイル名に使えない文字が含まれています。\n発言を書き込めません。");
 }
 
-AreaDialog::AreaDialog(ui::Ui& ui, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
+AreaDialog::AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
                        PatrolScript& script, AreaWindows windows)
-    : Dialog(ui, layout),
+    : Dialog(services, layout),
       entry_(entry),
       script_(script),
       windows_(std::move(windows)),
@@ -97,7 +97,7 @@ void AreaDialog::ChangePatrolState() {
   if (!UpdateData(true) || !windows_.patrolMode) return;
   int16_t mode = patrolMode;
   std::string days = weekDays;
-  if (!windows_.patrolMode(GetUi(), script_, mode, days)) return;
+  if (!windows_.patrolMode(GetServices(), script_, mode, days)) return;
   patrolMode = mode;
   weekDays = days;
   PatrolStateText(patrolMode, &weekDays, stateText);

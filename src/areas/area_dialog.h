@@ -23,7 +23,7 @@ class AreaDialog : public ui::Dialog {
     int newPost, deletePost, editPost;
   };
 
-  AreaDialog(ui::Ui& ui, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry, PatrolScript& script,
+  AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry, PatrolScript& script,
              AreaWindows windows);
 
   // The window data, copied from the entry at opening and back on OK (each window shows

@@ -9,17 +9,17 @@
 #include "mail/post_item.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
-#include "ui/ui.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
 struct AreaWindows {
   // The patrol days dialog on a mode and a days text; true on OK, with both taken back.
-  std::function<bool(ui::Ui&, PatrolScript&, int16_t& mode, std::string& days)> patrolMode;
+  std::function<bool(ui::Services&, PatrolScript&, int16_t& mode, std::string& days)> patrolMode;
   // The post editor of a PATIO post (PostEditDialog, without a room) and of an HP post
   // (MessageEditDialog), shown with the caption; true when confirmed, with the post taken back.
-  std::function<bool(ui::Ui&, ForumEntry&, PatrolScript&, const std::string& caption, PostItem&)> editPatioPost;
-  std::function<bool(ui::Ui&, ForumEntry&, PatrolScript&, const std::string& caption, MessageItem&)> editHpPost;
+  std::function<bool(ui::Services&, ForumEntry&, PatrolScript&, const std::string& caption, PostItem&)> editPatioPost;
+  std::function<bool(ui::Services&, ForumEntry&, PatrolScript&, const std::string& caption, MessageItem&)> editHpPost;
 };
 
 }  // namespace tesselin

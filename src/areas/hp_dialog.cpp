@@ -12,8 +12,8 @@ const ui::Layout& HpDialog::Layout() {
   return layout;
 }
 
-HpDialog::HpDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, AreaWindows windows)
-    : AreaDialog(ui, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script, std::move(windows)) {}
+HpDialog::HpDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows)
+    : AreaDialog(services, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script, std::move(windows)) {}
 
 void HpDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kReadNew, libOn);
@@ -30,7 +30,7 @@ RewriteResult HpDialog::EditBlock(int n, bool existing, std::string& title) {
     if (!NewPostFile().ReadBlock(n, parser)) return RewriteResult::Failed;
     message = parser.Item();
   }
-  if (!windows_.editHpPost || !windows_.editHpPost(GetUi(), entry_, script_, AreaCaptionText(), message))
+  if (!windows_.editHpPost || !windows_.editHpPost(GetServices(), entry_, script_, AreaCaptionText(), message))
     return RewriteResult::Failed;
   TitleUntitledMessage(message);
   title = message.title;

@@ -12,8 +12,8 @@ const ui::Layout& PatioDialog::Layout() {
   return layout;
 }
 
-PatioDialog::PatioDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, AreaWindows windows)
-    : AreaDialog(ui, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script, std::move(windows)) {}
+PatioDialog::PatioDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows)
+    : AreaDialog(services, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script, std::move(windows)) {}
 
 void PatioDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kReadNew, mesOn);
@@ -30,7 +30,7 @@ RewriteResult PatioDialog::EditBlock(int n, bool existing, std::string& title) {
     if (!NewPostFile().ReadBlock(n, parser)) return RewriteResult::Failed;
     post = parser.Item();
   }
-  if (!windows_.editPatioPost || !windows_.editPatioPost(GetUi(), entry_, script_, AreaCaptionText(), post))
+  if (!windows_.editPatioPost || !windows_.editPatioPost(GetServices(), entry_, script_, AreaCaptionText(), post))
     return RewriteResult::Failed;
   TitleUntitledPost(post);
   title = post.title;

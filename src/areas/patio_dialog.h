@@ -19,7 +19,7 @@ class PatioDialog : public AreaDialog {
     kEditPost = 1077,
   };
 
-  PatioDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, AreaWindows windows);
+  PatioDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows);
 
   static const ui::Layout& Layout();
 

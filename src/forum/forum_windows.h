@@ -5,17 +5,17 @@
 
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
-#include "ui/ui.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
 struct ForumWindows {
   // Sysop mail (bulletin false) or bulletin-board messages (bulletin true); MessageListDialog.
-  std::function<void(ui::Ui&, PatrolScript&, ForumEntry&, bool bulletin)> messages;
+  std::function<void(ui::Services&, PatrolScript&, ForumEntry&, bool bulletin)> messages;
   // Meeting-room posts opened on a room; PostListDialog.
-  std::function<void(ui::Ui&, PatrolScript&, ForumEntry&, int room)> posts;
+  std::function<void(ui::Services&, PatrolScript&, ForumEntry&, int room)> posts;
   // The upload list of the forum; UploadListDialog.
-  std::function<void(ui::Ui&, PatrolScript&, ForumEntry&)> uploads;
+  std::function<void(ui::Services&, PatrolScript&, ForumEntry&)> uploads;
 };
 
 }  // namespace tesselin

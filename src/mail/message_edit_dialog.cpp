@@ -32,8 +32,8 @@ const ui::Layout& MessageEditDialog::Layout() {
   return layout;
 }
 
-MessageEditDialog::MessageEditDialog(ui::Ui& ui, ForumEntry&, PatrolScript& script)
-    : MessageEditorDialog(ui, Layout(), {kTitle}, kBody) {
+MessageEditDialog::MessageEditDialog(ui::Services& services, ForumEntry&, PatrolScript& script)
+    : MessageEditorDialog(services, Layout(), {kTitle}, kBody) {
   lineLength = script.lineLength > 0 ? script.lineLength : 72;
   editFont = script.editFont;
 }

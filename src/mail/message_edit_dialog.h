@@ -16,7 +16,7 @@ class MessageEditDialog : public MessageEditorDialog {
   static constexpr int kResource = 137;
   enum Id { kTitle = 1033, kBody = 1031 };
 
-  MessageEditDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script);
+  MessageEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   // Given before opening, taken back on OK.
   MessageItem message;

@@ -39,8 +39,8 @@ const ui::Layout& MessageListDialog::Layout() {
   return layout;
 }
 
-MessageListDialog::MessageListDialog(ui::Ui& ui, PatrolScript& script, ForumEntry& entry, bool bulletin)
-    : Dialog(ui, Layout()), script_(script), entry_(entry), bulletin_(bulletin) {
+MessageListDialog::MessageListDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, bool bulletin)
+    : Dialog(services, Layout()), script_(script), entry_(entry), bulletin_(bulletin) {
   OnClicked(kAdd, [this] { AddMessage(); });
   OnClicked(kDelete, [this] { DeleteMessage(); });
   OnClicked(kEdit, [this] { EditMessage(); });
@@ -57,7 +57,7 @@ void MessageListDialog::OnInitDialog() {
 }
 
 bool MessageListDialog::RunEditor(MessageItem& message) {
-  MessageEditDialog editor(GetUi(), entry_, script_);
+  MessageEditDialog editor(GetServices(), entry_, script_);
   editor.caption = caption_;
   editor.message = message;
   if (editor.DoModal() != ui::Result::Ok) return false;

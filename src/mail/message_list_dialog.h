@@ -17,7 +17,7 @@ class MessageListDialog : public ui::Dialog {
   enum Id { kMessages = 1025, kAdd = 1031, kDelete = 1032, kEdit = 1033 };
 
   // bulletin: the bulletin board; otherwise sysop mail.
-  MessageListDialog(ui::Ui& ui, PatrolScript& script, ForumEntry& entry, bool bulletin);
+  MessageListDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, bool bulletin);
 
   static const ui::Layout& Layout();
 

@@ -38,8 +38,8 @@ const ui::Layout& PostEditDialog::Layout() {
   return layout;
 }
 
-PostEditDialog::PostEditDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script)
-    : MessageEditorDialog(ui, Layout(), {kTitle, kReference}, kBody), entry_(entry) {
+PostEditDialog::PostEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : MessageEditorDialog(services, Layout(), {kTitle, kReference}, kBody), entry_(entry) {
   lineLength = script.lineLength > 0 ? script.lineLength : 72;
   editFont = script.editFont;
 }

@@ -15,7 +15,7 @@ class PostEditDialog : public MessageEditorDialog {
   static constexpr int kResource = 140;
   enum Id { kRoom = 1036, kTitle = 1033, kReference = 1034, kBody = 1031 };
 
-  PostEditDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script);
+  PostEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   // Given before opening, taken back on OK.
   PostItem post;

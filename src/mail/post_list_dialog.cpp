@@ -40,8 +40,8 @@ const ui::Layout& PostListDialog::Layout() {
   return layout;
 }
 
-PostListDialog::PostListDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, int requestedRoom)
-    : Dialog(ui, Layout()), entry_(entry), script_(script), requestedRoom_(requestedRoom) {
+PostListDialog::PostListDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, int requestedRoom)
+    : Dialog(services, Layout()), entry_(entry), script_(script), requestedRoom_(requestedRoom) {
   OnClicked(kNew, [this] { NewPost(); });
   OnClicked(kDelete, [this] { DeletePost(); });
   OnClicked(kEdit, [this] { EditPost(); });
@@ -106,7 +106,7 @@ bool PostListDialog::RunEditor(PostItem& post) {
   int room = 0;
   std::string line;
   if (!SelectedRoom(room, line)) return false;
-  PostEditDialog editor(GetUi(), entry_, script_);
+  PostEditDialog editor(GetServices(), entry_, script_);
   editor.roomText = line;
   editor.post = post;
   if (editor.DoModal() != ui::Result::Ok) return false;

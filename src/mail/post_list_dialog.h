@@ -18,7 +18,7 @@ class PostListDialog : public ui::Dialog {
 
   // requestedRoom: the room selected at opening (the first room when the forum has none of
   // that number).
-  PostListDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, int requestedRoom);
+  PostListDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, int requestedRoom);
 
   static const ui::Layout& Layout();
 

@@ -15,7 +15,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
 
@@ -25,7 +25,7 @@ constexpr const char* kPatioFile = "C:\\V\\PATIO\\NIJI3.NEW";
 class AreaDialogTest : public ::testing::Test {
  protected:
   World world;
-  ScriptedUi ui;
+  ScriptedServices ui;
   PatrolScript script;
   ForumEntry hp, patio;
 

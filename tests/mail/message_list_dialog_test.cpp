@@ -13,7 +13,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
 using L = MessageListDialog;
@@ -25,7 +25,7 @@ constexpr const char* kBul = "C:\\V\\FORUM\\FSTAR.BUL";
 class MessageListTest : public ::testing::Test {
  protected:
   World world;
-  ScriptedUi ui;
+  ScriptedServices ui;
   PatrolScript script;
   ForumEntry entry;
 

@@ -12,7 +12,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
 using L = PostListDialog;
@@ -26,7 +26,7 @@ constexpr const char* kRoom5 = "C:\\V\\FORUM\\FSTAR.M05";
 class PostListTest : public ::testing::Test {
  protected:
   World world;
-  ScriptedUi ui;
+  ScriptedServices ui;
   PatrolScript script;
   ForumEntry entry;
 
