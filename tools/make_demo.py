@@ -202,7 +202,14 @@ def list_files(base):
         write(base, f"V/LIST/{forum}.LIB",
               ["番号 ライブラリ名           登録済"]
               + [f"{i:3d} {name:<20}{count:5d}" for i, (name, count) in enumerate(LIBRARIES[forum], 1)])
-    write(base, "V/LIST/MAIL.MES", [f"{'KVA01234':<20}ミナト", f"{'KVB55120':<20}星の会 ユキ"])
+    write(base, "V/LIST/MAIL.MES", [destination("KVB55120", "星の会 ユキ"), destination("KVA01234", "ミナト"),
+                                    destination("KVN-2026-0042-7788-12345", "北の観測所"), destination("kva00777", "")])
+
+
+def destination(number, note):
+    # The number padded to 20 bytes, or followed by one space when it is longer.
+    padded = number.ljust(20) if len(number.encode("cp932")) < 20 else number + " "
+    return padded + note
 
 
 def title_files(base):
@@ -226,7 +233,10 @@ def prepared_messages(base):
     write(base, "V/MAIL/MAIL.NEW", [
         "TO:KVA01234", "*@*ミナト", "SUB:星図のお礼", "FROM:ユキ",
         "星図のデータをありがとうございました。", "今夜さっそく使ってみます。", "/POST",
+        "TO:KVN-2026-0042-7788-12345", "*@*北の観測所", "TYPE:BIN", "FILE:NORTH.LZH", "TITL:北天の星図",
+        "SUB:星図を送ります", "FROM:ユキ", "ご依頼の北天の星図を添付します。", "/POST",
     ])
+    write(base, "V/FORUM/NORTH.LZH", ["北天の星図 (見本のデータ)"])
     write(base, "V/FORUM/FSTAR.M03", [
         "SUB:今夜の観測", "西の空に金星がよく見えました。", "雲が少なく、絶好の観測日和でした。", "/POST",
         "SUB:", "RE:1024", "同じ時刻に私も見ていました。", "/POST",

@@ -10,6 +10,7 @@
 #include "mail/message_list_dialog.h"
 #include "mail/post_edit_dialog.h"
 #include "mail/post_list_dialog.h"
+#include "mail/personal_mail_dialog.h"
 
 namespace tesselin {
 namespace {
@@ -62,6 +63,11 @@ bool EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script,
   return true;
 }
 
+ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  PersonalMailDialog dialog(services, entry, script);
+  return dialog.DoModal();
+}
+
 }  // namespace
 
 ForumWindows ForumProgramWindows() {
@@ -91,6 +97,7 @@ MainWindows ProgramWindows() {
     PatioDialog dialog(services, entry, script, ProgramAreaWindows());
     return dialog.DoModal();
   };
+  windows.editMail = EditMail;
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
   // top menu are set here as each of them is built.
   return windows;

@@ -18,6 +18,12 @@
 #include "mail/message_list_dialog.h"
 #include "mail/post_edit_dialog.h"
 #include "mail/post_list_dialog.h"
+#include "mail/destination_chooser_dialog.h"
+#include "mail/destination_edit_dialog.h"
+#include "mail/destination_list.h"
+#include "mail/mail_edit_dialog.h"
+#include "mail/mail_item.h"
+#include "mail/personal_mail_dialog.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "settings/settings.h"
@@ -93,6 +99,48 @@ std::unique_ptr<ui::Dialog> MakeNameEditHp(ui::Services& services, PatrolScript&
     dialog->password = colon == std::string::npos ? "" : name.substr(colon + 1);
     dialog->description = entry->label;
   }
+  return dialog;
+}
+
+// The personal-mail entry of the demo (a sample one when the demo did not load).
+ForumEntry& DemoMailEntry(PatrolScript& script) {
+  if (ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.isMail != 0; })) return *entry;
+  static ForumEntry sample;
+  sample.isMail = 1;
+  sample.name = "MAIL";
+  sample.label = Sjis("個人メール");
+  return sample;
+}
+
+std::vector<std::string> DemoDestinations(PatrolScript& script) {
+  std::vector<std::string> lines = ReadDestinationFile(DestinationFilePath(script, DemoMailEntry(script)));
+  if (lines.empty()) lines.push_back(DestinationLine("KVA01234", Sjis("ミナト")));
+  return lines;
+}
+
+std::unique_ptr<ui::Dialog> MakePersonalMail(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PersonalMailDialog>(services, DemoMailEntry(script), script);
+}
+
+std::unique_ptr<ui::Dialog> MakeDestinationEdit(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<DestinationEditDialog>(services);
+  Destination first = SplitDestinationLine(DemoDestinations(script).front());
+  dialog->number = first.number;
+  dialog->note = first.note;
+  return dialog;
+}
+
+// The demo's mail with an attached file.
+std::unique_ptr<ui::Dialog> MakeMailEdit(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<MailEditDialog>(services, DemoMailEntry(script), script, DemoDestinations(script));
+  MailParser parser;
+  if (MessageFile(MailFilePath(script)).ReadBlock(1, parser)) dialog->mail = parser.Mail();
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeDestinationChooser(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<DestinationChooserDialog>(services, DemoMailEntry(script), DemoDestinations(script));
+  dialog->destination = "KVA";
   return dialog;
 }
 
@@ -190,6 +238,10 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {MainDialog::kResource, "102-main", MakeMain},
       {NameEditDialog::kResource, "131-name-edit", MakeNameEdit},
       {NameEditDialog::kResource, "131-name-edit-hp", MakeNameEditHp},
+      {PersonalMailDialog::kResource, "132-personal-mail", MakePersonalMail},
+      {DestinationEditDialog::kResource, "133-destination-edit", MakeDestinationEdit},
+      {MailEditDialog::kResource, "134-mail-edit", MakeMailEdit},
+      {DestinationChooserDialog::kResource, "135-destination-chooser", MakeDestinationChooser},
       {FileChooserDialog::kResource, "136-file-chooser", MakeFileChooser},
       {MessageEditDialog::kResource, "137-message-edit", MakeMessageEdit},
       {MessageListDialog::kResource, "138-message-list-sysop", MakeSysopMail},
