@@ -3,8 +3,8 @@
 # and tries it out unpacked:
 #   - the desktop entry and the AppStream metadata pass their validators, and the manual
 #     page formats without warnings;
-#   - every shared library the program links comes from a package its Depends names, and
-#     the font package is named too;
+#   - every shared library the program links comes from a package its Depends names, the
+#     font package is named too, and apt resolves them all on an empty system;
 #   - the unpacked tesselin prints --help and lists the demo data (--list).
 # Install it afterwards with: apt install ./build-package/tesselin_*.deb
 set -euo pipefail
@@ -15,7 +15,7 @@ bash tools/install-deps.sh package
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELIN_PACKAGE=ON \
   -DTESSELIN_TESTS=OFF -DTESSELIN_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${TESSELIN_JOBS:-$(nproc)}"
 rm -f "$build"/tesselin_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tesselin_*.deb)
@@ -54,6 +54,18 @@ for lib in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
   grep -qw -- "$owner" <<<"$depends" || fail "$lib comes from $owner, which Depends does not name"
   echo "  $lib: $owner"
 done
+
+# On a machine with none of these installed, apt finds every dependency in the archive
+# (a dry run against an empty package database).
+if compgen -G "/var/lib/apt/lists/*_Packages" >/dev/null; then
+  : >"$scratch/empty-status"
+  apt-get install -s -o Dir::State::status="$scratch/empty-status" "./$deb" >"$scratch/apt.txt" 2>&1 ||
+    fail "apt cannot install the package on an empty system: $(tail -n 5 "$scratch/apt.txt")"
+  grep -q '^Conf tesselin ' "$scratch/apt.txt" || fail "apt would not set up the package: $(tail -n 5 "$scratch/apt.txt")"
+  echo "apt on an empty system: $(grep -c '^Inst ' "$scratch/apt.txt") packages, tesselin among them"
+else
+  echo "apt dry run skipped: no package lists (apt-get update makes them)"
+fi
 
 # The unpacked program works: its help, and the list of the demo data.
 "$program" --help >"$scratch/help.txt" || fail "tesselin --help failed"
