@@ -9,9 +9,10 @@ import json
 import pathlib
 import sys
 
-FLOORS = {"BM_Cp": "cp", "BM_CpSync": "cp + sync", "BM_Cat": "cat", "BM_Dd": "dd"}
-# A benchmark whose name holds the word is compared with these floors.
-RATIOS = {"Rewrite": ["BM_Cp", "BM_CpSync", "BM_Dd"], "Titles": ["BM_Cat"]}
+FLOORS = {"BM_Cp": "cp", "BM_CpSync": "cp + sync", "BM_Cat": "cat", "BM_Dd": "dd", "BM_CopyWithCp": "cp"}
+# A benchmark whose name holds the word is compared with these floors (of the same arguments
+# where the floor has arguments).
+RATIOS = {"Rewrite": ["BM_Cp", "BM_CpSync", "BM_Dd"], "Titles": ["BM_Cat"], "BM_Save": ["BM_CopyWithCp"]}
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
@@ -36,6 +37,10 @@ def base(name):
     return name.split("/")[0]
 
 
+def arguments(name):
+    return name[len(base(name)):]
+
+
 def report(path):
     results = json.loads(path.read_text())
     found = medians(results)
@@ -43,7 +48,7 @@ def report(path):
     for name, entry in found.items():
         peak = f"   peak {entry['peak']:.1f} MB (own child)" if "peak" in entry else ""
         print(f"  {name:<58} median {entry['ms']:12.4f} ms{peak}")
-    floors = {base(name): entry["ms"] for name, entry in found.items() if base(name) in FLOORS}
+    floors = {name: entry["ms"] for name, entry in found.items() if base(name) in FLOORS}
     lines = []
     for name, entry in found.items():
         if base(name) in FLOORS:
@@ -52,9 +57,10 @@ def report(path):
             if word not in name:
                 continue
             for floor in wanted:
-                if floor in floors and floors[floor] > 0:
-                    lines.append(f"  {base(name):<30} / {FLOORS[floor]:<10} {entry['ms'] / floors[floor]:6.2f}"
-                                 f"   ({entry['ms']:.1f} ms vs {floors[floor]:.1f} ms)")
+                floor_ms = floors.get(floor + arguments(name), floors.get(floor))
+                if floor_ms:
+                    lines.append(f"  {name:<44} / {FLOORS[floor]:<10} {entry['ms'] / floor_ms:6.2f}"
+                                 f"   ({entry['ms']:.1f} ms vs {floor_ms:.1f} ms)")
     if lines:
         print("  ratios to the floors, medians of this run:")
         print("\n".join(lines))
