@@ -1,5 +1,7 @@
 #include "mail/personal_mail_dialog.h"
 
+#include <algorithm>
+
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
 #include "mail/mail_edit_dialog.h"
@@ -67,7 +69,13 @@ PersonalMailDialog::PersonalMailDialog(ui::Services& services, ForumEntry& entry
 void PersonalMailDialog::OnInitDialog() {
   SetCaption(entry_.label);
   destinationsModified = false;
-  for (std::string& line : ReadDestinationFile(destinationPath_)) AddDestinationLine(std::move(line));
+  // Sorted once, stably: the order adding them one by one would give, without moving the
+  // list's items once per line.
+  std::vector<std::string> lines = ReadDestinationFile(destinationPath_);
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return DestinationBefore(a, b);
+  });
+  for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
   if (Destinations().Count() > 0) Destinations().SetCurrent(0);
   for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
   if (Mails().Count() > 0) Mails().SetCurrent(0);
