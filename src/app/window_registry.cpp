@@ -8,9 +8,16 @@
 #include "app/main_dialog.h"
 #include "app/program_windows.h"
 #include "app/terminal_ui.h"
+#include "areas/hp_dialog.h"
+#include "areas/patio_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "forum/patrol_mode_dialog.h"
+#include "mail/meeting_rooms.h"
+#include "mail/message_edit_dialog.h"
+#include "mail/message_list_dialog.h"
+#include "mail/post_edit_dialog.h"
+#include "mail/post_list_dialog.h"
 #include "mail/destination_chooser_dialog.h"
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
@@ -156,6 +163,73 @@ std::unique_ptr<ui::Dialog> MakePatrolMode(ui::Services& services, PatrolScript&
   return dialog;
 }
 
+// The demo's entries the windows of prepared messages show; a made-up one when the demo
+// lacks it, so that a window is always made.
+ForumEntry& DemoEntry(PatrolScript& script, const std::function<bool(const ForumEntry&)>& want,
+                      const char* name, const char* label) {
+  if (ForumEntry* entry = FindEntry(script, want)) return *entry;
+  static std::vector<std::unique_ptr<ForumEntry>> madeUp;
+  madeUp.push_back(std::make_unique<ForumEntry>());
+  madeUp.back()->name = name;
+  madeUp.back()->label = Sjis(label);
+  return *madeUp.back();
+}
+ForumEntry& DemoForum(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FSTAR"; }, "FSTAR",
+                   "星の会議室フォーラム");
+}
+ForumEntry& DemoBulletinForum(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FMOON"; }, "FMOON",
+                   "月の図書館フォーラム");
+}
+ForumEntry& DemoHp(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.isHp != 0; }, "HSORA:KUMO7", "ＨＰ そらの庭");
+}
+ForumEntry& DemoPatio(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.isPatio != 0; }, "PNIJI:NIJI3", "ＰＡＴＩＯ 虹の広場");
+}
+
+std::unique_ptr<ui::Dialog> MakeMessageEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<MessageEditDialog>(services, forum, script);
+  MessageParser parser;
+  if (MessageFile(ForumMessagePath(script, forum, false)).ReadBlock(0, parser)) dialog->message = parser.Item();
+  dialog->caption = forum.label + " [" + forum.name + Sjis("] のシスオペ宛メール");
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeSysopMail(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<MessageListDialog>(services, script, DemoForum(script), false);
+}
+
+std::unique_ptr<ui::Dialog> MakeBulletinBoard(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<MessageListDialog>(services, script, DemoBulletinForum(script), true);
+}
+
+constexpr int kDemoRoom = 3;
+
+std::unique_ptr<ui::Dialog> MakePostList(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PostListDialog>(services, DemoForum(script), script, kDemoRoom);
+}
+
+std::unique_ptr<ui::Dialog> MakePostEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<PostEditDialog>(services, forum, script);
+  PostParser parser;
+  if (MessageFile(PostFilePath(script, forum, kDemoRoom)).ReadBlock(1, parser)) dialog->post = parser.Item();
+  for (const MeetingRoom& room : ReadMeetingRooms(MeetingRoomListPath(script, forum)))
+    if (room.number == kDemoRoom) dialog->roomText = room.line;
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeHp(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<HpDialog>(services, DemoHp(script), script, ProgramAreaWindows());
+}
+
+std::unique_ptr<ui::Dialog> MakePatio(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PatioDialog>(services, DemoPatio(script), script, ProgramAreaWindows());
+}
+
 }  // namespace
 
 const std::vector<RegisteredWindow>& WindowRegistry() {
@@ -169,8 +243,15 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {MailEditDialog::kResource, "134-mail-edit", MakeMailEdit},
       {DestinationChooserDialog::kResource, "135-destination-chooser", MakeDestinationChooser},
       {FileChooserDialog::kResource, "136-file-chooser", MakeFileChooser},
+      {MessageEditDialog::kResource, "137-message-edit", MakeMessageEdit},
+      {MessageListDialog::kResource, "138-message-list-sysop", MakeSysopMail},
+      {MessageListDialog::kResource, "138-message-list-bulletin", MakeBulletinBoard},
+      {PostListDialog::kResource, "139-post-list", MakePostList},
+      {PostEditDialog::kResource, "140-post-edit", MakePostEdit},
       {PathSettingsDialog::kResource, "144-path-settings", MakePathSettings},
       {PatrolModeDialog::kResource, "145-patrol-mode", MakePatrolMode},
+      {HpDialog::kResource, "146-hp", MakeHp},
+      {PatioDialog::kResource, "147-patio", MakePatio},
   };
   return windows;
 }
