@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/post_edit_dialog.h"
+#include "platform/faults.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -193,6 +194,47 @@ TEST_F(PostListTest, ACancelledEditorWritesNothing) {
     EXPECT_EQ(d.List(L::kPosts).Count(), 1);
   });
   EXPECT_EQ(world.Read(kRoom3), before);
+}
+
+// A user who answers every message box with OK, and what the boxes said.
+class AnsweringServices : public ScriptedServices {
+ public:
+  std::vector<std::string> messages;
+  ui::Answer MessageBox(const std::string& text, const std::string&, ui::Buttons, ui::Icon) override {
+    messages.push_back(text);
+    return ui::Answer::Ok;
+  }
+};
+
+TEST_F(PostListTest, AFailedDeletionKeepsThePostTheListTheMarkAndTheTotal) {
+  namespace faults = platform::faults;
+  Rooms({Sjis("  3 星空の話題")});
+  const std::string before = CrLf({"SUB:only", "/POST"});
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Delete}) {
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      world.Write(kRoom3, before);
+      AnsweringServices user;
+      PostListDialog dialog(user, entry, script, 3);
+      bool deleted = false;
+      user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
+        faults::FailNth(op, n);
+        d.Click(L::kDelete);
+        faults::Clear();
+        deleted = d.List(L::kPosts).Count() == 0;
+        if (!deleted) {
+          EXPECT_EQ(user.messages, std::vector<std::string>{ui::InternalErrorMessage()});
+          EXPECT_EQ(d.List(L::kRooms).Text(0), Sjis("○   3 星空の話題"));
+          EXPECT_EQ(d.Static(L::kTotal).Text(), "1");
+        }
+        d.PressEscape();
+      });
+      if (deleted) break;
+      ASSERT_EQ(world.Read(kRoom3), before);
+      ASSERT_LT(n, 20);
+    }
+  }
+  EXPECT_FALSE(world.Exists(kRoom3));
 }
 
 }  // namespace
