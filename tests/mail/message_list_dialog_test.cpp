@@ -2,15 +2,13 @@
 // changed at once and alone.
 #include "mail/message_list_dialog.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "mail/message_edit_dialog.h"
 #include "ui/editor_close_rule.h"
+#include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "ui/data_exchange.h"
@@ -136,26 +134,6 @@ TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
   EXPECT_FALSE(world.Exists(kSym));
 }
 
-// Runs play in a child process as the user nobody (when the test runs as root, who reads
-// every file), so that a file without read permission cannot be read; its result is whether
-// the child's checks all passed.
-bool PlayAsNobody(const std::function<void()>& play) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0) {
-      const passwd* nobody = ::getpwnam("nobody");
-      if (!nobody || ::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
-          ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
-        ::_exit(2);
-    }
-    play();
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile) {
   const std::string bulletin = CrLf({"SUB:kept", "/POST"});
   world.Write(kBul, bulletin);
@@ -163,7 +141,8 @@ TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile)
   ::chmod(world.Host("C:\\V").c_str(), 0755);
   ::chmod(world.Host("C:\\V\\FORUM").c_str(), 0777);
   ::chmod(world.Host(kBul).c_str(), 0);
-  EXPECT_TRUE(PlayAsNobody([this] {
+  // As the user nobody, since the tests may run as root, who reads every file.
+  EXPECT_EQ(testing::RunInChild([this] {
     ScriptedServices user;
     user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
       d.Type(E::kTitle, "new");
@@ -185,7 +164,9 @@ TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile)
       EXPECT_EQ(d.List(L::kMessages).Count(), 0);
       d.PressEscape();
     });
-  }));
+    user.Verify();
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }, /*asNobody=*/true), 0);
   ::chmod(world.Host(kBul).c_str(), 0644);
   EXPECT_EQ(world.Read(kBul), bulletin);
   EXPECT_FALSE(world.Exists(kSym));
