@@ -173,6 +173,22 @@ TEST(PersonalMailDialog, CommandsWithoutASelectionDoNothing) {
   EXPECT_EQ(world.entry.patrolMode, kPatrolPaused);
 }
 
+TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
+  MailWorld world;
+  world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "first", {}));
+  ScriptedServices ui;  // no editor and no question may appear
+  P dialog(ui, world.entry, world.script);
+  ui.Play<P>(dialog, [&](P& d) {
+    std::filesystem::remove(world.files.Host(kMailNew));
+    d.DoubleClick(P::kMails);
+    d.Click(P::kDeleteMail);
+    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"first"}));
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_FALSE(world.files.Exists(kMailNew));
+  EXPECT_EQ(world.entry.patrolMode, kPatrolDaily) << "the list still shows a mail";
+}
+
 TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
   MailWorld world;
   world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "first", {"x"}) + MailBlockBytes("KVA01234", "", "second", {}));
