@@ -24,7 +24,7 @@ const ui::Layout& LibraryDataDialog::Layout() {
   return layout;
 }
 
-LibraryDataDialog::LibraryDataDialog(ui::Ui& ui) : Dialog(ui, Layout()) {}
+LibraryDataDialog::LibraryDataDialog(ui::Services& services) : Dialog(services, Layout()) {}
 
 void LibraryDataDialog::OnInitDialog() {
   SetCaption(caption);

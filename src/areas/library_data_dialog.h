@@ -12,7 +12,7 @@ class LibraryDataDialog : public ui::Dialog {
   static constexpr int kResource = 149;
   enum Id { kText = 1087, kRun = ui::kIdOk, kStop = ui::kIdCancel };
 
-  explicit LibraryDataDialog(ui::Ui& ui);
+  explicit LibraryDataDialog(ui::Services& services);
 
   // Set by the caller before the dialog is shown; text is read back on OK.
   std::string caption;  // "ライブラリデータの検索" or "ライブラリデータの編集"

@@ -42,8 +42,8 @@ const ui::Layout& LibraryDownloadDialog::Layout() {
   return layout;
 }
 
-LibraryDownloadDialog::LibraryDownloadDialog(ui::Ui& ui, PatrolScript& script, ForumEntry& entry, long library)
-    : Dialog(ui, Layout()), script_(script), entry_(entry), library_(library) {
+LibraryDownloadDialog::LibraryDownloadDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library)
+    : Dialog(services, Layout()), script_(script), entry_(entry), library_(library) {
   file_.path = TitleFilePath(script_.scanDir, entry_.name, library_, TitleFileForm::TwoDigits);
   OnClicked(kDownload, [this] { RequestSelected(); });
   OnClicked(kMarkAdd, [this] { MarkSelected(true); });
@@ -84,7 +84,7 @@ void LibraryDownloadDialog::MarkSelected(bool mark) {
 }
 
 void LibraryDownloadDialog::Search() {
-  LibraryDataDialog data(GetUi());
+  LibraryDataDialog data(GetServices());
   data.caption = Sjis("ライブラリデータの検索");
   if (data.DoModal() != ui::Result::Ok) return;
   AddToSelection(List(kList), FindTitles(file_.lines, data.text));
@@ -95,7 +95,7 @@ void LibraryDownloadDialog::EditFocused() {
   ui::ListBox& list = List(kList);
   int focused = list.Current();
   if (focused < 0 || focused >= list.Count()) return;
-  LibraryDataDialog data(GetUi());
+  LibraryDataDialog data(GetServices());
   data.caption = Sjis("ライブラリデータの編集");
   data.text = file_.lines[focused];
   if (data.DoModal() != ui::Result::Ok) return;

@@ -28,7 +28,7 @@ class LibraryDownloadDialog : public ui::Dialog {
     kFiles = 1089,
   };
 
-  LibraryDownloadDialog(ui::Ui& ui, PatrolScript& script, ForumEntry& entry, long library);
+  LibraryDownloadDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library);
 
   // Finds and reads the library's title file. The window is shown only after Ok.
   TitleRead Load();

@@ -69,23 +69,23 @@ const ui::Layout& ForumEditDialog::Layout() {
   return layout;
 }
 
-ForumEditDialog::ForumEditDialog(ui::Ui& ui, PatrolScript& script, ForumEntry& entry, ForumWindows windows)
-    : Dialog(ui, Layout()), script_(script), entry_(entry), windows_(std::move(windows)) {
+ForumEditDialog::ForumEditDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, ForumWindows windows)
+    : Dialog(services, Layout()), script_(script), entry_(entry), windows_(std::move(windows)) {
   for (int id : kRoomFields) On(id, ui::Notification::FocusGained, [this, id] { FieldFocused(ListSection::Rooms, id); });
   for (int id : kLibraryFields)
     On(id, ui::Notification::FocusGained, [this, id] { FieldFocused(ListSection::Libraries, id); });
   OnClicked(kPatrolState, [this] { PatrolState(); });
   OnClicked(kSysopMail, [this] {
-    if (windows_.messages) windows_.messages(GetUi(), script_, entry_, false);
+    if (windows_.messages) windows_.messages(GetServices(), script_, entry_, false);
   });
   OnClicked(kBulletinBoard, [this] {
-    if (windows_.messages) windows_.messages(GetUi(), script_, entry_, true);
+    if (windows_.messages) windows_.messages(GetServices(), script_, entry_, true);
   });
   OnClicked(kPosts, [this] {
-    if (windows_.posts) windows_.posts(GetUi(), script_, entry_, 1);
+    if (windows_.posts) windows_.posts(GetServices(), script_, entry_, 1);
   });
   OnClicked(kUploads, [this] {
-    if (windows_.uploads) windows_.uploads(GetUi(), script_, entry_);
+    if (windows_.uploads) windows_.uploads(GetServices(), script_, entry_);
   });
   On(kList, ui::Notification::DoubleClicked, [this] { ListDoubleClicked(); });
 }
@@ -187,7 +187,7 @@ void ForumEditDialog::RecomputeState() { PatrolStateText(v_.patrolMode, &v_.week
 
 void ForumEditDialog::PatrolState() {
   UpdateData(true);
-  PatrolModeDialog dialog(GetUi());
+  PatrolModeDialog dialog(GetServices());
   dialog.mode = v_.patrolMode;
   dialog.daysText = v_.weekDays;
   if (dialog.DoModal() != ui::Result::Ok) return;
@@ -204,7 +204,7 @@ void ForumEditDialog::ListDoubleClicked() {
   if (index < 0 || static_cast<size_t>(index) >= items_.size()) return;
   const ForumListItem& item = items_[index];
   if (item.kind == ListSection::Rooms) {
-    if (windows_.posts) windows_.posts(GetUi(), script_, entry_, AsRoom(item.number));
+    if (windows_.posts) windows_.posts(GetServices(), script_, entry_, AsRoom(item.number));
   } else if (item.kind == ListSection::Libraries) {
     OpenLibrary(index, item.number);
   }
@@ -214,7 +214,7 @@ void ForumEditDialog::OpenLibrary(int index, long long library) {
   if (!windows_.libraries) return;
   UpdateData(true);
   const std::string title = List(kList).Text(index);
-  LibraryWindow shown = windows_.libraries(GetUi(), script_, entry_, static_cast<long>(library), title, v_.dowItems);
+  LibraryWindow shown = windows_.libraries(GetServices(), script_, entry_, static_cast<long>(library), title, v_.dowItems);
   switch (shown) {
     case LibraryWindow::Requested:
       if (v_.patrolMode == kPatrolPaused) {

@@ -44,7 +44,7 @@ class ForumEditDialog : public ui::Dialog {
     kStateText = 1065,
   };
 
-  ForumEditDialog(ui::Ui& ui, PatrolScript& script, ForumEntry& entry, ForumWindows windows = {});
+  ForumEditDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, ForumWindows windows = {});
 
   // What the list holds: one item per line of the list files, with what it stands for.
   const std::vector<ForumListItem>& ListItems() const { return items_; }

@@ -6,7 +6,7 @@
 
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
-#include "ui/ui.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
@@ -20,14 +20,14 @@ enum class LibraryWindow {
 
 struct ForumWindows {
   // Sysop mail (bulletin false) or bulletin-board messages (bulletin true); MessageListDialog.
-  std::function<void(ui::Ui&, PatrolScript&, ForumEntry&, bool bulletin)> messages;
+  std::function<void(ui::Services&, PatrolScript&, ForumEntry&, bool bulletin)> messages;
   // Meeting-room posts opened on a room; PostListDialog.
-  std::function<void(ui::Ui&, PatrolScript&, ForumEntry&, int room)> posts;
+  std::function<void(ui::Services&, PatrolScript&, ForumEntry&, int room)> posts;
   // The upload list of the forum; UploadListDialog.
-  std::function<void(ui::Ui&, PatrolScript&, ForumEntry&)> uploads;
+  std::function<void(ui::Services&, PatrolScript&, ForumEntry&)> uploads;
   // The title list of library number, shown with title as caption; requests is the forum's
   // download request text, given and taken back. LibraryDownloadDialog.
-  std::function<LibraryWindow(ui::Ui&, PatrolScript&, ForumEntry&, long library, const std::string& title,
+  std::function<LibraryWindow(ui::Services&, PatrolScript&, ForumEntry&, long library, const std::string& title,
                               std::string& requests)>
       libraries;
 };

@@ -1,10 +1,15 @@
 // The main window with the program's own name editor and about window, played by the user.
 #include "app/program_windows.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/about_dialog.h"
+#include "areas/library_download_dialog.h"
+#include "forum/forum_edit_dialog.h"
 #include "forum/name_edit_dialog.h"
+#include "mail/personal_mail_dialog.h"
 #include "shell_fixture.h"
 
 namespace tesselin {
@@ -17,7 +22,7 @@ class ProgramWindowsTest : public testing::ShellTest {
 
   void SetUp() override {
     windows = ProgramWindows();
-    ASSERT_TRUE(LoadScript(script, env));
+    ASSERT_TRUE(LoadScript(script, ui, env));
   }
   ui::Result Run(std::function<void(MainDialog&)> play) {
     MainDialog dialog(ui, script, windows, env);
@@ -84,6 +89,77 @@ TEST_F(ProgramWindowsTest, TheAboutWindowFromTheSystemMenu) {
     d.PressEscape();
   });
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 64);
+}
+
+TEST(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMailEntry) {
+  testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive);
+  const std::string mailFile = world.Read("\\V\\MAIL\\MAIL.NEW");
+  testing::ScriptedServices ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  env.writeSettings = false;
+  PatrolScript script;
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  ASSERT_TRUE(script.EntryAt(0)->isMail);
+  ui.ExpectDialog<PersonalMailDialog>([](PersonalMailDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("個人メール"));
+    EXPECT_GT(d.List(PersonalMailDialog::kDestinations).Count(), 0);
+    EXPECT_EQ(d.List(PersonalMailDialog::kMails).Text(0), Sjis("星図のお礼"));
+    d.PressEscape();
+  });
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  ui.Play<MainDialog>(dialog, [&](MainDialog& d) {
+    EXPECT_EQ(d.EntryList().Text(0), Sjis("未？ 個人メール"));
+    d.Select(MainDialog::kList, 0);
+    d.Click(MainDialog::kEditContent);
+    EXPECT_EQ(d.EntryList().Text(0), Sjis("済○ 個人メール")) << "the window was opened; there is mail to send";
+    EXPECT_EQ(script.EntryAt(0)->patrolMode, kPatrolDaily);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read("\\V\\MAIL\\MAIL.NEW"), mailFile);
+}
+
+TEST(ProgramWindowsDemoTest, EditContentOpensTheForumEditorAndItsLibraryOnADemoForum) {
+  testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive);
+  testing::ScriptedServices ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  env.writeSettings = false;
+  PatrolScript script;
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  ForumEntry& star = *script.EntryAt(4);
+  ASSERT_EQ(star.name, "FSTAR");
+  ui.ExpectDialog<ForumEditDialog>([](ForumEditDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("星の会議室フォーラム [FSTAR]"));
+    ASSERT_EQ(d.List(ForumEditDialog::kList).Count(), 8);
+    EXPECT_EQ(d.ListItems()[6].kind, ListSection::Libraries);
+    d.SelectItems(ForumEditDialog::kList, {6});
+    d.DoubleClick(ForumEditDialog::kList);
+    EXPECT_EQ(d.Edit(ForumEditDialog::kDownloads).Text(), "1:2,3 1:4");
+    d.PressReturn();
+  });
+  ui.ExpectDialog<LibraryDownloadDialog>([](LibraryDownloadDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("  1 星図データ                  24"));
+    EXPECT_EQ(d.requestText, "1:2,3");
+    d.SelectItems(LibraryDownloadDialog::kList, {4});
+    d.Click(LibraryDownloadDialog::kDownload);
+    d.PressEscape();
+  });
+  ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                   ui::Buttons::YesNoCancel, ui::Answer::Yes);
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  ui.Play<MainDialog>(dialog, [&](MainDialog& d) {
+    d.Select(MainDialog::kList, 4);
+    d.Click(MainDialog::kEditContent);
+    EXPECT_EQ(star.dowItems, "1:2,3 1:4");
+    EXPECT_EQ(star.changed, 1);
+    d.PressEscape();  // leaving without saving
+  });
+  EXPECT_NE(world.Read("\\V\\SCAN\\FSTAR.L01").find("   4* ORION.LZH"), std::string::npos);
 }
 
 }  // namespace
