@@ -64,7 +64,7 @@ SCRIPT = HEADER + [
     "\tTITLNEW",
     "\tGUE",
     "*-------",
-    "PATIO:PNIJI",
+    "PATIO:PNIJI:NIJI3",
     "*/ＰＡＴＩＯ 虹の広場",
     "\tRC:1:5",
     "\tRTN:1",
@@ -135,11 +135,12 @@ SAVED = HEADER + [
     "\tGUE",
     "\t@:WRI:KUMO7.NEW",
     "*-------",
-    "PATIO:PNIJI",
+    "PATIO:PNIJI:NIJI3",
     "*/ＰＡＴＩＯ 虹の広場",
     "\tRC:1:5",
     "\tRTN:1",
     "\tMRE",
+    "\t@:WRI:NIJI3.NEW",
     "*-------",
     "FSTAR",
     "*/星の会議室フォーラム",
@@ -261,9 +262,11 @@ def prepared_messages(base):
         "SUB:今夜の観測", "西の空に金星がよく見えました。", "雲が少なく、絶好の観測日和でした。", "/POST",
         "SUB:", "RE:1024", "同じ時刻に私も見ていました。", "/POST",
     ])
+    write(base, "V/FORUM/FSTAR.M01", ["SUB:はじめまして", "春から星を見始めました。", "よろしくお願いします。", "/POST"])
     write(base, "V/FORUM/FSTAR.SYM", ["SUB:登録のお願い", "観測記録の会議室に投稿したいので、", "登録をお願いします。", "/POST"])
     write(base, "V/FORUM/FMOON.BUL", ["SUB:古書交換会", "三月の古書交換会の案内です。", "/POST"])
     write(base, "V/PATIO/KUMO7.NEW", ["SUB:庭の花", "梅が咲き始めました。", "/POST"])
+    write(base, "V/PATIO/NIJI3.NEW", ["SUB:虹の写真", "RE:88", "夕立のあとに二重の虹が出ました。", "/POST"])
     write(base, "V/PATIO/BBS.1", ["SUB:自転車で行く星見", "KEY:趣味", "郊外の丘まで自転車で出かけます。", "/POST"])
 
 

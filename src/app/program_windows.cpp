@@ -3,8 +3,15 @@
 #include "app/about_dialog.h"
 #include "areas/library_download_dialog.h"
 #include "forum/forum_edit_dialog.h"
+#include "areas/hp_dialog.h"
+#include "areas/patio_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "chooser/file_chooser_dialog.h"
+#include "forum/patrol_mode_dialog.h"
+#include "mail/message_edit_dialog.h"
+#include "mail/message_list_dialog.h"
+#include "mail/post_edit_dialog.h"
+#include "mail/post_list_dialog.h"
 #include "mail/personal_mail_dialog.h"
 #include "platform/codec.h"
 
@@ -28,6 +35,35 @@ int ShowAbout(ui::Services& services, int lineLength, PatrolScript& script) {
   AboutDialog dialog(services, script, lineLength);
   dialog.DoModal();
   return dialog.lineLength;
+}
+
+bool EditPatrolMode(ui::Services& services, PatrolScript&, int16_t& mode, std::string& days) {
+  PatrolModeDialog dialog(services);
+  dialog.mode = mode;
+  dialog.daysText = days;
+  if (dialog.DoModal() != ui::Result::Ok) return false;
+  mode = dialog.mode;
+  days = dialog.daysText;
+  return true;
+}
+
+bool EditPatioPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption, PostItem& post) {
+  PostEditDialog editor(services, entry, script);
+  editor.caption = caption;
+  editor.post = post;
+  if (editor.DoModal() != ui::Result::Ok) return false;
+  post = editor.post;
+  return true;
+}
+
+bool EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption,
+                MessageItem& message) {
+  MessageEditDialog editor(services, entry, script);
+  editor.caption = caption;
+  editor.message = message;
+  if (editor.DoModal() != ui::Result::Ok) return false;
+  message = editor.message;
+  return true;
 }
 
 ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
@@ -64,16 +100,33 @@ LibraryWindow ShowLibrary(ui::Services& services, PatrolScript& script, ForumEnt
 
 ForumWindows ForumProgramWindows() {
   ForumWindows windows;
+  windows.messages = [](ui::Services& services, PatrolScript& script, ForumEntry& entry, bool bulletin) {
+    MessageListDialog dialog(services, script, entry, bulletin);
+    dialog.DoModal();
+  };
+  windows.posts = [](ui::Services& services, PatrolScript& script, ForumEntry& entry, int room) {
+    PostListDialog dialog(services, entry, script, room);
+    dialog.DoModal();
+  };
   windows.libraries = ShowLibrary;
-  // The sysop mail and bulletin-board messages, the posts and the uploads are set here as
-  // each of their windows is built.
+  // The uploads are set here when their window is built.
   return windows;
 }
+
+AreaWindows ProgramAreaWindows() { return {EditPatrolMode, EditPatioPost, EditHpPost}; }
 
 MainWindows ProgramWindows() {
   MainWindows windows;
   windows.editName = EditName;
   windows.about = ShowAbout;
+  windows.editHp = [](ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+    HpDialog dialog(services, entry, script, ProgramAreaWindows());
+    return dialog.DoModal();
+  };
+  windows.editPatio = [](ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+    PatioDialog dialog(services, entry, script, ProgramAreaWindows());
+    return dialog.DoModal();
+  };
   windows.editMail = EditMail;
   windows.editForum = EditForum;
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the

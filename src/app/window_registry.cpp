@@ -10,10 +10,17 @@
 #include "app/terminal_ui.h"
 #include "areas/library_data_dialog.h"
 #include "areas/library_download_dialog.h"
+#include "areas/hp_dialog.h"
+#include "areas/patio_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "forum/forum_edit_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "forum/patrol_mode_dialog.h"
+#include "mail/meeting_rooms.h"
+#include "mail/message_edit_dialog.h"
+#include "mail/message_list_dialog.h"
+#include "mail/post_edit_dialog.h"
+#include "mail/post_list_dialog.h"
 #include "mail/destination_chooser_dialog.h"
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
@@ -140,36 +147,6 @@ std::unique_ptr<ui::Dialog> MakeDestinationChooser(ui::Services& services, Patro
   return dialog;
 }
 
-// The first forum of the demo (a sample one when the demo did not load).
-ForumEntry& DemoForumEntry(PatrolScript& script) {
-  if (ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.IsForum(); })) return *entry;
-  static ForumEntry sample;
-  sample.name = "FSTAR";
-  sample.label = Sjis("星の会議室フォーラム");
-  return sample;
-}
-
-std::unique_ptr<ui::Dialog> MakeForumEdit(ui::Services& services, PatrolScript& script) {
-  return std::make_unique<ForumEditDialog>(services, script, DemoForumEntry(script), ForumProgramWindows());
-}
-
-std::unique_ptr<ui::Dialog> MakeLibrarySearch(ui::Services& services, PatrolScript&) {
-  auto dialog = std::make_unique<LibraryDataDialog>(services);
-  dialog->caption = Sjis("ライブラリデータの検索");
-  dialog->text = Sjis("星図");
-  return dialog;
-}
-
-// The title list of the demo forum's first library.
-std::unique_ptr<ui::Dialog> MakeLibraryDownload(ui::Services& services, PatrolScript& script) {
-  ForumEntry& forum = DemoForumEntry(script);
-  auto dialog = std::make_unique<LibraryDownloadDialog>(services, script, forum, 1);
-  dialog->Load();
-  dialog->title = Sjis("  1 星図データ                  24");
-  dialog->requestText = forum.dowItems;
-  return dialog;
-}
-
 std::unique_ptr<ui::Dialog> MakeFileChooser(ui::Services& services, PatrolScript& script) {
   auto dialog = std::make_unique<FileChooserDialog>(services);
   dialog->path = script.scriptDir.empty() ? std::string("C:\\") : script.scriptDir;
@@ -189,6 +166,94 @@ std::unique_ptr<ui::Dialog> MakePatrolMode(ui::Services& services, PatrolScript&
   return dialog;
 }
 
+// The demo's entries the windows of prepared messages show; a made-up one when the demo
+// lacks it, so that a window is always made.
+ForumEntry& DemoEntry(PatrolScript& script, const std::function<bool(const ForumEntry&)>& want,
+                      const char* name, const char* label) {
+  if (ForumEntry* entry = FindEntry(script, want)) return *entry;
+  static std::vector<std::unique_ptr<ForumEntry>> madeUp;
+  madeUp.push_back(std::make_unique<ForumEntry>());
+  madeUp.back()->name = name;
+  madeUp.back()->label = Sjis(label);
+  return *madeUp.back();
+}
+ForumEntry& DemoForum(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FSTAR"; }, "FSTAR",
+                   "星の会議室フォーラム");
+}
+ForumEntry& DemoBulletinForum(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FMOON"; }, "FMOON",
+                   "月の図書館フォーラム");
+}
+ForumEntry& DemoHp(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.isHp != 0; }, "HSORA:KUMO7", "ＨＰ そらの庭");
+}
+ForumEntry& DemoPatio(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.isPatio != 0; }, "PNIJI:NIJI3", "ＰＡＴＩＯ 虹の広場");
+}
+
+std::unique_ptr<ui::Dialog> MakeForumEdit(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<ForumEditDialog>(services, script, DemoForum(script), ForumProgramWindows());
+}
+
+std::unique_ptr<ui::Dialog> MakeLibrarySearch(ui::Services& services, PatrolScript&) {
+  auto dialog = std::make_unique<LibraryDataDialog>(services);
+  dialog->caption = Sjis("ライブラリデータの検索");
+  dialog->text = Sjis("星図");
+  return dialog;
+}
+
+// The title list of the demo forum's first library.
+std::unique_ptr<ui::Dialog> MakeLibraryDownload(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<LibraryDownloadDialog>(services, script, forum, 1);
+  dialog->Load();
+  dialog->title = Sjis("  1 星図データ                  24");
+  dialog->requestText = forum.dowItems;
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeMessageEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<MessageEditDialog>(services, forum, script);
+  MessageParser parser;
+  if (MessageFile(ForumMessagePath(script, forum, false)).ReadBlock(0, parser)) dialog->message = parser.Item();
+  dialog->caption = forum.label + " [" + forum.name + Sjis("] のシスオペ宛メール");
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeSysopMail(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<MessageListDialog>(services, script, DemoForum(script), false);
+}
+
+std::unique_ptr<ui::Dialog> MakeBulletinBoard(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<MessageListDialog>(services, script, DemoBulletinForum(script), true);
+}
+
+constexpr int kDemoRoom = 3;
+
+std::unique_ptr<ui::Dialog> MakePostList(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PostListDialog>(services, DemoForum(script), script, kDemoRoom);
+}
+
+std::unique_ptr<ui::Dialog> MakePostEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<PostEditDialog>(services, forum, script);
+  PostParser parser;
+  if (MessageFile(PostFilePath(script, forum, kDemoRoom)).ReadBlock(1, parser)) dialog->post = parser.Item();
+  for (const MeetingRoom& room : ReadMeetingRooms(MeetingRoomListPath(script, forum)))
+    if (room.number == kDemoRoom) dialog->roomText = room.line;
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeHp(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<HpDialog>(services, DemoHp(script), script, ProgramAreaWindows());
+}
+
+std::unique_ptr<ui::Dialog> MakePatio(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PatioDialog>(services, DemoPatio(script), script, ProgramAreaWindows());
+}
+
 }  // namespace
 
 const std::vector<RegisteredWindow>& WindowRegistry() {
@@ -203,8 +268,15 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {MailEditDialog::kResource, "134-mail-edit", MakeMailEdit},
       {DestinationChooserDialog::kResource, "135-destination-chooser", MakeDestinationChooser},
       {FileChooserDialog::kResource, "136-file-chooser", MakeFileChooser},
+      {MessageEditDialog::kResource, "137-message-edit", MakeMessageEdit},
+      {MessageListDialog::kResource, "138-message-list-sysop", MakeSysopMail},
+      {MessageListDialog::kResource, "138-message-list-bulletin", MakeBulletinBoard},
+      {PostListDialog::kResource, "139-post-list", MakePostList},
+      {PostEditDialog::kResource, "140-post-edit", MakePostEdit},
       {PathSettingsDialog::kResource, "144-path-settings", MakePathSettings},
       {PatrolModeDialog::kResource, "145-patrol-mode", MakePatrolMode},
+      {HpDialog::kResource, "146-hp", MakeHp},
+      {PatioDialog::kResource, "147-patio", MakePatio},
       {LibraryDataDialog::kResource, "149-library-data", MakeLibrarySearch},
       {LibraryDownloadDialog::kResource, "151-library-download", MakeLibraryDownload},
   };

@@ -29,10 +29,12 @@ ui::Layout MakeLayout() {
   return layout;
 }
 
-// Adds the items to the list's selection.
+// Adds the items to the list's selection in one change; the caret stays on its item.
 void AddToSelection(ui::ListBox& list, const std::vector<int>& indices) {
-  for (int i : indices)
-    if (!list.Selected(i)) list.SetSelected(i, true);
+  std::vector<int> selection = list.SelectedIndices();
+  selection.insert(selection.end(), indices.begin(), indices.end());
+  if (list.Current() >= 0) selection.push_back(list.Current());
+  list.SetSelection(selection);
 }
 
 }  // namespace

@@ -174,8 +174,13 @@ void ForumEditDialog::FieldFocused(ListSection section, int id) {
 
 void ForumEditDialog::ApplySelection(const std::vector<bool>& wanted) {
   ui::ListBox& list = List(kList);
+  std::vector<int> selection;
   for (int i = 0; i < list.Count() && static_cast<size_t>(i) < wanted.size(); ++i)
-    if (list.Selected(i) != wanted[i]) list.SetSelected(i, wanted[i]);
+    if (wanted[i]) selection.push_back(i);
+  // The caret stays on its item when that stays selected.
+  if (int caret = list.Current(); caret >= 0 && static_cast<size_t>(caret) < wanted.size() && wanted[caret])
+    selection.push_back(caret);
+  list.SetSelection(selection);
 }
 
 void ForumEditDialog::ShowValues() {

@@ -91,6 +91,41 @@ TEST_F(ProgramWindowsTest, TheAboutWindowFromTheSystemMenu) {
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 64);
 }
 
+// A new HP entry gets its new-post file name only from the reader; the post written in its
+// window must still be sent.
+TEST_F(ProgramWindowsTest, ThePostOfANewHpEntryIsSentBySavingTheScript) {
+  world.MakeDir("C:\\V\\PATIO");
+  ui.ExpectDialog(131, [](ui::Dialog& d) {
+    d.Click(1080);  // HP
+    d.Type(1026, "HNEW");
+    d.Type(1027, "PW7");
+    d.Type(1025, "New home");
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectDialog(146, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Caption(), "[ New home ] --- HNEW");
+    d.Click(1068);  // new post
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectDialog(137, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Caption(), "[ New home ] --- HNEW");
+    d.Type(1033, "hello");
+    d.Type(1031, "first post\r\n");
+    d.Click(ui::kIdOk);
+  });
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kNew);
+    d.Select(MainDialog::kList, static_cast<int>(script.EntryCount()) - 1);
+    d.Click(MainDialog::kEditContent);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(world.Read("C:\\V\\PATIO\\PW7.NEW"), testing::CrLf({"SUB:hello", "first post", "/POST"}));
+  ASSERT_TRUE(script.Save());
+  const std::string saved = world.Read(testing::kScriptPath);
+  EXPECT_NE(saved.find("HP:HNEW:PW7\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\t@:WRI:PW7.NEW\r\n"), std::string::npos) << saved;
+}
+
 TEST(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMailEntry) {
   testing::World world;
   std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
