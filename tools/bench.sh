@@ -14,6 +14,7 @@ if [ ${#names[@]} -eq 0 ]; then
   for source in bench/*_bench.cpp; do names+=("$(basename "$source" .cpp)"); done
 fi
 results=build-rel/bench-results
+failed=()
 rm -rf "$results"
 mkdir -p "$results"
 for name in "${names[@]}"; do
@@ -24,8 +25,14 @@ for name in "${names[@]}"; do
   if ! grep -q MeasureMedian "bench/$name.cpp"; then
     repetitions=(--benchmark_repetitions="${TESSELIN_BENCH_REPETITIONS:-5}" --benchmark_display_aggregates_only=true)
   fi
-  "build-rel/bench/$name" "${repetitions[@]}" --benchmark_out="$results/$name.json" --benchmark_out_format=json
+  "build-rel/bench/$name" "${repetitions[@]}" --benchmark_out="$results/$name.json" --benchmark_out_format=json ||
+    failed+=("$name")
 done
 echo
 echo "Summary (medians)"
+shopt -s nullglob
 python3 tools/bench_report.py "$results"/*.json
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -42,9 +42,13 @@ def arguments(name):
 
 
 def report(path):
-    results = json.loads(path.read_text())
-    found = medians(results)
     print(f"== {path.stem}")
+    try:
+        results = json.loads(path.read_text())
+    except (OSError, ValueError) as error:
+        print(f"  no results ({error})")
+        return
+    found = medians(results)
     for name, entry in found.items():
         peak = f"   peak {entry['peak']:.1f} MB (own child)" if "peak" in entry else ""
         print(f"  {name:<58} median {entry['ms']:12.4f} ms{peak}")
