@@ -353,7 +353,12 @@ void DialogWindow::Refresh(ui::Control& control) {
     widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
     if (edit->Columns() > 0) ApplyColumns(*edit, widget);
   } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
-    RefreshList(*list, ui::Change::Reset, -1);
+    // Every change of the items reaches the widget as it happens: a widget with as many
+    // items as the model shows them already, and filling a long list again would double
+    // the time the window takes to open.
+    auto* items = qobject_cast<QListWidget*>(widget);
+    bool mirrored = items && items->count() == list->Count();
+    RefreshList(*list, mirrored ? ui::Change::Selection : ui::Change::Reset, -1);
   }
 }
 
@@ -380,10 +385,16 @@ void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) 
         break;
       }
       [[fallthrough]];
-    case ui::Change::Reset:
+    case ui::Change::Reset: {
+      // One insertion of all the items: item by item, the view would lay itself out again
+      // for every one.
       widget->clear();
-      for (int i = 0; i < list.Count(); ++i) widget->addItem(ToQt(list.Text(i)));
+      QStringList texts;
+      texts.reserve(list.Count());
+      for (int i = 0; i < list.Count(); ++i) texts.push_back(ToQt(list.Text(i)));
+      widget->addItems(texts);
       break;
+    }
     case ui::Change::Selection:
     case ui::Change::Enabled:
       break;

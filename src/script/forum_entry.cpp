@@ -58,15 +58,17 @@ constexpr Rule kBbsRules[] = {
     {"DEL:", Action::StoreItem, nullptr, &E::rdItems},
 };
 
-// A meeting-room or library list line begins with a date stamp and holds ":MES" or ":LIB"
-// (followed by nothing, a blank, a tab or a ":"). Where the "MES" stands, so that a command
-// further left ("P@:960301:DOW:3:MES") keeps its line; npos when it is no list line.
-size_t ListLineKeyword(std::string_view line, std::string_view suffix) {
-  if (!line.starts_with("P@:")) return std::string_view::npos;
-  for (size_t at = line.find(suffix); at != std::string_view::npos; at = line.find(suffix, at + 1)) {
-    if (EndsKeyword(line, at + suffix.size())) return at + 1;
+// Whether the rule's keyword stands at pos, a place where a command can begin. A meeting-room
+// or library list line begins with a date stamp and holds ":MES" or ":LIB" (followed by
+// nothing, a blank, a tab or a ":"), so its keyword stands right after a ":" of such a line.
+bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
+  std::string_view keyword = rule.keyword;
+  if (rule.action == Action::StoreListLine) {
+    if (pos == 0 || !line.starts_with("P@:")) return false;
+    keyword.remove_prefix(1);
   }
-  return std::string_view::npos;
+  if (line[pos] != keyword.front() || line.compare(pos, keyword.size(), keyword) != 0) return false;
+  return keyword.back() == ':' || EndsKeyword(line, pos + keyword.size());
 }
 
 void AppendItem(std::string& slot, std::string item) {
@@ -75,21 +77,23 @@ void AppendItem(std::string& slot, std::string item) {
   slot += item;
 }
 
+// The rule whose keyword stands leftmost in the line (the first of the table where several
+// stand at one place), found in one pass over the places where a command can begin.
 template <size_t N>
 CommandFate ApplyRules(ForumEntry& entry, std::string_view line, const Rule (&rules)[N]) {
   const Rule* best = nullptr;
-  size_t bestAt = std::string_view::npos;
-  for (const Rule& rule : rules) {
-    size_t at;
-    if (rule.action == Action::StoreListLine) {
-      at = ListLineKeyword(line, rule.keyword);
-    } else {
-      at = FindCommandKeyword(line, rule.keyword);
+  size_t bestAt = 0;
+  for (size_t pos = 0; pos < line.size() && !best;) {
+    for (const Rule& rule : rules) {
+      if (KeywordAt(line, pos, rule)) {
+        best = &rule;
+        bestAt = pos;
+        break;
+      }
     }
-    if (at < bestAt) {
-      best = &rule;
-      bestAt = at;
-    }
+    size_t colon = line.find(':', pos);
+    if (colon == std::string_view::npos) break;
+    pos = colon + 1;
   }
   if (!best) return CommandFate::NotTaken;
   std::string_view before = line.substr(0, bestAt);
