@@ -71,6 +71,19 @@ bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
   return keyword.back() == ':' || EndsKeyword(line, pos + keyword.size());
 }
 
+// Every keyword begins with a capital letter (after the ":" of a list line's), so that only
+// the places where one stands need to be tried.
+template <size_t N>
+constexpr bool KeywordsBeginWithCapitals(const Rule (&rules)[N]) {
+  for (const Rule& rule : rules) {
+    char first = rule.keyword[rule.action == Action::StoreListLine ? 1 : 0];
+    if (first < 'A' || first > 'Z') return false;
+  }
+  return true;
+}
+static_assert(KeywordsBeginWithCapitals(kForumRules) && KeywordsBeginWithCapitals(kHpRules) &&
+              KeywordsBeginWithCapitals(kPatioRules) && KeywordsBeginWithCapitals(kBbsRules));
+
 void AppendItem(std::string& slot, std::string item) {
   if (item.empty()) return;
   if (!slot.empty()) slot += ' ';
@@ -84,11 +97,13 @@ CommandFate ApplyRules(ForumEntry& entry, std::string_view line, const Rule (&ru
   const Rule* best = nullptr;
   size_t bestAt = 0;
   for (size_t pos = 0; pos < line.size() && !best;) {
-    for (const Rule& rule : rules) {
-      if (KeywordAt(line, pos, rule)) {
-        best = &rule;
-        bestAt = pos;
-        break;
+    if (line[pos] >= 'A' && line[pos] <= 'Z') {
+      for (const Rule& rule : rules) {
+        if (KeywordAt(line, pos, rule)) {
+          best = &rule;
+          bestAt = pos;
+          break;
+        }
       }
     }
     size_t colon = line.find(':', pos);

@@ -271,15 +271,15 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
   }
   Reader reader(*this, dropped);
   LineWatch watch(changes);
-  std::string chunk;
+  std::string_view chunk;
   long lineNumber = 1;
   bool atLineStart = true;
-  while (file.ReadChunk(chunk)) {
+  while (file.ReadChunkView(chunk)) {
     const long number = lineNumber;
     const bool startedLine = atLineStart;
     atLineStart = !chunk.empty() && chunk.back() == '\n';
     if (atLineStart) {
-      chunk.pop_back();
+      chunk.remove_suffix(1);
       ++lineNumber;
     }
     // A header line that starts the body counts as the body's (its rest is read there).
