@@ -63,14 +63,21 @@ constexpr Rule kBbsRules[] = {
 // Whether the rule's keyword stands at pos, a place where a command can begin. A meeting-room
 // or library list line begins with a date stamp and holds ":MES" or ":LIB" (followed by
 // nothing, a blank, a tab or a ":"), so its keyword stands right after a ":" of such a line.
-bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
+inline bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
   std::string_view keyword = rule.keyword;
-  if (rule.action == Action::StoreListLine) {
-    if (pos == 0 || !line.starts_with("P@:")) return false;
-    keyword.remove_prefix(1);
-  }
-  if (line[pos] != keyword.front() || line.compare(pos, keyword.size(), keyword) != 0) return false;
+  const bool listLine = rule.action == Action::StoreListLine;
+  if (listLine) keyword.remove_prefix(1);
+  if (line[pos] != keyword.front()) return false;
+  if (listLine && (pos == 0 || !line.starts_with("P@:"))) return false;
+  if (line.compare(pos, keyword.size(), keyword) != 0) return false;
   return keyword.back() == ':' || EndsKeyword(line, pos + keyword.size());
+}
+
+// Whether the line holds "\t*NOP", which makes a command line a comment.
+bool HasNop(std::string_view line) {
+  for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', tab + 1))
+    if (line.compare(tab + 1, 4, "*NOP") == 0) return true;
+  return false;
 }
 
 // Every keyword begins with a capital letter (after the ":" of a list line's), so that only
@@ -148,7 +155,7 @@ size_t FindCommandKeyword(std::string_view line, std::string_view keyword) {
 }
 
 CommandFate ForumEntry::ParseCommandLine(std::string_view line) {
-  if (line.find("\t*NOP") != std::string_view::npos || line.starts_with('*')) return CommandFate::Comment;
+  if (line.starts_with('*') || HasNop(line)) return CommandFate::Comment;
   if (!isMail) {
     // The writer makes these again from the prepared files on disk.
     if (line.starts_with("@:WRI") && EndsKeyword(line, 5)) return CommandFate::Regenerated;

@@ -240,6 +240,7 @@ class LineWatch {
  public:
   explicit LineWatch(std::vector<ChangedLine>* changes) : changes_(changes) {}
   void Piece(std::string_view chunk, long number, bool startsLine, bool inBody) {
+    if (!changes_) return;  // nobody asked: a plain load does not count
     if (startsLine) {
       number_ = number;
       inBody_ = inBody;
