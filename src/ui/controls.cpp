@@ -136,6 +136,7 @@ void ListBox::SetItems(std::vector<std::string> texts) {
   items_.reserve(texts.size());
   for (std::string& text : texts) items_.push_back(Item{std::move(text), 0, false});
   current_ = -1;
+  selectedCount_ = 0;
   Notify(Change::Reset);
 }
 

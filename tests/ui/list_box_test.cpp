@@ -131,7 +131,10 @@ TEST(ListBoxTest, SetItemsReplacesEveryItemWithOneNotification) {
   EXPECT_EQ(list.Text(2), "c");
   EXPECT_EQ(list.Data(0), 0);
   EXPECT_TRUE(Selected(list).empty());
+  EXPECT_EQ(list.SelectedCount(), 0);
   EXPECT_EQ(list.Current(), -1);
+  list.SetSelection({0, 2});
+  EXPECT_EQ(list.SelectedCount(), 2);
 
   list.SetItems({});
   EXPECT_EQ(list.Count(), 0);
