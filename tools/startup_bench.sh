@@ -3,10 +3,13 @@
 # for the demo data and for scripts of 10,000 and 100,000 forum entries, against a bare Qt
 # dialog with a list widget started the same way (the median of several runs of each, taken
 # in turn). Installs its measuring tools (the X server, a window manager) when missing.
-# TESSELIN_STARTUP_RUNS sets the runs of each (default 9).
+# TESSELIN_STARTUP_RUNS sets the runs of each (default 9); TESSELIN_STARTUP_NICE the niceness
+# of the X server, the window manager and the programs measured (default 0; as root, a
+# negative one steadies the figures on a busy machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${TESSELIN_STARTUP_RUNS:-9}"
+prio=(nice -n "${TESSELIN_STARTUP_NICE:-0}")
 
 if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
   echo "installing the measuring tools: xvfb openbox x11-utils"
@@ -32,12 +35,12 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 
 # The X server on the first free display, and a window manager that frames the windows.
 exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$scratch/display")"
 exec 3>&-
-openbox >/dev/null 2>&1 &
+"${prio[@]}" openbox >/dev/null 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
 
@@ -65,10 +68,10 @@ declare -A times
 cases=(demo:0 10000:10000 100000:100000)
 for spec in "${cases[@]}"; do make_world "${spec%%:*}" "${spec##*:}"; done
 for _ in $(seq "$runs"); do
-  bare+=("$("$build/bench/map_timer" "Bare dialog" "$build/bench/bare_dialog")")
+  bare+=("$("${prio[@]}" "$build/bench/map_timer" "Bare dialog" "$build/bench/bare_dialog")")
   for spec in "${cases[@]}"; do
     name=${spec%%:*} dir="$scratch/${spec%%:*}"
-    times[$name]+="$("$build/bench/map_timer" "Tesselin for" "$build/tesselin" --settings "$dir/TESSELIN.INI" \
+    times[$name]+="$("${prio[@]}" "$build/bench/map_timer" "Tesselin for" "$build/tesselin" --settings "$dir/TESSELIN.INI" \
       --drive "C=$dir/c" --table 'C:\V\DEMO.TBL') "
   done
 done
