@@ -32,6 +32,7 @@ echo
 echo "Summary (medians)"
 shopt -s nullglob
 python3 tools/bench_report.py "$results"/*.json
+if [ $# -eq 0 ]; then echo; bash tools/startup_bench.sh || failed+=(startup); fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2
   exit 1
