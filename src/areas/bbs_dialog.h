@@ -1,0 +1,79 @@
+#pragma once
+// The BBS settings (resource 152): what Velkarin scans, reads and deletes on the BBS, the
+// entry's patrol state, and the posts of every board file, each change written at once.
+//
+// Every list item carries its post's position in its board file (1-based); the item text
+// begins with the board number. A position always equals the place of its post in the file.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "areas/bbs_board.h"
+#include "ui/dialog.h"
+
+namespace tesselin {
+
+class ForumEntry;
+class PatrolScript;
+
+class BbsDialog : public ui::Dialog {
+ public:
+  static constexpr int kResource = 152;
+  enum Id {
+    kScanNew = 1089,
+    kScanId = 1090,
+    kScanKey = 1091,
+    kScanTitles = 1027,
+    kRead = 1028,
+    kDeleteDocuments = 5,
+    kPatrolState = 1004,
+    kStateLabel = 1065,
+    kList = 1025,
+    kNewPost = 1092,
+    kDeletePost = 1093,
+    kEditPost = 1094,
+  };
+  // The patrol days window: shows mode and days, true on OK with both taken back.
+  using EditPatrolMode = std::function<bool(ui::Ui&, PatrolScript&, int16_t& mode, std::string& days)>;
+
+  BbsDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, EditPatrolMode editPatrolMode);
+
+  // The window's copies of the entry's values.
+  std::string annItems, bulItems, rcItems, rtnItems, mdnItems, rdItems;
+  int16_t patrolMode = 0;
+  std::string weekDays;
+  std::string stateText;
+
+  ui::ListBox& Posts() const { return List(kList); }
+
+  void NewPost();
+  void EditPost();
+  void DeletePost();
+  void PatrolState();
+
+  static const ui::Layout& Layout();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void Exchange(ui::DataExchange& dx) override;
+
+ private:
+  // The editor on post; the confirmed post, or nothing.
+  std::optional<BbsPost> RunEditor(const BbsPost& post);
+  void ReplacePost(int index, const BbsPost& post);
+  void MovePost(int index, int fromBoard, const BbsPost& post);
+  // Appends the post to its board file; its position there, or 0 when that failed (told).
+  int AppendPost(const BbsPost& post);
+  // Items of board behind position move up one place in their file.
+  void ClosePositionGap(int board, int position);
+  bool Tell(RewriteResult result, int board);
+
+  ForumEntry& entry_;
+  PatrolScript& script_;
+  EditPatrolMode editPatrolMode_;
+  std::string boardDir_;
+};
+
+}  // namespace tesselin

@@ -1,0 +1,19 @@
+#pragma once
+// What the area windows say when a file they were to write or read stays as it was.
+#include <string>
+
+#include "mail/message_file.h"
+#include "ui/ui.h"
+
+namespace tesselin {
+
+// "<path> に書き込めません" (the file is unchanged), with the window's caption.
+void TellNotWritten(ui::Ui& ui, const std::string& path, const std::string& caption);
+// "<path> が読めません".
+void TellNotRead(ui::Ui& ui, const std::string& path, const std::string& caption);
+// A rewrite that wrote the file.
+inline bool Written(RewriteResult result) {
+  return result == RewriteResult::Rewritten || result == RewriteResult::Created;
+}
+
+}  // namespace tesselin
