@@ -15,9 +15,11 @@ const std::string& Untitled() {
 
 }  // namespace
 
+std::string StoredTitle(const BbsPost& post) { return post.title.empty() ? Untitled() : post.title; }
+
 void BbsPostBlock::WriteTo(BlockOutput& out) const {
   out.Write("SUB:");
-  out.WriteLine(post_.title.empty() ? Untitled() : post_.title);
+  out.WriteLine(StoredTitle(post_));
   out.Write("KEY:");
   out.WriteLine(post_.key.empty() ? Untitled() : post_.key);
   for (const std::string& line : post_.bodyLines) out.WriteLine(line);

@@ -22,6 +22,9 @@ struct BbsPost {
   BodyLines bodyLines;
 };
 
+// The title as the board file stores it: "無題" for an empty one.
+std::string StoredTitle(const BbsPost& post);
+
 // "SUB:" + title, "KEY:" + key (each "無題" when empty), the body lines, "/POST".
 class BbsPostBlock : public MessageBlock {
  public:

@@ -152,7 +152,7 @@ void BbsDialog::NewPost() {
   if (!post) return;
   int position = AppendPost(*post);
   if (position == 0) return;
-  Posts().SetCurrent(Posts().Add(BoardItemText(post->boardNumber, post->title), position));
+  Posts().SetCurrent(Posts().Add(BoardItemText(post->boardNumber, StoredTitle(*post)), position));
 }
 
 void BbsDialog::EditPost() {
@@ -177,7 +177,7 @@ void BbsDialog::ReplacePost(int index, const BbsPost& post) {
   int position = static_cast<int>(Posts().Data(index));
   BbsPostBlock block(post);
   if (!Tell(BoardFile(boardDir_, post.boardNumber).RewriteBlock(position - 1, &block), post.boardNumber)) return;
-  Posts().SetText(index, BoardItemText(post.boardNumber, post.title));
+  Posts().SetText(index, BoardItemText(post.boardNumber, StoredTitle(post)));
   Posts().SetCurrent(index);
 }
 
@@ -187,7 +187,7 @@ void BbsDialog::MovePost(int index, int fromBoard, const BbsPost& post) {
   int position = static_cast<int>(Posts().Data(index));
   int newPosition = AppendPost(post);
   if (newPosition == 0) return;
-  const std::string text = BoardItemText(post.boardNumber, post.title);
+  const std::string text = BoardItemText(post.boardNumber, StoredTitle(post));
   if (!Written(BoardFile(boardDir_, fromBoard).RewriteBlock(position - 1, nullptr))) {
     Message(BoardFilePath(boardDir_, fromBoard) + Sjis(" から発言を消せません\n発言は ") +
                 BoardFilePath(boardDir_, post.boardNumber) + Sjis(" に写しましたが、元のボードにも残っています"),
