@@ -33,9 +33,10 @@ void AddEntries(PatrolScript& script, int count) {
 
 void BM_FillList(benchmark::State& state) {
   SilentUi ui;
+  ui::Services services{ui, {}};
   PatrolScript script;
   AddEntries(script, static_cast<int>(state.range(0)));
-  MainDialog dialog(ui, script, MainWindows{}, Environment{});
+  MainDialog dialog(services, script, MainWindows{}, Environment{});
   for (auto _ : state) {
     FillList(dialog.EntryList(), script);
     benchmark::DoNotOptimize(dialog.EntryList().Count());
@@ -46,10 +47,11 @@ BENCHMARK(BM_FillList)->Arg(1000)->Arg(10000);
 
 void BM_MoveDownThroughTheList(benchmark::State& state) {
   SilentUi ui;
+  ui::Services services{ui, {}};
   PatrolScript script;
   const int count = static_cast<int>(state.range(0));
   AddEntries(script, count);
-  MainDialog dialog(ui, script, MainWindows{}, Environment{});
+  MainDialog dialog(services, script, MainWindows{}, Environment{});
   FillList(dialog.EntryList(), script);
   for (auto _ : state) {
     dialog.EntryList().SetCurrent(0);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/dos_fs.h"
 #include "table/table_settings.h"
 

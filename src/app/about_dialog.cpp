@@ -1,6 +1,6 @@
 #include "app/about_dialog.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "script/patrol_script.h"
 
 namespace tesselin {
@@ -12,7 +12,7 @@ constexpr int kLineLength = 1095;
 constexpr int kFontButton = 1097;
 
 ui::Layout MakeLayout() {
-  ui::Layout layout{100, "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1" /* バージョン情報 */, 188, 100, {}};
+  ui::Layout layout{AboutDialog::kResource, "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1" /* バージョン情報 */, 188, 100, {}};
   auto& c = layout.controls;
   c.push_back({Kind::Icon, ui::kNoId, "", {10, 8, 22, 22}});
   c.push_back({Kind::CentredLabel, ui::kNoId, "Tesselin for Velkarin Version 4.3", {36, 15, 144, 10}});
@@ -31,8 +31,8 @@ const ui::Layout& AboutDialog::Layout() {
   return layout;
 }
 
-AboutDialog::AboutDialog(ui::Ui& ui, PatrolScript& script, int lineLength)
-    : Dialog(ui, Layout()), lineLength(lineLength), script_(script) {
+AboutDialog::AboutDialog(ui::Services& services, PatrolScript& script, int lineLength)
+    : Dialog(services, Layout()), lineLength(lineLength), script_(script) {
   OnClicked(kFontButton, [this] { ChooseEditFont(); });
 }
 

@@ -9,9 +9,11 @@ class PatrolScript;
 
 class AboutDialog : public ui::Dialog {
  public:
+  static constexpr int kResource = 100;
+
   // lineLength starts as the script's; the caller takes it back however the window closed
   // (Escape leaves it as it was) and stores it.
-  AboutDialog(ui::Ui& ui, PatrolScript& script, int lineLength);
+  AboutDialog(ui::Services& services, PatrolScript& script, int lineLength);
 
   int lineLength;
 

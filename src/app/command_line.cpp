@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/environment.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
@@ -36,7 +36,6 @@ Environment CommandEnvironment(const Options& options, TerminalUi& ui, bool writ
   // Giving up is the safe answer when no table file can be chosen.
   ui.SetAnswer(table_texts::GiveUpQuestion(), ui::Answer::Yes);
   Environment env;
-  env.ui = &ui;
   env.tablePath = options.tableDosPath;
   env.writeSettings = writeSettings;
   return env;
@@ -92,9 +91,10 @@ bool LoadReadOnly(const Options& options, PatrolScript& script, std::FILE* err,
   }
 
   TerminalUi ui(err);
+  ui::Services services{ui, {}};
   Environment env = CommandEnvironment(options, ui, false);
   env.tablePath = table.tablePath;
-  if (!LoadEnvironment(script, env)) return false;
+  if (!LoadEnvironment(script, services, env)) return false;
 
   std::string path = script.ScriptPath();
   if (!platform::Dos().Exists(path)) {
@@ -139,7 +139,8 @@ int Save(const Options& options, std::FILE* out, std::FILE* err) {
   probe.tablePath = TablePathOf(options);
   if (!ReportTable(probe, err)) return kExitFailed;
   TerminalUi ui(err);
-  if (!LoadAtStartup(script, CommandEnvironment(options, ui, true), nullptr)) return kExitFailed;
+  ui::Services services{ui, {}};
+  if (!LoadAtStartup(script, services, CommandEnvironment(options, ui, true), nullptr)) return kExitFailed;
   if (!script.Save()) {
     std::fprintf(err, "tesselin: script file %s could not be written; the old file is unchanged\n",
                  Text(script.ScriptPath()).c_str());

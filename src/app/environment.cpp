@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/codec.h"
 
 namespace tesselin {
@@ -19,10 +19,10 @@ const std::string& LoadFailedCaption() {
   return text;
 }
 
-bool LoadEnvironment(PatrolScript& script, const Environment& env, TableSettings* tableOut) {
+bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env, TableSettings* tableOut) {
   TableSettings table(&script);
   table.tablePath = env.tablePath;
-  if (!table.EnsureTable(*env.ui, env.chooseFile)) return false;
+  if (!table.EnsureTable(services)) return false;
   if (env.writeSettings && (table.tableChanged || !env.tablePath.empty()))
     WriteSettingString(settings::kFile, settings::kTable, table.tablePath);
 
@@ -48,15 +48,17 @@ bool LoadEnvironment(PatrolScript& script, const Environment& env, TableSettings
   return true;
 }
 
-bool LoadScript(PatrolScript& script, const Environment& env, std::vector<DroppedLine>* dropped) {
-  return LoadEnvironment(script, env) && script.Load(dropped);
+bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env,
+                std::vector<DroppedLine>* dropped) {
+  return LoadEnvironment(script, services, env) && script.Load(dropped);
 }
 
-bool LoadAtStartup(PatrolScript& script, const Environment& env, const PathSettingsCommand& pathSettings) {
+bool LoadAtStartup(PatrolScript& script, ui::Services& services, const Environment& env,
+                   const PathSettingsCommand& pathSettings) {
   Environment attempt = env;
-  while (!LoadScript(script, attempt)) {
+  while (!LoadScript(script, services, attempt)) {
     std::string question = script.scriptDir + script.id + LoadFailedQuestion();
-    if (env.ui->MessageBox(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+    if (services.ui.MessageBox(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
       return false;
     if (pathSettings) pathSettings(script);
     script.DeleteAllEntries();

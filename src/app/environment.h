@@ -8,13 +8,13 @@
 
 #include "script/patrol_script.h"
 #include "table/table_settings.h"
-#include "ui/ui.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
+// How the script is to be loaded. The windows and questions go through the ui::Services
+// the caller passes.
 struct Environment {
-  ui::Ui* ui = nullptr;
-  ChooseFile chooseFile;  // the file chooser; empty: every choice counts as cancelled
   // A table file to use in place of [FILE] TABLE (the --table option). When it passes the
   // check it is recorded in [FILE] TABLE, as a table file the user chose would be.
   std::string tablePath;
@@ -25,15 +25,18 @@ struct Environment {
 // Fills the script's ID, its six directories, lineLength and editFont. False, with the
 // script unchanged, when the user gave up choosing a table file. When table is given it
 // receives the TableSettings that was used.
-bool LoadEnvironment(PatrolScript& script, const Environment& env, TableSettings* table = nullptr);
+bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env,
+                     TableSettings* table = nullptr);
 // LoadEnvironment, then the script's Load. The script's entry list must be empty.
-bool LoadScript(PatrolScript& script, const Environment& env, std::vector<DroppedLine>* dropped = nullptr);
+bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env,
+                std::vector<DroppedLine>* dropped = nullptr);
 
 // The path-settings command that the start-up offers after a failed load.
 using PathSettingsCommand = std::function<void(PatrolScript&)>;
 // LoadScript until it succeeds; after each failure the user is asked whether to set the
 // paths again. False when the user answered No (the program is to end without a window).
-bool LoadAtStartup(PatrolScript& script, const Environment& env, const PathSettingsCommand& pathSettings);
+bool LoadAtStartup(PatrolScript& script, ui::Services& services, const Environment& env,
+                   const PathSettingsCommand& pathSettings);
 
 // The question after a failed load, without the script path in front, and its caption.
 const std::string& LoadFailedQuestion();

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/entry_list.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "table/path_settings_dialog.h"
@@ -89,9 +89,8 @@ const std::string& SaveFailedCaption() {
   return text;
 }
 
-MainDialog::MainDialog(ui::Ui& ui, PatrolScript& script, MainWindows windows, Environment env)
-    : Dialog(ui, MainLayout()), script_(script), windows_(std::move(windows)), env_(std::move(env)) {
-  env_.ui = &ui;
+MainDialog::MainDialog(ui::Services& services, PatrolScript& script, MainWindows windows, Environment env)
+    : Dialog(services, MainLayout()), script_(script), windows_(std::move(windows)), env_(std::move(env)) {
   env_.tablePath.clear();  // reloads take the table file the settings name
   OnClicked(kEditContent, [this] { EditContent(); });
   On(kList, ui::Notification::DoubleClicked, [this] { EditContent(); });
@@ -148,7 +147,7 @@ void MainDialog::EditContent() {
     editor = &windows_.editBbs;
   if (!*editor) return;  // the window of this kind is not there yet
 
-  ui::Result result = (*editor)(GetUi(), entry, script_);
+  ui::Result result = (*editor)(GetServices(), entry, script_);
   if (entry.isMail) {
     entry.annOn = 1;  // its window was opened
   } else {
@@ -164,7 +163,7 @@ void MainDialog::WarnIfNameTaken(const std::string& name) {
 
 void MainDialog::NewEntry() {
   NameAnswer answer;
-  if (!windows_.editName || !windows_.editName(GetUi(), answer)) return;
+  if (!windows_.editName || !windows_.editName(GetServices(), answer)) return;
   WarnIfNameTaken(answer.name);
 
   auto entry = std::make_unique<ForumEntry>();
@@ -191,7 +190,7 @@ void MainDialog::RenameEntry() {
   else if (!entry.isBbs)
     answer.name = entry.name;
   answer.description = entry.label;
-  if (!windows_.editName || !windows_.editName(GetUi(), answer)) return;
+  if (!windows_.editName || !windows_.editName(GetServices(), answer)) return;
 
   // The entry itself does not count as another one of that name.
   std::string kept = std::exchange(entry.name, "...");
@@ -248,7 +247,7 @@ void MainDialog::TopMenu() {
   if (!windows_.topMenu) return;
   PatrolScript& s = script_;
   TopMenuValues values{s.modeLine, s.bill, s.ctrlOn, s.menuOn, s.news, s.newsItems, s.pageOn, s.readByNumber, s.clock};
-  if (!windows_.topMenu(GetUi(), values, s)) return;
+  if (!windows_.topMenu(GetServices(), values, s)) return;
   s.modified = 1;
   s.modeLine = values.modeLine;
   s.bill = values.bill;
@@ -283,7 +282,7 @@ void MainDialog::RecordTable(const std::string& tablePath) {
 bool MainDialog::Reload() {
   script_.DeleteAllEntries();
   script_.Reset();
-  return LoadScript(script_, env_);
+  return LoadScript(script_, GetServices(), env_);
 }
 
 void MainDialog::ShowReloaded() {
@@ -302,9 +301,9 @@ void MainDialog::ShowEmptied() {
 void MainDialog::PathSettings() {
   const std::string recordedTable = RecordedTable();
   TableSettings table(&script_);
-  table.EnsureTable(GetUi(), env_.chooseFile);
+  table.EnsureTable(GetServices());
   for (;;) {
-    PathSettingsDialog dialog(GetUi(), table, env_.chooseFile);
+    PathSettingsDialog dialog(GetServices(), table);
     if (dialog.DoModal() != ui::Result::Ok) return;
     if (table.id == script_.id) {
       script_.scriptDir = table.scriptDir;
@@ -326,15 +325,14 @@ void MainDialog::PathSettings() {
 void MainDialog::ChangeId() {
   const std::string recordedTable = RecordedTable();
   TableSettings table(&script_);
-  table.EnsureTable(GetUi(), env_.chooseFile);
+  table.EnsureTable(GetServices());
   for (;;) {
-    if (!env_.chooseFile) return;
-    FileChooserRequest request{table.id + Sjis(".TBL を変更"), platform::SplitDosPath(table.tablePath).first,
-                               "*.TBL", false, &script_};
-    std::optional<std::string> chosen = env_.chooseFile(request);
+    ui::FileChooserRequest request{table.id + Sjis(".TBL を変更"), platform::SplitDosPath(table.tablePath).first,
+                                   "*.TBL", false, &script_};
+    std::optional<std::string> chosen = GetServices().Choose(request);
     if (!chosen) return;
     table.tablePath = *chosen;
-    if (!table.EnsureTable(GetUi(), env_.chooseFile)) return;
+    if (!table.EnsureTable(GetServices())) return;
     if (table.id == script_.id) return;
 
     // Without the new table recorded the reload would bring the old script back.
@@ -343,7 +341,7 @@ void MainDialog::ChangeId() {
     script_.DeleteAllEntries();
     script_.Reset();
     script_.id = table.id;
-    if (LoadScript(script_, env_)) return ShowReloaded();
+    if (LoadScript(script_, GetServices(), env_)) return ShowReloaded();
     Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nIDの指定をやり直してください"),
             LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
     ShowEmptied();
@@ -375,7 +373,7 @@ void MainDialog::OnCancel() {
 
 void MainDialog::ShowAbout() {
   if (!windows_.about) return;
-  int length = windows_.about(GetUi(), script_.lineLength, script_);
+  int length = windows_.about(GetServices(), script_.lineLength, script_);
   script_.lineLength = static_cast<int16_t>(length);
   WriteSettingInt(settings::kEdit, settings::kLen, length);
 }

@@ -32,14 +32,14 @@ struct TopMenuValues {
 // nothing (its command does nothing).
 struct MainWindows {
   // The name and kind editor: true on OK, with the answer filled in.
-  std::function<bool(ui::Ui&, NameAnswer&)> editName;
+  std::function<bool(ui::Services&, NameAnswer&)> editName;
   // The editors of the entry kinds.
-  using EntryEditor = std::function<ui::Result(ui::Ui&, ForumEntry&, PatrolScript&)>;
+  using EntryEditor = std::function<ui::Result(ui::Services&, ForumEntry&, PatrolScript&)>;
   EntryEditor editForum, editMail, editHp, editPatio, editBbs;
   // The top menu: true on OK.
-  std::function<bool(ui::Ui&, TopMenuValues&, PatrolScript&)> topMenu;
+  std::function<bool(ui::Services&, TopMenuValues&, PatrolScript&)> topMenu;
   // The about window, shown with a line length; gives back the line length it ends with.
-  std::function<int(ui::Ui&, int lineLength, PatrolScript&)> about;
+  std::function<int(ui::Services&, int lineLength, PatrolScript&)> about;
 };
 
 class MainDialog : public ui::Dialog {
@@ -60,8 +60,8 @@ class MainDialog : public ui::Dialog {
   };
   enum SystemCommandId { kAbout = 16, kHelpContents = 17, kHelpSearch = 18, kHelpOnHelp = 19 };
 
-  // env gives the file chooser and the table file for reloads; script is the one model.
-  MainDialog(ui::Ui& ui, PatrolScript& script, MainWindows windows, Environment env);
+  // env says how reloads load the script; script is the one model.
+  MainDialog(ui::Services& services, PatrolScript& script, MainWindows windows, Environment env);
 
   PatrolScript& Script() const { return script_; }
   ui::ListBox& EntryList() const { return List(kList); }

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 

@@ -2,13 +2,13 @@
 
 #include "app/about_dialog.h"
 #include "forum/name_edit_dialog.h"
-#include "mail/file_chooser_dialog.h"
+#include "chooser/file_chooser_dialog.h"
 
 namespace tesselin {
 namespace {
 
-bool EditName(ui::Ui& ui, NameAnswer& answer) {
-  NameEditDialog dialog(ui);
+bool EditName(ui::Services& services, NameAnswer& answer) {
+  NameEditDialog dialog(services);
   dialog.name = answer.name;
   dialog.password = answer.password;
   dialog.description = answer.description;
@@ -20,8 +20,8 @@ bool EditName(ui::Ui& ui, NameAnswer& answer) {
   return true;
 }
 
-int ShowAbout(ui::Ui& ui, int lineLength, PatrolScript& script) {
-  AboutDialog dialog(ui, script, lineLength);
+int ShowAbout(ui::Services& services, int lineLength, PatrolScript& script) {
+  AboutDialog dialog(services, script, lineLength);
   dialog.DoModal();
   return dialog.lineLength;
 }
@@ -37,8 +37,12 @@ MainWindows ProgramWindows() {
   return windows;
 }
 
-ChooseFile ProgramFileChooser(ui::Ui& ui) {
-  return [&ui](const FileChooserRequest& request) { return ChooseFileInWindow(ui, request); };
+ui::ChooseFile ProgramFileChooser(ui::Ui& ui) {
+  return [&ui](const ui::FileChooserRequest& request) {
+    // The chooser window itself chooses no files.
+    ui::Services chooserServices{ui, {}};
+    return ChooseFileInWindow(chooserServices, request);
+  };
 }
 
 }  // namespace tesselin

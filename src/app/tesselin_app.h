@@ -5,7 +5,7 @@
 #include "app/environment.h"
 #include "app/main_dialog.h"
 #include "script/patrol_script.h"
-#include "ui/ui.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
@@ -17,7 +17,7 @@ class TesselinApp {
     Saved,      // left with the script written
   };
 
-  TesselinApp(ui::Ui& ui, Environment env, MainWindows windows);
+  TesselinApp(ui::Services& services, Environment env, MainWindows windows);
 
   // The start-up sequence, from the first load to the end of the program.
   Outcome Run();
@@ -25,7 +25,7 @@ class TesselinApp {
   PatrolScript& Script() { return script_; }
 
  private:
-  ui::Ui& ui_;
+  ui::Services& services_;
   Environment env_;
   MainWindows windows_;
   PatrolScript script_;

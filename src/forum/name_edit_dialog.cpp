@@ -27,7 +27,7 @@ const char* const kTitleCaption = "\x83^\x83" "C\x83g\x83\x8B";               //
 bool HasIllegalCharacter(const std::string& text) { return text.find_first_of(" ,.+-*/=\t\r\n") != std::string::npos; }
 
 ui::Layout MakeLayout() {
-  ui::Layout layout{131, "\x96\xBC\x8F\xCC\x95\xD2\x8FW" /* 名称編集 */, 232, 104, {}};
+  ui::Layout layout{NameEditDialog::kResource, "\x96\xBC\x8F\xCC\x95\xD2\x8FW" /* 名称編集 */, 232, 104, {}};
   auto& c = layout.controls;
   c.push_back({Kind::Label, ui::kNoId, "\x96\xBC\x8F\xCC(&N)" /* 名称(&N) */, {8, 9, 52, 8}});
   c.push_back({Kind::EditBox, kName, "", {62, 7, 44, 12}});
@@ -52,7 +52,7 @@ const ui::Layout& NameEditDialog::Layout() {
   return layout;
 }
 
-NameEditDialog::NameEditDialog(ui::Ui& ui) : Dialog(ui, Layout()) {
+NameEditDialog::NameEditDialog(ui::Services& services) : Dialog(services, Layout()) {
   for (int id : {kForum, kPatio, kHp, kBbs}) OnClicked(id, [this, id] { ChooseKind(id); });
 }
 

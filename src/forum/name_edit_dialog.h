@@ -11,7 +11,9 @@ namespace tesselin {
 
 class NameEditDialog : public ui::Dialog {
  public:
-  explicit NameEditDialog(ui::Ui& ui);
+  static constexpr int kResource = 131;
+
+  explicit NameEditDialog(ui::Services& services);
 
   // Filled by the caller, read back on OK. All three kind flags clear means a forum.
   std::string name;         // at most 8 bytes

@@ -34,7 +34,7 @@ bool HoldsCharacter(const std::string& text, const char* character) {
 }
 
 ui::Layout MakeLayout() {
-  ui::Layout layout{145, "\x8F\x84\x89\xF1\x83\x82\x81[\x83h" /* 巡回モード */, 186, 86, {}};
+  ui::Layout layout{PatrolModeDialog::kResource, "\x8F\x84\x89\xF1\x83\x82\x81[\x83h" /* 巡回モード */, 186, 86, {}};
   auto& c = layout.controls;
   c.push_back({Kind::Group, ui::kNoId, "\x8F\x84\x89\xF1(&J)" /* 巡回(&J) */, {7, 4, 172, 26}});
   c.push_back({Kind::RadioButton, kPatrol, "\x82\xB7\x82\xE9" /* する */, {16, 15, 44, 10}});
@@ -55,7 +55,7 @@ const ui::Layout& PatrolModeDialog::Layout() {
   return layout;
 }
 
-PatrolModeDialog::PatrolModeDialog(ui::Ui& ui) : Dialog(ui, Layout()) {
+PatrolModeDialog::PatrolModeDialog(ui::Services& services) : Dialog(services, Layout()) {
   OnClicked(kPatrol, [this] { mode = 0; });
   OnClicked(kOnce, [this] { mode = 1; });
   OnClicked(kPaused, [this] { mode = 2; });

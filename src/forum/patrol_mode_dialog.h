@@ -10,7 +10,9 @@ namespace tesselin {
 
 class PatrolModeDialog : public ui::Dialog {
  public:
-  explicit PatrolModeDialog(ui::Ui& ui);
+  static constexpr int kResource = 145;
+
+  explicit PatrolModeDialog(ui::Services& services);
 
   // The caller sets both before showing the dialog and reads them back on OK.
   int16_t mode = 0;      // 0 patrol, 1 once only, 2 paused, 3 on the chosen weekdays

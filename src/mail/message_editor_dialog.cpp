@@ -4,8 +4,8 @@
 
 namespace tesselin {
 
-MessageEditorDialog::MessageEditorDialog(ui::Ui& ui, const ui::Layout& layout, std::vector<int> fieldIds, int bodyId)
-    : Dialog(ui, layout), fieldIds_(std::move(fieldIds)), bodyId_(bodyId) {}
+MessageEditorDialog::MessageEditorDialog(ui::Services& services, const ui::Layout& layout, std::vector<int> fieldIds, int bodyId)
+    : Dialog(services, layout), fieldIds_(std::move(fieldIds)), bodyId_(bodyId) {}
 
 void MessageEditorDialog::OnInitDialog() {
   UpdateData(false);

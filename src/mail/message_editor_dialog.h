@@ -18,7 +18,7 @@ namespace tesselin {
 class MessageEditorDialog : public ui::Dialog, private ui::MessageEditor {
  public:
   // fieldIds: the single-line edit boxes the change check compares; bodyId: the body box.
-  MessageEditorDialog(ui::Ui& ui, const ui::Layout& layout, std::vector<int> fieldIds, int bodyId);
+  MessageEditorDialog(ui::Services& services, const ui::Layout& layout, std::vector<int> fieldIds, int bodyId);
 
   // The body lines: given before opening, taken back when the editor saves.
   BodyLines bodyLines;

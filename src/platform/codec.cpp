@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tesselin::platform {
 namespace {
@@ -87,6 +89,14 @@ std::string AnsiUpper(std::string_view sjis) {
   return out;
 }
 
-std::string Sjis(std::string_view utf8) { return Utf8ToCp932(utf8).value_or(std::string(utf8)); }
+std::string Sjis(std::string_view utf8) {
+  std::optional<std::string> bytes = Utf8ToCp932(utf8);
+  if (!bytes) {
+    std::fprintf(stderr, "tesselin: the program text \"%.*s\" holds a character Shift-JIS cannot hold\n",
+                 static_cast<int>(utf8.size()), utf8.data());
+    std::abort();
+  }
+  return *std::move(bytes);
+}
 
 }  // namespace tesselin::platform

@@ -13,8 +13,9 @@ std::optional<std::string> Cp932ToUtf8Exact(std::string_view sjis);
 // Nothing when the text holds a character that CP932 cannot represent.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
-// The program's own texts, written in UTF-8 in the source, as the Shift-JIS bytes they stand
-// for. A text CP932 cannot hold is a mistake in the source; it comes back unchanged.
+// The program's own texts, written as UTF-8 literals in the source, as the Shift-JIS bytes
+// they stand for. This is the one way to write a text of the program. A text CP932 cannot
+// hold is a mistake in the source: the program stops with a message on standard error.
 std::string Sjis(std::string_view utf8);
 
 // Letter case as Windows ANSI treats Shift-JIS text: single-byte letters become capitals,

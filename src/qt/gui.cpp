@@ -17,10 +17,10 @@ int RunGui(int& argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DialogFont());
   QtUi ui;
+  ui::Services services{ui, ProgramFileChooser(ui)};
   Environment env;
-  env.chooseFile = ProgramFileChooser(ui);
   env.tablePath = CurrentOptions().tableDosPath;
-  TesselinApp(ui, env, ProgramWindows()).Run();
+  TesselinApp(services, env, ProgramWindows()).Run();
   return 0;
 }
 

@@ -62,8 +62,8 @@ const ui::Layout& PathSettingsLayout() {
   return layout;
 }
 
-PathSettingsDialog::PathSettingsDialog(ui::Ui& ui, TableSettings& table, ChooseFile chooseFile)
-    : Dialog(ui, PathSettingsLayout()), table_(table), chooseFile_(std::move(chooseFile)) {
+PathSettingsDialog::PathSettingsDialog(ui::Services& services, TableSettings& table)
+    : Dialog(services, PathSettingsLayout()), table_(table) {
   OnClicked(kChangeTable, [this] { ChangeTable(); });
   OnClicked(kBrowseScript, [this] { Browse(&TableSettings::scriptDir, table_.id + Sjis(".DAT の位置"), "*.DAT"); });
   OnClicked(kBrowseScan, [this] { Browse(&TableSettings::scanDir, Sjis("LCUTﾃﾞｰﾀ の位置"), "*.L*"); });
@@ -104,9 +104,8 @@ void PathSettingsDialog::OnInitDialog() {
 
 void PathSettingsDialog::Browse(std::string TableSettings::*field, std::string caption, const char* pattern) {
   UpdateData(true);
-  if (!chooseFile_) return;
-  FileChooserRequest request{std::move(caption), table_.*field, pattern, true, table_.script};
-  std::optional<std::string> chosen = chooseFile_(request);
+  ui::FileChooserRequest request{std::move(caption), table_.*field, pattern, true, table_.script};
+  std::optional<std::string> chosen = GetServices().Choose(request);
   if (!chosen) return;
   table_.*field = *chosen;
   UpdateData(false);
@@ -114,15 +113,14 @@ void PathSettingsDialog::Browse(std::string TableSettings::*field, std::string c
 
 void PathSettingsDialog::ChangeTable() {
   UpdateData(true);
-  if (!chooseFile_) return;
-  FileChooserRequest request{table_.id + Sjis(".TBL を変更"), platform::SplitDosPath(table_.tablePath).first,
-                             "*.TBL", false, table_.script};
-  std::optional<std::string> chosen = chooseFile_(request);
+  ui::FileChooserRequest request{table_.id + Sjis(".TBL を変更"), platform::SplitDosPath(table_.tablePath).first,
+                                 "*.TBL", false, table_.script};
+  std::optional<std::string> chosen = GetServices().Choose(request);
   if (!chosen) return;
   // Given up, the window goes on with the table it shows, not with the rejected file's values.
   TableSettings shown = table_;
   table_.tablePath = *chosen;
-  if (table_.EnsureTable(GetUi(), chooseFile_))
+  if (table_.EnsureTable(GetServices()))
     UpdateData(false);
   else
     table_ = std::move(shown);

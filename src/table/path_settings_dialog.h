@@ -32,8 +32,8 @@ class PathSettingsDialog : public ui::Dialog {
     kErrorFinish = 1085,
   };
 
-  // The caller has run EnsureTable on table. chooseFile is the program's file chooser.
-  PathSettingsDialog(ui::Ui& ui, TableSettings& table, ChooseFile chooseFile);
+  // The caller has run EnsureTable on table.
+  PathSettingsDialog(ui::Services& services, TableSettings& table);
   ~PathSettingsDialog() override;
 
   TableSettings& Table() const { return table_; }
@@ -49,7 +49,6 @@ class PathSettingsDialog : public ui::Dialog {
   void ChangeTable();
 
   TableSettings& table_;
-  ChooseFile chooseFile_;
 };
 
 const ui::Layout& PathSettingsLayout();

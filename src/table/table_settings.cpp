@@ -1,6 +1,6 @@
 #include "table/table_settings.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "script/patrol_script.h"
@@ -110,14 +110,25 @@ bool TableSettings::CheckTable() {
   return true;
 }
 
-bool TableSettings::EnsureTable(ui::Ui& ui, const ChooseFile& chooseFile) {
+void TableSettings::TakeIdFromPath() {
+  std::string name = platform::SplitDosPath(tablePath).second;
+  id = name.substr(0, name.rfind('.'));
+}
+
+bool TableSettings::ReadValidTable() {
+  if (!ReadTable() || !CheckTable()) return false;
+  TakeIdFromPath();
+  return true;
+}
+
+bool TableSettings::EnsureTable(ui::Services& services) {
+  ui::Ui& ui = services.ui;
   if (tablePath.empty())
     tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
   for (;;) {
     if (ReadTable()) {
       if (CheckTable()) {
-        std::string name = platform::SplitDosPath(tablePath).second;
-        id = name.substr(0, name.rfind('.'));
+        TakeIdFromPath();
         if (onTableReady) onTableReady();
         return true;
       }
@@ -125,9 +136,9 @@ bool TableSettings::EnsureTable(ui::Ui& ui, const ChooseFile& chooseFile) {
                     ui::Icon::Warning);
       tablePath = std::string(kTablePattern);
     }
-    FileChooserRequest request{table_texts::ChooserCaption(), std::string(kChooserStart),
-                               std::string(kTablePattern), false, script};
-    std::optional<std::string> chosen = chooseFile ? chooseFile(request) : std::nullopt;
+    ui::FileChooserRequest request{table_texts::ChooserCaption(), std::string(kChooserStart),
+                                   std::string(kTablePattern), false, script};
+    std::optional<std::string> chosen = services.Choose(request);
     if (chosen) {
       tableChanged = true;
       tablePath = *chosen;

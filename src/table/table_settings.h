@@ -10,23 +10,11 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "ui/ui.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
 class PatrolScript;
-
-// What a caller asks of the program's file chooser. The answer is the chosen path (file
-// mode: directory + name; directory mode: directory ending with "\"), or nothing when the
-// user cancelled.
-struct FileChooserRequest {
-  std::string caption;   // Shift-JIS; empty keeps the window's own caption
-  std::string startDir;  // DOS path ending with "\"
-  std::string pattern;   // "*.TBL"
-  bool directoryMode = false;
-  PatrolScript* script = nullptr;
-};
-using ChooseFile = std::function<std::optional<std::string>(const FileChooserRequest&)>;
 
 class TableSettings {
  public:
@@ -57,9 +45,11 @@ class TableSettings {
   bool ReadTable();
   // Whether the required variables are present; fills in mesLibDir.
   bool CheckTable();
+  // ReadTable and CheckTable, and id from the file name; false when either fails.
+  bool ReadValidTable();
   // Makes the table file valid, asking the user; false when the user gives up. Without a
   // chooser every choice counts as cancelled.
-  bool EnsureTable(ui::Ui& ui, const ChooseFile& chooseFile);
+  bool EnsureTable(ui::Services& services);
   // Rewrites the table file with the current values; false, with the file unchanged, when
   // a required directory is empty or the file cannot be read or replaced.
   bool WriteTable();
@@ -68,6 +58,7 @@ class TableSettings {
   std::vector<std::string> MissingVariables() const;
 
  private:
+  void TakeIdFromPath();
   // PAGE:OFF newly set: the script is to write a "MODE:" line with "PAGE:OFF ".
   void AdjustScriptForPageOff();
 };

@@ -44,7 +44,8 @@ bool TakesFocus(const Control& control) {
 
 }  // namespace
 
-Dialog::Dialog(Ui& ui, const Layout& layout) : ui_(ui), layout_(layout), caption_(layout.caption) {
+Dialog::Dialog(Services& services, const Layout& layout)
+    : services_(services), layout_(layout), caption_(layout.caption) {
   int group = 0;
   bool inGroup = false;
   for (const ControlLayout& described : layout.controls) {
@@ -179,7 +180,7 @@ void Dialog::PressEscape() {
 }
 
 void Dialog::PressHelp() {
-  if (!ui_.ShowHelp(HelpCommand::Context, 0x20000 + static_cast<unsigned long>(Resource())))
+  if (!GetUi().ShowHelp(HelpCommand::Context, 0x20000 + static_cast<unsigned long>(Resource())))
     Message(HelpFailedMessage(), kProgramName, Buttons::Ok, Icon::Warning);
 }
 
@@ -195,9 +196,11 @@ void Dialog::Command(int id, Notification notification) {
     }
   } catch (const std::bad_alloc&) {
     Message(OutOfMemoryMessage(), kProgramName, Buttons::Ok, Icon::Error);
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     // A file-system error, or any other failure a command did not expect: the command is
-    // abandoned where it stood and the window stays usable.
+    // abandoned where it stood and the window stays usable. The framework's message does
+    // not say what failed; standard error does.
+    std::fprintf(stderr, "tesselin: command %d of window %d failed: %s\n", id, Resource(), failure.what());
     if (notification == Notification::SystemCommand)
       Message(MenuCommandFailedMessage(), kProgramName, Buttons::Ok, Icon::Error);
     else

@@ -5,11 +5,12 @@
 // A window is a class derived from Dialog, built on its Layout. It works on its control
 // models and calls Ui. A host shows it: the Qt backend mirrors the models in widgets, a test
 // host plays the user on the models directly. Both tell the dialog what the user did
-// through the "user" operations below (Click, Type, Select ...).
+// through the "user" operations below (Click, Type, Select ...). Every window gets the one
+// Services object of the program (the Ui service and the file chooser) in its constructor.
 //
 //   class CountDialog : public ui::Dialog {
 //    public:
-//     explicit CountDialog(ui::Ui& ui) : Dialog(ui, Layout()) { OnClicked(1097, [this] { Reset(); }); }
+//     explicit CountDialog(ui::Services& services) : Dialog(services, Layout()) { OnClicked(1097, [this] { Reset(); }); }
 //     int count = 0;
 //     static const ui::Layout& Layout();  // {resource, caption, width, height, {controls}}
 //    protected:
@@ -31,6 +32,7 @@
 #include "ui/controls.h"
 #include "ui/data_exchange.h"
 #include "ui/layout.h"
+#include "ui/services.h"
 #include "ui/ui.h"
 
 namespace tesselin::ui {
@@ -62,12 +64,13 @@ class DialogView {
 
 class Dialog {
  public:
-  Dialog(Ui& ui, const Layout& layout);
+  Dialog(Services& services, const Layout& layout);
   virtual ~Dialog();
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
 
-  Ui& GetUi() const { return ui_; }
+  Services& GetServices() const { return services_; }
+  Ui& GetUi() const { return services_.ui; }
   const Layout& GetLayout() const { return layout_; }
   int Resource() const { return layout_.resource; }
   const std::string& Caption() const { return caption_; }
@@ -98,7 +101,7 @@ class Dialog {
   const std::vector<SystemMenuItem>& SystemMenuItems() const { return systemMenu_; }
 
   // Shows the dialog modally through the Ui service.
-  Result DoModal() { return ui_.RunModal(*this); }
+  Result DoModal() { return GetUi().RunModal(*this); }
 
   // --- The host's side ---
   // Called once when the window appears: OnInitDialog, then the focus goes to the control
@@ -141,7 +144,7 @@ class Dialog {
   // Shorthands for windows.
   Answer Message(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
                  Icon icon = Icon::None) const {
-    return ui_.MessageBox(text, caption, buttons, icon);
+    return GetUi().MessageBox(text, caption, buttons, icon);
   }
   // The framework's report of a command that failed on a file-system error.
   void ReportInternalError() const;
@@ -175,7 +178,7 @@ class Dialog {
   [[noreturn]] static void WrongControl(int id);
   Control* Usable(int id) const;
 
-  Ui& ui_;
+  Services& services_;
   const Layout& layout_;
   std::string caption_;
   std::vector<std::unique_ptr<Control>> controls_;

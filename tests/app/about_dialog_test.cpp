@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "script/patrol_script.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
@@ -10,7 +10,7 @@
 namespace tesselin {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 
 constexpr int kLineLength = 1095, kFontButton = 1097;
@@ -18,7 +18,7 @@ constexpr int kLineLength = 1095, kFontButton = 1097;
 class AboutDialogTest : public ::testing::Test {
  protected:
   testing::World world_;
-  ScriptedUi ui_;
+  ScriptedServices ui_;
   PatrolScript script_;
 };
 
@@ -37,7 +37,7 @@ TEST_F(AboutDialogTest, TheLineLengthIsAnIntegerFromOneTo99) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    ScriptedUi ui;
+    ScriptedServices ui;
     if (c.message) ui.ExpectMessage(Sjis(c.message), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
     AboutDialog dialog(ui, script_, 72);
     ui.Play<AboutDialog>(dialog, [&](AboutDialog& d) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"

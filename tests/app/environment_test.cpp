@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/codec.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
@@ -19,12 +19,11 @@ using testing::Sjis;
 class EnvironmentTest : public ::testing::Test {
  protected:
   testing::World world;
-  testing::ScriptedUi ui;
+  testing::ScriptedServices ui;
   PatrolScript script;
   Environment env;
 
   EnvironmentTest() {
-    env.ui = &ui;
     world.WriteLines("C:\\V\\AB123.TBL", {" A$ = C:\\V\\", " B$ = C:\\V\\SCAN\\No.3", " C$ = C:\\V\\MAIL\\",
                                           " D$ = C:\\V\\FORUM\\", " E$ = C:\\V\\PATIO\\", " R$ = C:\\V\\LIST\\"});
     world.WriteLines("C:\\V\\AB123.DAT", {"CRT:OFF", "*-------", "FORUM:FONE", "*/First", "\tRC:3", "*END----"});
@@ -34,12 +33,12 @@ class EnvironmentTest : public ::testing::Test {
 TEST_F(EnvironmentTest, FirstRunChoosesTheTableAndRecordsIt) {
   ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
   int calls = 0;
-  env.chooseFile = [&](const FileChooserRequest& request) -> std::optional<std::string> {
+  ui.SetChooser([&](const ui::FileChooserRequest& request) -> std::optional<std::string> {
     EXPECT_EQ(request.script, &script);
     if (++calls == 1) return std::nullopt;
     return "C:\\V\\AB123.TBL";
-  };
-  ASSERT_TRUE(LoadScript(script, env));
+  });
+  ASSERT_TRUE(LoadScript(script, ui, env));
   EXPECT_EQ(script.id, "AB123");
   EXPECT_EQ(script.scriptDir, "C:\\V\\");
   EXPECT_EQ(script.scanDir, "C:\\V\\SCAN\\");
@@ -59,7 +58,7 @@ TEST_F(EnvironmentTest, StoredSettingsAreUsed) {
   WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
   WriteSettingInt(settings::kEdit, settings::kLen, 60);
   WriteSettingString(settings::kEdit, settings::kFont, "COURIER,-12,0,0,0,700");
-  ASSERT_TRUE(LoadEnvironment(script, env));
+  ASSERT_TRUE(LoadEnvironment(script, ui, env));
   EXPECT_EQ(script.lineLength, 60);
   EXPECT_EQ(script.editFont.face, "COURIER");
   EXPECT_EQ(script.editFont.weight, 700);
@@ -67,7 +66,7 @@ TEST_F(EnvironmentTest, StoredSettingsAreUsed) {
 
   WriteSettingInt(settings::kEdit, settings::kLen, 0);
   WriteSettingString(settings::kEdit, settings::kFont, "");
-  ASSERT_TRUE(LoadEnvironment(script, env));
+  ASSERT_TRUE(LoadEnvironment(script, ui, env));
   EXPECT_EQ(script.lineLength, 72);
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 72);
   EXPECT_EQ(script.editFont.face, "TERMINAL");
@@ -78,7 +77,7 @@ TEST_F(EnvironmentTest, GivingUpChangesNothing) {
   ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
   script.id = "OLD";
   script.lineLength = 5;
-  EXPECT_FALSE(LoadScript(script, env));
+  EXPECT_FALSE(LoadScript(script, ui, env));
   EXPECT_EQ(script.id, "OLD");
   EXPECT_EQ(script.lineLength, 5);
   EXPECT_EQ(script.EntryCount(), 0u);
@@ -88,12 +87,12 @@ TEST_F(EnvironmentTest, GivingUpChangesNothing) {
 TEST_F(EnvironmentTest, ReadOnlyLoadWritesNoSettings) {
   env.tablePath = "C:\\V\\AB123.TBL";
   env.writeSettings = false;
-  ASSERT_TRUE(LoadEnvironment(script, env));
+  ASSERT_TRUE(LoadEnvironment(script, ui, env));
   EXPECT_EQ(script.lineLength, 72);
   EXPECT_FALSE(fs::exists(SettingsPath()));
 
   env.writeSettings = true;
-  ASSERT_TRUE(LoadEnvironment(script, env));
+  ASSERT_TRUE(LoadEnvironment(script, ui, env));
   EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\V\\AB123.TBL");
 }
 
@@ -113,7 +112,7 @@ TEST_F(EnvironmentTest, StartupAsksAgainAfterAFailedLoad) {
     world.WriteLines("C:\\V\\AB123.DAT",
                      {"*-------", "FORUM:FONE", "*/First", "FORUM:FTWO", "*/Second", "*END----"});
   };
-  ASSERT_TRUE(LoadAtStartup(script, env, pathSettings));
+  ASSERT_TRUE(LoadAtStartup(script, ui, env, pathSettings));
   EXPECT_EQ(runs, 2);
   ASSERT_EQ(script.EntryCount(), 2u);
   EXPECT_EQ(script.EntryAt(0)->label, "First");
@@ -126,7 +125,7 @@ TEST_F(EnvironmentTest, AnsweringNoEndsWithoutWriting) {
   world.MakeDir("C:\\V\\AB123.DAT");
   ui.ExpectMessage("C:\\V\\AB123" + LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
   bool ran = false;
-  EXPECT_FALSE(LoadAtStartup(script, env, [&](PatrolScript&) { ran = true; }));
+  EXPECT_FALSE(LoadAtStartup(script, ui, env, [&](PatrolScript&) { ran = true; }));
   EXPECT_FALSE(ran);
   EXPECT_TRUE(fs::is_directory(world.Host("C:\\V\\AB123.DAT")));
 }
@@ -134,7 +133,7 @@ TEST_F(EnvironmentTest, AnsweringNoEndsWithoutWriting) {
 TEST_F(EnvironmentTest, GivingUpAtStartupAsksWithAnEmptyPath) {
   ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
   ui.ExpectMessage(LoadFailedQuestion(), LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
-  EXPECT_FALSE(LoadAtStartup(script, env, nullptr));
+  EXPECT_FALSE(LoadAtStartup(script, ui, env, nullptr));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/main_dialog.h"
+#include "app/window_registry.h"
 #include "table/path_settings_dialog.h"
 
 namespace tesselin {
@@ -29,17 +30,28 @@ std::string TopicPage(int resource) {
   return name;
 }
 
-TEST(HelpPagesTest, EveryWindowHasATopicListedInTheContents) {
+void ExpectTopicInContents(int resource) {
   const std::string contents = ReadPage("index.html");
+  const std::string page = TopicPage(resource);
+  const std::string text = ReadPage(page);
+  EXPECT_NE(text.find("<title>"), std::string::npos) << page;
+  EXPECT_NE(text.find("name=\"keywords\""), std::string::npos) << page;
+  EXPECT_NE(contents.find("href=\"" + page + "\""), std::string::npos) << page << " is not in the contents";
+}
+
+TEST(HelpPagesTest, EveryRegisteredWindowHasATopicListedInTheContents) {
+  ASSERT_FALSE(WindowRegistry().empty());
+  for (const RegisteredWindow& window : WindowRegistry()) {
+    SCOPED_TRACE(window.name);
+    ExpectTopicInContents(window.resource);
+  }
+}
+
+// Every window of the program, the ones not built yet included, has its page already.
+TEST(HelpPagesTest, EveryWindowHasATopicListedInTheContents) {
   const int windows[] = {100, MainDialog::kResource, 129, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140,
                          141, 142, 143, PathSettingsDialog::kResource, 145, 146, 147, 148, 149, 151, 152, 153};
-  for (int resource : windows) {
-    const std::string page = TopicPage(resource);
-    const std::string text = ReadPage(page);
-    EXPECT_NE(text.find("<title>"), std::string::npos) << page;
-    EXPECT_NE(text.find("name=\"keywords\""), std::string::npos) << page;
-    EXPECT_NE(contents.find("href=\"" + page + "\""), std::string::npos) << page << " is not in the contents";
-  }
+  for (int resource : windows) ExpectTopicInContents(resource);
 }
 
 TEST(HelpPagesTest, EveryLinkLeadsToAPage) {

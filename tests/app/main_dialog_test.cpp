@@ -20,7 +20,7 @@ class MainDialogTest : public testing::ShellTest {
  protected:
   PatrolScript script;
 
-  void SetUp() override { ASSERT_TRUE(LoadScript(script, env)); }
+  void SetUp() override { ASSERT_TRUE(LoadScript(script, ui, env)); }
 
   ui::Result Run(std::function<void(MainDialog&)> play) {
     MainDialog dialog(ui, script, windows, env);
@@ -148,7 +148,7 @@ TEST_F(MainDialogTest, DeletingTheOnlyEntryThenAddingOne) {
   world.WriteLines(kScriptPath, {"*-------", "FORUM:FONE", "*/First", "*END----"});
   script.DeleteAllEntries();
   script.Reset();
-  ASSERT_TRUE(LoadScript(script, env));
+  ASSERT_TRUE(LoadScript(script, ui, env));
   AnswerName({"FNEW", "", "New one"});
   RunAndSave([&](MainDialog& d) {
     ui.ExpectMessage(Sjis("Firstを\n削除してよろしいですか？"), Sjis("フォーラムの削除"), Buttons::YesNo, Answer::Yes);
@@ -220,7 +220,7 @@ TEST_F(MainDialogTest, CancelledNameEditorChangesNothing) {
 TEST_F(MainDialogTest, MailboxBecomesThePersonalMailEntry) {
   AnswerName({"MAILBOX", "", "Box"});
   int mailOpened = 0;
-  windows.editMail = [&](ui::Ui&, ForumEntry& entry, PatrolScript& s) {
+  windows.editMail = [&](ui::Services&, ForumEntry& entry, PatrolScript& s) {
     EXPECT_EQ(entry.name, "MAILBOX");
     EXPECT_EQ(&s, &script);
     ++mailOpened;
@@ -339,7 +339,7 @@ TEST_F(MainDialogTest, TheMailEntryGivenAnotherKindIsWrittenOnceAsThatKind) {
 TEST_F(MainDialogTest, ContentEditorsByKind) {
   std::vector<std::string> opened;
   auto editor = [&](const char* kind, ui::Result result) {
-    return [&opened, kind, result](ui::Ui&, ForumEntry& entry, PatrolScript&) {
+    return [&opened, kind, result](ui::Services&, ForumEntry& entry, PatrolScript&) {
       opened.push_back(std::string(kind) + ":" + entry.name);
       return result;
     };
@@ -368,7 +368,7 @@ TEST_F(MainDialogTest, ContentEditorsByKind) {
 
 TEST_F(MainDialogTest, TopMenuCopiesBackOnlyOnOk) {
   bool confirm = false;
-  windows.topMenu = [&](ui::Ui&, TopMenuValues& values, PatrolScript& s) {
+  windows.topMenu = [&](ui::Services&, TopMenuValues& values, PatrolScript& s) {
     EXPECT_EQ(&s, &script);
     values.bill = 1;
     values.newsItems = "1 2";
@@ -429,7 +429,7 @@ TEST_F(MainDialogTest, HelpCommandsAndTheirFailure) {
 }
 
 TEST_F(MainDialogTest, AboutWindowGivesTheLineLength) {
-  windows.about = [](ui::Ui&, int length, PatrolScript&) {
+  windows.about = [](ui::Services&, int length, PatrolScript&) {
     EXPECT_EQ(length, 72);
     return 64;
   };
@@ -634,9 +634,9 @@ TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {
 TEST(EntryListTest, FillRefreshAndInsert) {
   static const ui::Layout layout{900, "T", 10, 10, {{ui::Kind::ListBox, 1, "", {}}}};
   struct Host : ui::Dialog {
-    explicit Host(ui::Ui& ui) : Dialog(ui, layout) {}
+    explicit Host(ui::Services& services) : Dialog(services, layout) {}
   };
-  testing::ScriptedUi ui;
+  testing::ScriptedServices ui;
   Host host(ui);
   PatrolScript script;
   auto add = [&](const char* label, int16_t mode) {

@@ -17,7 +17,7 @@ class ProgramWindowsTest : public testing::ShellTest {
 
   void SetUp() override {
     windows = ProgramWindows();
-    ASSERT_TRUE(LoadScript(script, env));
+    ASSERT_TRUE(LoadScript(script, ui, env));
   }
   ui::Result Run(std::function<void(MainDialog&)> play) {
     MainDialog dialog(ui, script, windows, env);

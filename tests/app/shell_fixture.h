@@ -12,7 +12,7 @@
 
 #include "app/environment.h"
 #include "app/main_dialog.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -23,7 +23,7 @@ inline const char* kScriptPath = "C:\\V\\AB123.DAT";
 
 // The scripted user, and a hook that runs once a message box was answered (to make the
 // next write fail at the right moment).
-class ShellUi : public ScriptedUi {
+class ShellUi : public ScriptedServices {
  public:
   std::function<void(const std::string& text)> afterMessage;
   ui::Answer MessageBox(const std::string& text, const std::string& caption, ui::Buttons buttons,
@@ -45,7 +45,7 @@ class ShellTest : public ::testing::Test {
   std::vector<NameAnswer> namesShown;
   // The file chooser's answers, in turn (nothing: cancelled), and what it was asked.
   std::deque<std::optional<std::string>> choices;
-  std::vector<FileChooserRequest> requests;
+  std::vector<ui::FileChooserRequest> requests;
 
   ShellTest() {
     WriteTable("AB123", "C:\\V\\");
@@ -53,8 +53,7 @@ class ShellTest : public ::testing::Test {
                                    "*-------", "HP:AREA1:SECRET", "*/Home", "*-------", "BBS", "*/Board", "*-------",
                                    "**TT:FORUM:MAIL", "***/Mail", "*END----"});
     WriteSettingString(settings::kFile, settings::kTable, kTablePath);
-    env.ui = &ui;
-    env.chooseFile = [this](const FileChooserRequest& request) -> std::optional<std::string> {
+    ui.SetChooser([this](const ui::FileChooserRequest& request) -> std::optional<std::string> {
       requests.push_back(request);
       if (choices.empty()) {
         ADD_FAILURE() << "the file chooser opened unexpectedly";
@@ -63,8 +62,8 @@ class ShellTest : public ::testing::Test {
       auto next = choices.front();
       choices.pop_front();
       return next;
-    };
-    windows.editName = [this](ui::Ui&, NameAnswer& answer) {
+    });
+    windows.editName = [this](ui::Services&, NameAnswer& answer) {
       namesShown.push_back(answer);
       if (nameAnswers.empty()) {
         ADD_FAILURE() << "the name editor opened unexpectedly";

@@ -120,7 +120,7 @@ TEST_F(TesselinAppTest, AFailingSaveAtTheEndBringsTheWindowBack) {
     long calls = 0;
     {
       PatrolScript script;
-      ASSERT_TRUE(LoadScript(script, env));
+      ASSERT_TRUE(LoadScript(script, ui, env));
       faults::Clear();
       ASSERT_TRUE(script.Save());
       calls = faults::Count(op);

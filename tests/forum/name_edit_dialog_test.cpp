@@ -7,7 +7,7 @@
 namespace tesselin {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 
 constexpr int kDescription = 1025, kName = 1026, kPassword = 1027;
@@ -18,7 +18,7 @@ TEST(NameEditDialogTest, TheKindEnablesTheBoxesWithoutClearingThem) {
     int radio;
     bool name, password;
   } kinds[] = {{kForum, true, false}, {kPatio, true, true}, {kHp, true, true}, {kBbs, false, false}};
-  ScriptedUi ui;
+  ScriptedServices ui;
   NameEditDialog dialog(ui);
   dialog.password = "SECRET";
   ui.Play<NameEditDialog>(dialog, [&](NameEditDialog& d) {
@@ -39,7 +39,7 @@ TEST(NameEditDialogTest, OpensOnTheKindOfTheFlags) {
     int radio;
   } cases[] = {{0, 0, 0, kForum}, {1, 1, 0, kHp}, {0, 1, 1, kPatio}, {0, 0, 1, kBbs}};
   for (const auto& c : cases) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     NameEditDialog dialog(ui);
     dialog.isHp = c.hp;
     dialog.isPatio = c.patio;
@@ -86,7 +86,7 @@ TEST(NameEditDialogTest, ConfirmationChecksInOrder) {
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name + "/" + c.password + "/" + c.description);
-    ScriptedUi ui;
+    ScriptedServices ui;
     if (!c.message.empty()) ui.ExpectMessage(c.message, c.caption, ui::Buttons::Ok, ui::Answer::Ok);
     NameEditDialog dialog(ui);
     dialog.password = c.password;
@@ -114,7 +114,7 @@ TEST(NameEditDialogTest, ConfirmationChecksInOrder) {
 }
 
 TEST(NameEditDialogTest, UntouchedTextComesBackByteForByte) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   NameEditDialog dialog(ui);
   dialog.isHp = 1;
   dialog.name = "\xED\x40\xED\x41";  // twins of FA5C and FA5D, and 8 bytes with the rest

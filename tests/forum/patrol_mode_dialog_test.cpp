@@ -7,7 +7,7 @@
 namespace tesselin {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 
 constexpr int kPatrol = 1083, kOnce = 1084, kPaused = 1085;
@@ -20,7 +20,7 @@ struct Outcome {
 };
 
 Outcome Play(int16_t mode, const std::string& days, std::function<void(PatrolModeDialog&)> play) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   PatrolModeDialog dialog(ui);
   dialog.mode = mode;
   dialog.daysText = days;
@@ -29,7 +29,7 @@ Outcome Play(int16_t mode, const std::string& days, std::function<void(PatrolMod
 }
 
 TEST(PatrolModeDialogTest, OpensWithTheModeAndTheDaysOfTheText) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   PatrolModeDialog dialog(ui);
   dialog.mode = 3;
   dialog.daysText = Sjis("月水:3");

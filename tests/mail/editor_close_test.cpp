@@ -9,7 +9,7 @@
 namespace tesselin {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using ui::Answer;
 using ui::Buttons;
 using ui::Dialog;
@@ -30,7 +30,7 @@ const ui::Layout& SmallEditorLayout() {
 
 class SmallEditor : public MessageEditorDialog {
  public:
-  explicit SmallEditor(ui::Ui& ui) : MessageEditorDialog(ui, SmallEditorLayout(), {kTitle, kReference}, kBody) {}
+  explicit SmallEditor(ui::Services& services) : MessageEditorDialog(services, SmallEditorLayout(), {kTitle, kReference}, kBody) {}
   std::string title, reference;
   bool attached = false;  // the editor's own change flag
 
@@ -44,13 +44,13 @@ class SmallEditor : public MessageEditorDialog {
   bool OwnChange() override { return attached; }
 };
 
-void ExpectQuestion(ScriptedUi& ui, Answer answer) {
+void ExpectQuestion(testing::ScriptedUi& ui, Answer answer) {
   ui.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(), Buttons::YesNoCancel,
                    answer);
 }
 
 TEST(MessageEditor, OpensWithTheBodyJoinedForItsBox) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   editor.lineLength = 10;
   editor.bodyLines = {"0123456789", "next", "", "end"};
@@ -64,7 +64,7 @@ TEST(MessageEditor, OpensWithTheBodyJoinedForItsBox) {
 
 TEST(MessageEditor, AnUnchangedEditorClosesAsCancelledWithoutAQuestion) {
   for (bool confirm : {true, false}) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui);
     editor.title = "title";
     editor.bodyLines = {"body"};
@@ -75,7 +75,7 @@ TEST(MessageEditor, AnUnchangedEditorClosesAsCancelledWithoutAQuestion) {
 
 TEST(MessageEditor, AFieldTheBodyOrTheEditorsOwnFlagMakesItChanged) {
   for (int what = 0; what < 3; ++what) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui);
     editor.title = "title";
     editor.bodyLines = {"body"};
@@ -106,7 +106,7 @@ TEST(MessageEditor, CancellingAChangedEditorAsks) {
       {Answer::Cancel, false, Result::Cancel},
   };
   for (const Case& c : cases) {
-    ScriptedUi ui;
+    ScriptedServices ui;
     SmallEditor editor(ui);
     editor.bodyLines = {"body"};
     ExpectQuestion(ui, c.answer);
@@ -128,7 +128,7 @@ TEST(MessageEditor, CancellingAChangedEditorAsks) {
 }
 
 TEST(MessageEditor, ASecondConfirmationAfterAFailedLengthCheckStoresEachLineOnce) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   ui.ExpectMessage(ui::MaxBytesMessage(6), ui::kProgramName, Buttons::Ok, Answer::Ok);
   Result result = ui.Play(editor, [](Dialog& d) {
@@ -146,7 +146,7 @@ TEST(MessageEditor, ASecondConfirmationAfterAFailedLengthCheckStoresEachLineOnce
 }
 
 TEST(MessageEditor, NoAtTheQuestionSavesAndARefusedSaveKeepsTheEditorOpen) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   ExpectQuestion(ui, Answer::No);
   ui.ExpectMessage(ui::MaxBytesMessage(20), ui::kProgramName, Buttons::Ok, Answer::Ok);
@@ -162,7 +162,7 @@ TEST(MessageEditor, NoAtTheQuestionSavesAndARefusedSaveKeepsTheEditorOpen) {
 }
 
 TEST(MessageEditor, ABodyLineThatWouldSplitTheFileIsNamedAndTheEditorStaysOpen) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   for (const char* keyword : {"SUB:", "/POST"}) {
     std::string line = std::string(keyword) + " in the text";
@@ -184,7 +184,7 @@ TEST(MessageEditor, ABodyLineThatWouldSplitTheFileIsNamedAndTheEditorStaysOpen) 
 }
 
 TEST(MessageEditor, TheBodyIsTakenAsTheBoxShowsIt) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SmallEditor editor(ui);
   editor.lineLength = 10;
   ui.Play(editor, [](Dialog& d) {

@@ -119,7 +119,7 @@ TEST(MessageText, FindsBodyLinesThatWouldBeReadAsBlockLines) {
 }
 
 TEST(MessageText, CheckBodyLinesNamesTheLineThatCannotBeSaved) {
-  testing::ScriptedUi ui;
+  testing::ScriptedServices ui;
   EXPECT_TRUE(CheckBodyLines(ui, {"fine", ""}));
   // 内容の 3 行目が「/POST」で始まっているため保存できません。
   // 行の先頭を変えてください：

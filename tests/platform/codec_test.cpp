@@ -24,6 +24,17 @@ TEST(Codec, InvalidBytesAndUnmappableCharacters) {
   EXPECT_EQ(*twin, "\xFA\x5C");
 }
 
+TEST(Codec, SjisGivesTheBytesOfAProgramText) {
+  EXPECT_EQ(Sjis("表"), "\x95\x5C");
+  EXPECT_EQ(Sjis("ﾌｧｲﾙ"), "\xCC\xA7\xB2\xD9");
+  EXPECT_EQ(Sjis("C:\\V\\"), "C:\\V\\");
+}
+
+TEST(CodecDeathTest, SjisStopsOnATextShiftJisCannotHold) {
+  // A program text that cannot be written is a mistake in the source, never silently UTF-8.
+  EXPECT_DEATH(Sjis("\xF0\x9F\x98\x80 smile"), "Shift-JIS cannot hold");
+}
+
 TEST(Codec, AnsiUpperLeavesDoubleByteCharactersAlone) {
   // "ＭＳ" is 82 6C 82 72: its second bytes look like "l" and "r".
   EXPECT_EQ(AnsiUpper("c:\\data\\readme.txt"), "C:\\DATA\\README.TXT");

@@ -107,7 +107,7 @@ const ui::Layout& BodyLayout() {
 }
 
 TEST(BodyBox, WhatTheUserSawIsWhatIsStored) {
-  tesselin::testing::ScriptedUi ui;
+  tesselin::testing::ScriptedServices ui;
   ui::Dialog dialog(ui, BodyLayout());
   ui::EditBox& model = dialog.Edit(1031);
   const int L = 72;
@@ -131,7 +131,7 @@ TEST(BodyBox, WhatTheUserSawIsWhatIsStored) {
 }
 
 TEST(BodyBox, KeepsTheBytesOfWhatTheUserDidNotTouch) {
-  tesselin::testing::ScriptedUi ui;
+  tesselin::testing::ScriptedServices ui;
   ui::Dialog dialog(ui, BodyLayout());
   ui::EditBox& model = dialog.Edit(1031);
   model.SetText("\xed\x40 twin\r\n");  // a character whose other code would come back on re-encoding
@@ -145,7 +145,7 @@ TEST(BodyBox, KeepsTheBytesOfWhatTheUserDidNotTouch) {
 // A message editor in miniature, shown in its real window.
 class BodyDialog : public ui::Dialog {
  public:
-  explicit BodyDialog(ui::Ui& ui) : Dialog(ui, BodyLayout()) {}
+  explicit BodyDialog(ui::Services& services) : Dialog(services, BodyLayout()) {}
   int lineLength = 40;
   std::optional<platform::LogicalFont> font;
 
@@ -157,7 +157,7 @@ class BodyDialog : public ui::Dialog {
 };
 
 TEST(BodyBox, TheDialogWindowShowsMessageBodiesInABodyBoxSizedToTheLineLength) {
-  tesselin::testing::ScriptedUi ui;
+  tesselin::testing::ScriptedServices ui;
   BodyDialog dialog(ui);
   platform::LogicalFont terminal;
   terminal.face = "TERMINAL";

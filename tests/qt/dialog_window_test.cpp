@@ -55,7 +55,7 @@ const Layout kLayout{
 
 class SampleDialog : public Dialog {
  public:
-  explicit SampleDialog(Ui& ui) : Dialog(ui, kLayout) {
+  explicit SampleDialog(Services& services) : Dialog(services, kLayout) {
     On(15, Notification::DoubleClicked, [this] { ++doubleClicks; });
   }
   int count = 5;
@@ -77,7 +77,7 @@ W* Widget(QWidget* window, int id) {
 }
 
 TEST(DialogWindowTest, DrawsTheLayoutWithJapaneseTexts) {
-  QtUi ui;
+  testing::QtServices ui;
   SampleDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), Utf8("試験"));
@@ -103,7 +103,7 @@ TEST(DialogWindowTest, DrawsTheLayoutWithJapaneseTexts) {
 }
 
 TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
-  QtUi ui;
+  testing::QtServices ui;
   SampleDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     // Model to widget.
@@ -159,7 +159,7 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
 }
 
 TEST(DialogWindowTest, TypingKeepsTheBytesOfWhatWasNotTouched) {
-  QtUi ui;
+  testing::QtServices ui;
   SampleDialog dialog(ui);
   dialog.name = "\xED\x40" "A";  // a twin of FA5C: decoding and encoding would change it
   WhenModalOpens([&](QWidget* w) {
@@ -176,7 +176,7 @@ TEST(DialogWindowTest, TypingKeepsTheBytesOfWhatWasNotTouched) {
 }
 
 TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
-  QtUi ui;
+  testing::QtServices ui;
   SampleDialog dialog(ui);
   dialog.name = "AB";
   QString told;
@@ -199,7 +199,7 @@ TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
 }
 
 TEST(DialogWindowTest, AFailedCheckShowsTheFrameworkMessageAndFocusesTheField) {
-  QtUi ui;
+  testing::QtServices ui;
   SampleDialog dialog(ui);
   QString text, title, button;
   WhenModalOpens([&](QWidget* w) {
@@ -228,7 +228,7 @@ TEST(DialogWindowTest, AFailedCheckShowsTheFrameworkMessageAndFocusesTheField) {
 }
 
 TEST(DialogWindowTest, TheCloseBoxCancels) {
-  QtUi ui;
+  testing::QtServices ui;
   SampleDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) { w->close(); });
   EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);
@@ -236,7 +236,7 @@ TEST(DialogWindowTest, TheCloseBoxCancels) {
 }
 
 TEST(DialogWindowTest, TheBoxOfAMessageTextHoldsLinePlusOneDigits) {
-  QtUi ui;
+  testing::QtServices ui;
   SampleDialog dialog(ui);
   platform::LogicalFont font;
   font.face = "TERMINAL";
@@ -279,7 +279,7 @@ TEST(QtUiTest, MessageBoxesShowTheTextsAndJapaneseButtons) {
       {Buttons::YesNoCancel, {"はい(&Y)", "いいえ(&N)", "キャンセル"}, "はい(&Y)", Answer::Yes},
   };
   for (const BoxCase& c : cases) {
-    QtUi ui;
+    testing::QtServices ui;
     QString text, title;
     QStringList labels;
     WhenModalOpens([&](QWidget* w) {
@@ -335,7 +335,7 @@ TEST(FontTest, AChosenFontKeepsTheFaceItStandsFor) {
 }
 
 TEST(QtUiTest, TheFontDialogStartsWithTheFontAndReturnsTheChoice) {
-  QtUi ui;
+  testing::QtServices ui;
   platform::LogicalFont font{.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128};
   WhenModalOpens([&](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
   EXPECT_FALSE(ui.ChooseFont(font));
@@ -368,7 +368,7 @@ class PlacedDialog : public SampleDialog {
 };
 
 TEST(DialogWindowTest, TheWindowPlacesItselfAndOffersItsSystemMenuItems) {
-  QtUi ui;
+  testing::QtServices ui;
   PlacedDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(40, 30));
@@ -406,7 +406,7 @@ const Layout kBodyLayout{
 
 class BodyDialog : public Dialog {
  public:
-  explicit BodyDialog(Ui& ui) : Dialog(ui, kBodyLayout) {}
+  explicit BodyDialog(Services& services) : Dialog(services, kBodyLayout) {}
 
  protected:
   void OnInitDialog() override {
@@ -416,7 +416,7 @@ class BodyDialog : public Dialog {
 };
 
 TEST(DialogWindowTest, ABodyBoxShowsTheModelAndRefusesWhatShiftJisCannotHold) {
-  QtUi ui;
+  testing::QtServices ui;
   BodyDialog dialog(ui);
   QString told;
   WhenModalOpens([&](QWidget* w) {

@@ -7,7 +7,7 @@
 #include "app/tesselin_app.h"
 
 #include "app/main_dialog.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "qt/dialog_window.h"
 #include "qt/help_window.h"
 #include "qt/qt_ui.h"
@@ -62,7 +62,7 @@ TEST(MainWindowFrameTest, StoredPositionMovesAndMinimising) {
   WriteSettingInt(settings::kWindow, settings::kSet, 1);
   WriteSettingInt(settings::kWindow, settings::kLeft, 40);
   WriteSettingInt(settings::kWindow, settings::kTop, 30);
-  QtUi ui;
+  testing::QtServices ui;
   PatrolScript script;
   script.id = "AB123";
   Environment env;
@@ -83,7 +83,7 @@ TEST(MainWindowFrameTest, StoredPositionMovesAndMinimising) {
 
 TEST(MainWindowFrameTest, F1OpensTheTopicOfTheWindowBesideIt) {
   tesselin::testing::World world;
-  QtUi ui;
+  testing::QtServices ui;
   PatrolScript script;
   MainDialog dialog(ui, script, MainWindows{}, Environment{});
   WhenModalOpens([&](QWidget* w) {
@@ -103,7 +103,7 @@ TEST(MainWindowFrameTest, TheStartShowsTheDemoScript) {
   tesselin::testing::World world;
   std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples/demo", world.Root() / "c",
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  QtUi ui;
+  testing::QtServices ui;
   Environment env;
   env.tablePath = "C:\\V\\DEMO.TBL";
   TesselinApp app(ui, env, MainWindows{});

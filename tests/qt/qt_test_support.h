@@ -4,7 +4,21 @@
 #include <QWidget>
 #include <functional>
 
+#include "qt/qt_ui.h"
+#include "ui/services.h"
+
 namespace tesselin::qt::testing {
+
+// The Qt Ui together with the services a window gets (no file chooser): pass it where a
+// window wants ui::Services&, use it as the QtUi elsewhere.
+class QtServices : public QtUi {
+ public:
+  QtServices() : services_{*this, {}} {}
+  operator ui::Services&() { return services_; }
+
+ private:
+  ui::Services services_;
+};
 
 // Runs act on the next modal window that opens (a message box, a dialog, the font dialog)
 // as soon as it is shown; the call that opens it then returns as the action made it end.

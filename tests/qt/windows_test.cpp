@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "forum/name_edit_dialog.h"
-#include "mail/file_chooser_dialog.h"
+#include "chooser/file_chooser_dialog.h"
 #include "support/world.h"
 #include <QListWidget>
 #include "forum/patrol_mode_dialog.h"
@@ -32,7 +32,7 @@ void Accelerator(Qt::Key key) {
 }
 
 TEST(WindowsTest, TheNameEditorIsPlayedFromTheKeyboard) {
-  QtUi ui;
+  testing::QtServices ui;
   NameEditDialog dialog(ui);
   QString refusal;
   WhenModalOpens([&](QWidget* w) {
@@ -70,7 +70,7 @@ TEST(WindowsTest, TheNameEditorIsPlayedFromTheKeyboard) {
 }
 
 TEST(WindowsTest, ThePatrolDaysFromTheKeyboardAndEscape) {
-  QtUi ui;
+  testing::QtServices ui;
   PatrolModeDialog dialog(ui);
   dialog.mode = 2;
   WhenModalOpens([&](QWidget* w) {
@@ -108,7 +108,7 @@ TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
   tesselin::testing::World world;
   world.Write("C:\\data\\sub\\inner.tbl", "i");
   world.Write("C:\\data\\top.tbl", "t");
-  QtUi ui;
+  testing::QtServices ui;
   FileChooserDialog chooser(ui);
   chooser.path = "C:\\DATA\\";
   chooser.pattern = "*.TBL";

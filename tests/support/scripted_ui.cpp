@@ -19,12 +19,6 @@ std::string Shown(const std::string& sjis) { return platform::Cp932ToUtf8(sjis);
 
 }  // namespace
 
-std::string Sjis(std::string_view utf8) {
-  auto bytes = platform::Utf8ToCp932(utf8);
-  if (!bytes) ADD_FAILURE() << "not CP932: " << utf8;
-  return bytes.value_or(std::string());
-}
-
 ScriptedUi::~ScriptedUi() { Verify(); }
 
 ScriptedUi& ScriptedUi::ExpectMessage(std::string text, std::string caption, ui::Buttons buttons, ui::Answer answer) {

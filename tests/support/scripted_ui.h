@@ -8,13 +8,15 @@
 #include <string_view>
 #include <gtest/gtest.h>
 
+#include "platform/codec.h"
 #include "ui/dialog.h"
+#include "ui/services.h"
 #include "ui/ui.h"
 
 namespace tesselin::testing {
 
-// Shift-JIS bytes of a UTF-8 literal, for readable tests.
-std::string Sjis(std::string_view utf8);
+// Shift-JIS bytes of a UTF-8 literal, the program's one text function.
+using platform::Sjis;
 
 class ScriptedUi : public ui::Ui {
  public:
@@ -72,6 +74,19 @@ class ScriptedUi : public ui::Ui {
   const Step* Next(What what, const std::string& seen);
   std::deque<Step> script_;
   Step current_;
+};
+
+// The services a window gets in a test: the scripted user, and a file chooser the test may
+// set (empty: every choice is cancelled). Pass it where a window wants ui::Services&.
+class ScriptedServices : public ScriptedUi {
+ public:
+  ScriptedServices() : services_{*this, {}} {}
+  ui::Services& Services() { return services_; }
+  operator ui::Services&() { return services_; }
+  void SetChooser(ui::ChooseFile chooseFile) { services_.chooseFile = std::move(chooseFile); }
+
+ private:
+  ui::Services services_;
 };
 
 template <class T>

@@ -17,10 +17,10 @@ class PathSettingsDialogTest : public testing::ShellTest {
   PatrolScript script;
   TableSettings table{&script};
 
-  void SetUp() override { ASSERT_TRUE(table.EnsureTable(ui, env.chooseFile)); }
+  void SetUp() override { ASSERT_TRUE(table.EnsureTable(ui)); }
 
   ui::Result Run(std::function<void(P&)> play) {
-    P dialog(ui, table, env.chooseFile);
+    P dialog(ui, table);
     return ui.Play<P>(dialog, std::move(play));
   }
 };

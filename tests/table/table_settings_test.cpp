@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/faults.h"
 #include "support/scripted_ui.h"
@@ -335,12 +335,12 @@ TEST_F(TableTest, BadInput) {
 
 TEST_F(TableTest, IdComesFromTheFileName) {
   world.WriteLines("C:\\V\\SUB.DIR\\AB12345.TBL", kPlainTable);
-  testing::ScriptedUi ui;
+  testing::ScriptedServices ui;
   TableSettings found;
   found.tablePath = "c:\\v\\sub.dir\\AB12345.TBL";
   bool ready = false;
   found.onTableReady = [&] { ready = true; };
-  ASSERT_TRUE(found.EnsureTable(ui, nullptr));
+  ASSERT_TRUE(found.EnsureTable(ui));
   EXPECT_EQ(found.id, "AB12345");
   EXPECT_TRUE(ready);
   EXPECT_FALSE(found.tableChanged);
@@ -351,11 +351,11 @@ TEST_F(TableTest, EnsureTableAsksForAFileAndMayGiveUp) {
   world.WriteLines(kPath, kPlainTable);
   WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\BAD.TBL");
 
-  testing::ScriptedUi ui;
+  testing::ScriptedServices ui;
   ui.ExpectMessage("C:\\V\\BAD.TBL" + table_texts::MissingVariables(), "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
   ui.ExpectMessage(Sjis("ﾌｧｲﾙの指定をあきらめますか？"), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
   int calls = 0;
-  auto chooser = [&](const FileChooserRequest& request) -> std::optional<std::string> {
+  ui.SetChooser([&](const ui::FileChooserRequest& request) -> std::optional<std::string> {
     EXPECT_EQ(request.caption, Sjis("Velkarin.TBL を選択"));
     EXPECT_EQ(request.startDir, "\\");
     EXPECT_EQ(request.pattern, "*.TBL");
@@ -363,9 +363,9 @@ TEST_F(TableTest, EnsureTableAsksForAFileAndMayGiveUp) {
     EXPECT_EQ(table.tablePath, "*.TBL");
     if (++calls == 1) return std::nullopt;
     return kPath;
-  };
+  });
   table.tablePath.clear();
-  ASSERT_TRUE(table.EnsureTable(ui, chooser));
+  ASSERT_TRUE(table.EnsureTable(ui));
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(table.tableChanged);
   EXPECT_EQ(table.tablePath, kPath);
@@ -377,10 +377,10 @@ TEST_F(TableTest, EnsureTableAsksForAFileAndMayGiveUp) {
 }
 
 TEST_F(TableTest, FirstRunWithoutSettingsGivesUp) {
-  testing::ScriptedUi ui;
+  testing::ScriptedServices ui;
   ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
   table.tablePath.clear();
-  EXPECT_FALSE(table.EnsureTable(ui, nullptr));
+  EXPECT_FALSE(table.EnsureTable(ui));
   EXPECT_EQ(table.tablePath, "*.TBL");
   EXPECT_FALSE(table.tableChanged);
   EXPECT_TRUE(table.id.empty());

@@ -10,7 +10,7 @@
 namespace tesselin::ui {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 
 const Layout kLayout{
@@ -35,7 +35,7 @@ const Layout kLayout{
 // A small window: a number from 1 to 99, a name of at most 8 bytes, a flag.
 class SampleDialog : public Dialog {
  public:
-  explicit SampleDialog(Ui& ui) : Dialog(ui, kLayout) {
+  explicit SampleDialog(Services& services) : Dialog(services, kLayout) {
     OnClicked(12, [this] { ++flagClicks; });
     On(15, Notification::DoubleClicked, [] { throw std::system_error(std::make_error_code(std::errc::io_error)); });
     On(15, Notification::SelectionChanged, [] { throw std::out_of_range("no such item"); });
@@ -57,7 +57,7 @@ class SampleDialog : public Dialog {
 };
 
 TEST(DialogTest, ExchangeFillsControlsAndTakesThemBackOnOk) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SampleDialog dialog(ui);
   EXPECT_EQ(ui.Play(dialog, [](Dialog& d) {
               EXPECT_EQ(d.Edit(10).Text(), "5");
@@ -92,7 +92,7 @@ TEST(DialogTest, ValidationTellsFocusesAndKeepsTheWindowOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count + " / " + c.name);
-    ScriptedUi ui;
+    ScriptedServices ui;
     ui.ExpectMessage(c.message, "TESSELIN", Buttons::Ok, Answer::Ok);
     SampleDialog dialog(ui);
     ui.Play(dialog, [&](Dialog& d) {
@@ -110,7 +110,7 @@ TEST(DialogTest, ValidationTellsFocusesAndKeepsTheWindowOpen) {
 }
 
 TEST(DialogTest, RadioButtonsOfOneRunFormAGroup) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SampleDialog dialog(ui);
   ui.Play(dialog, [](Dialog& d) {
     d.Click(13);
@@ -125,7 +125,7 @@ TEST(DialogTest, RadioButtonsOfOneRunFormAGroup) {
 }
 
 TEST(DialogTest, DisabledControlsIgnoreTheUser) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SampleDialog dialog(ui);
   ui.Play(dialog, [](Dialog& d) {
     d.Edit(11).SetEnabled(false);
@@ -140,7 +140,7 @@ TEST(DialogTest, DisabledControlsIgnoreTheUser) {
 }
 
 TEST(DialogTest, AFailedCommandIsReportedAndTheWindowStays) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectMessage(Sjis("ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。"), "TESSELIN", Buttons::Ok, Answer::Ok);
   ui.ExpectMessage(Sjis("ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。"), "TESSELIN", Buttons::Ok, Answer::Ok);
   SampleDialog dialog(ui);
@@ -154,7 +154,7 @@ TEST(DialogTest, AFailedCommandIsReportedAndTheWindowStays) {
 }
 
 TEST(DialogTest, AFailedMenuCommandHasTheMenuMessage) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectMessage(Sjis("ｺﾏﾝﾄﾞの実行に失敗しました。"), "TESSELIN", Buttons::Ok, Answer::Ok);
   SampleDialog dialog(ui);
   dialog.AddSystemMenuItem(16, "About");
@@ -166,7 +166,7 @@ TEST(DialogTest, AFailedMenuCommandHasTheMenuMessage) {
 }
 
 TEST(DialogTest, HelpAsksForTheDialogsTopicAndReportsAFailure) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   ui.ExpectHelp(HelpCommand::Context, 0x20000 + 900, false);
   ui.ExpectMessage(Sjis("ﾍﾙﾌﾟの起動に失敗しました。"), "TESSELIN", Buttons::Ok, Answer::Ok);
   SampleDialog dialog(ui);
@@ -177,7 +177,7 @@ TEST(DialogTest, HelpAsksForTheDialogsTopicAndReportsAFailure) {
 }
 
 TEST(DialogTest, SystemMenuItemsAndPlacementReachTheWindow) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SampleDialog dialog(ui);
   dialog.AddSystemMenuItem(16, "About");
   ui.Play(dialog, [&](Dialog& d) {
@@ -194,7 +194,7 @@ TEST(DialogTest, SystemMenuItemsAndPlacementReachTheWindow) {
 }
 
 TEST(ListBoxTest, SortedInsertionIgnoresCaseAndKeepsEqualItemsInOrder) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SampleDialog dialog(ui);
   ListBox& list = dialog.List(15);
   for (const char* s : {"beta", "Alpha", "BETA", "alpha", "Gamma", "ALPHA"}) list.Add(s);
@@ -204,7 +204,7 @@ TEST(ListBoxTest, SortedInsertionIgnoresCaseAndKeepsEqualItemsInOrder) {
 }
 
 TEST(ListBoxTest, SelectionFollowsInsertionsAndRemovals) {
-  ScriptedUi ui;
+  ScriptedServices ui;
   SampleDialog dialog(ui);
   ListBox& list = dialog.List(15);
   list.Insert(-1, "b", 2);

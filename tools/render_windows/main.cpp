@@ -2,7 +2,7 @@
 //   render_windows [output folder] [demo folder]
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise, maps drive C onto the demo folder
 // (which it only reads) and uses a settings file of its own, so nothing of yours is touched.
-// A new window is one more entry in Windows() below.
+// The windows are those of the one registry (src/app/window_registry.cpp).
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -15,95 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/about_dialog.h"
-#include "app/environment.h"
-#include "app/main_dialog.h"
-#include "app/settings.h"
-#include "app/terminal_ui.h"
-#include "forum/name_edit_dialog.h"
-#include "forum/patrol_mode_dialog.h"
-#include "mail/file_chooser_dialog.h"
-#include "platform/codec.h"
-#include "platform/dos_fs.h"
+#include "app/window_registry.h"
 #include "qt/dialog_window.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
-#include "script/forum_entry.h"
 #include "script/patrol_script.h"
-#include "table/path_settings_dialog.h"
 
 namespace tesselin {
 namespace {
-
-std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8).value_or(""); }
-
-struct Window {
-  const char* file;  // PNG name without extension
-  std::function<std::unique_ptr<ui::Dialog>(ui::Ui&, PatrolScript&)> make;
-};
-
-// The first entry of the script for which want holds, or nullptr.
-ForumEntry* FindEntry(PatrolScript& script, const std::function<bool(const ForumEntry&)>& want) {
-  for (size_t i = 0; i < script.EntryCount(); ++i)
-    if (want(*script.EntryAt(i))) return script.EntryAt(i);
-  return nullptr;
-}
-
-std::vector<Window> Windows() {
-  return {
-      {"100-about", [](ui::Ui& ui, PatrolScript& script) {
-         return std::make_unique<AboutDialog>(ui, script, script.lineLength ? script.lineLength : 72);
-       }},
-      {"102-main", [](ui::Ui& ui, PatrolScript& script) {
-         return std::make_unique<MainDialog>(ui, script, MainWindows{}, Environment{});
-       }},
-      {"131-name-edit", [](ui::Ui& ui, PatrolScript& script) {
-         auto dialog = std::make_unique<NameEditDialog>(ui);
-         dialog->name = "FSTAR";
-         dialog->description = Sjis("星空フォーラム");
-         if (ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.IsForum(); })) {
-           dialog->name = entry->name;
-           dialog->description = entry->label;
-         }
-         return dialog;
-       }},
-      {"131-name-edit-hp", [](ui::Ui& ui, PatrolScript& script) {
-         auto dialog = std::make_unique<NameEditDialog>(ui);
-         dialog->isHp = 1;
-         dialog->name = "KUMO7";
-         dialog->password = "SECRET";
-         dialog->description = Sjis("雲のホームページ");
-         if (ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.isHp != 0; })) {
-           std::string name = entry->name;
-           size_t colon = name.find_first_of(": \t");
-           dialog->name = name.substr(0, colon);
-           dialog->password = colon == std::string::npos ? "" : name.substr(colon + 1);
-           dialog->description = entry->label;
-         }
-         return dialog;
-       }},
-      {"136-file-chooser", [](ui::Ui& ui, PatrolScript&) {
-         auto dialog = std::make_unique<FileChooserDialog>(ui);
-         dialog->path = "C:\\V\\";
-         dialog->pattern = "*.*";
-         dialog->caption = Sjis("DEMO.TBL を変更");
-         return dialog;
-       }},
-      {"144-path-settings", [](ui::Ui& ui, PatrolScript& script) {
-         static TableSettings table;  // outlives the window
-         table = TableSettings(&script);
-         table.tablePath = "C:\\V\\DEMO.TBL";
-         table.EnsureTable(ui, {});
-         return std::make_unique<PathSettingsDialog>(ui, table, ChooseFile{});
-       }},
-      {"145-patrol-mode", [](ui::Ui& ui, PatrolScript&) {
-         auto dialog = std::make_unique<PatrolModeDialog>(ui);
-         dialog->mode = 3;
-         dialog->daysText = Sjis("月水金:3");
-         return dialog;
-       }},
-  };
-}
 
 // The window with a title bar drawn above it (offscreen windows have no frame).
 QImage Picture(qt::DialogWindow& window) {
@@ -125,30 +44,20 @@ QImage Picture(qt::DialogWindow& window) {
 int Render(const QString& outDir, const std::filesystem::path& demo) {
   QDir().mkpath(outDir);
   std::filesystem::path settings = std::filesystem::temp_directory_path() / "tesselin-render-windows.ini";
-  std::filesystem::remove(settings);
-  SetSettingsPath(settings);
-  platform::DriveMap drives;
-  drives.Set('C', demo);
-  platform::Dos().SetDriveMap(drives);
-  platform::Dos().ChangeDirectory("C:\\");
-
-  TerminalUi quiet(stderr);
   PatrolScript script;
-  Environment env;
-  env.ui = &quiet;
-  env.tablePath = "C:\\V\\DEMO.TBL";
-  env.writeSettings = false;
-  if (!LoadScript(script, env)) std::fprintf(stderr, "render_windows: the demo script did not load; windows show sample values\n");
+  if (!LoadDemoScript(demo, settings, script))
+    std::fprintf(stderr, "render_windows: the demo script did not load; windows show sample values\n");
 
   qt::QtUi ui;
+  ui::Services services{ui, {}};
   int failures = 0;
-  for (const Window& w : Windows()) {
-    std::unique_ptr<ui::Dialog> dialog = w.make(ui, script);
+  for (const RegisteredWindow& w : WindowRegistry()) {
+    std::unique_ptr<ui::Dialog> dialog = w.make(services, script);
     qt::DialogWindow window(*dialog, nullptr);
     window.Start();
     window.show();
     QApplication::processEvents();
-    QString file = outDir + "/" + w.file + ".png";
+    QString file = outDir + "/" + w.name + ".png";
     if (Picture(window).save(file)) {
       std::printf("%s\n", file.toLocal8Bit().constData());
     } else {

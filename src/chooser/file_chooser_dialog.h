@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "table/table_settings.h"
 #include "ui/dialog.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
@@ -17,7 +17,10 @@ class PatrolScript;
 
 class FileChooserDialog : public ui::Dialog {
  public:
-  explicit FileChooserDialog(ui::Ui& ui);
+  static constexpr int kResource = 136;
+  enum Id { kCurrentDir = 1028, kDirList = 1039, kFileList = 1040 };
+
+  explicit FileChooserDialog(ui::Services& services);
 
   // On entry the start directory, ending with "\"; on OK the result in capitals: file mode
   // directory + file name, directory mode the directory ending with "\".
@@ -46,6 +49,6 @@ class FileChooserDialog : public ui::Dialog {
 
 // Shows the chooser for a request of the table file check or another caller; the chosen
 // path, or nothing when cancelled.
-std::optional<std::string> ChooseFileInWindow(ui::Ui& ui, const FileChooserRequest& request);
+std::optional<std::string> ChooseFileInWindow(ui::Services& services, const ui::FileChooserRequest& request);
 
 }  // namespace tesselin

@@ -1,4 +1,4 @@
-#include "mail/file_chooser_dialog.h"
+#include "chooser/file_chooser_dialog.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,26 +9,25 @@
 namespace tesselin {
 namespace {
 
+using platform::Sjis;
 using ui::Kind;
+using F = FileChooserDialog;
 
-constexpr int kCurrentDir = 1028;
-constexpr int kDirList = 1039;
-constexpr int kFileList = 1040;
-
-const char* const kNoFile =
-    "\x83t\x83@\x83" "C\x83\x8B\x82\xCD\x91I\x91\xF0\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1";  // ファイルは選択されていません
-const char* const kChooserCaption = "\x83t\x83@\x83" "C\x83\x8B\x82\xCC\x91I\x91\xF0";  // ファイルの選択
+const std::string& ChooserCaption() {
+  static const std::string text = Sjis("ファイルの選択");
+  return text;
+}
 
 ui::Layout MakeLayout() {
-  ui::Layout layout{136, kChooserCaption, 204, 150, {}};
+  ui::Layout layout{F::kResource, ChooserCaption(), 204, 150, {}};
   auto& c = layout.controls;
-  c.push_back({Kind::Label, kCurrentDir, "", {8, 6, 188, 10}});
+  c.push_back({Kind::Label, F::kCurrentDir, "", {8, 6, 188, 10}});
   c.push_back({Kind::Label, ui::kNoId, "Dir(&D)", {8, 20, 80, 8}});
-  c.push_back({Kind::ListBox, kDirList, "", {8, 30, 88, 94}});
+  c.push_back({Kind::ListBox, F::kDirList, "", {8, 30, 88, 94}});
   c.push_back({Kind::Label, ui::kNoId, "Files(&F)", {106, 20, 80, 8}});
-  c.push_back({Kind::ListBox, kFileList, "", {106, 30, 90, 94}});
-  c.push_back({Kind::DefaultButton, ui::kIdOk, "\x8C\x88\x92\xE8(&X)" /* 決定(&X) */, {48, 130, 48, 14}});
-  c.push_back({Kind::Button, ui::kIdCancel, "\x92\x86\x8E~(&C)" /* 中止(&C) */, {108, 130, 48, 14}});
+  c.push_back({Kind::ListBox, F::kFileList, "", {106, 30, 90, 94}});
+  c.push_back({Kind::DefaultButton, ui::kIdOk, Sjis("決定(&X)"), {48, 130, 48, 14}});
+  c.push_back({Kind::Button, ui::kIdCancel, Sjis("中止(&C)"), {108, 130, 48, 14}});
   return layout;
 }
 
@@ -64,7 +63,7 @@ const ui::Layout& FileChooserDialog::Layout() {
   return layout;
 }
 
-FileChooserDialog::FileChooserDialog(ui::Ui& ui) : Dialog(ui, Layout()) {
+FileChooserDialog::FileChooserDialog(ui::Services& services) : Dialog(services, Layout()) {
   On(kDirList, ui::Notification::DoubleClicked, [this] { EnterSelected(); });
   On(kFileList, ui::Notification::DoubleClicked, [this] { OnOK(); });
 }
@@ -133,7 +132,7 @@ void FileChooserDialog::EnterSelected() {
 void FileChooserDialog::OnOK() {
   ui::ListBox& files = List(kFileList);
   if (!directoryMode && files.Current() < 0) {
-    Message(kNoFile, kChooserCaption, ui::Buttons::Ok);
+    Message(Sjis("ファイルは選択されていません"), ChooserCaption(), ui::Buttons::Ok);
     return;
   }
   std::string result = WithBackslash(Static(kCurrentDir).Text());
@@ -142,8 +141,8 @@ void FileChooserDialog::OnOK() {
   EndDialog(ui::Result::Ok);
 }
 
-std::optional<std::string> ChooseFileInWindow(ui::Ui& ui, const FileChooserRequest& request) {
-  FileChooserDialog chooser(ui);
+std::optional<std::string> ChooseFileInWindow(ui::Services& services, const ui::FileChooserRequest& request) {
+  FileChooserDialog chooser(services);
   chooser.path = request.startDir;
   chooser.caption = request.caption;
   chooser.pattern = request.pattern.empty() ? std::string("*.*") : request.pattern;

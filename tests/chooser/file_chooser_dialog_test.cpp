@@ -1,4 +1,4 @@
-#include "mail/file_chooser_dialog.h"
+#include "chooser/file_chooser_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace tesselin {
 namespace {
 
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
 
@@ -38,7 +38,7 @@ class FileChooserTest : public ::testing::Test {
   }
 
   World world_;
-  ScriptedUi ui_;
+  ScriptedServices ui_;
 };
 
 TEST_F(FileChooserTest, ListsSubfoldersDrivesAndMatchingFilesInCapitals) {
@@ -131,7 +131,7 @@ TEST_F(FileChooserTest, OnlyRegularFilesAreListedAndHiddenOnesNot) {
 }
 
 TEST_F(FileChooserTest, AnswersTheTableFilesRequest) {
-  FileChooserRequest request;
+  ui::FileChooserRequest request;
   request.startDir = "C:\\DATA\\";
   request.pattern = "*.TBL";
   ui_.ExpectDialog<FileChooserDialog>([](FileChooserDialog& d) {
