@@ -63,8 +63,8 @@ const ui::Layout& BbsDialog::Layout() {
   return layout;
 }
 
-BbsDialog::BbsDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, EditPatrolMode editPatrolMode)
-    : Dialog(ui, Layout()), entry_(entry), script_(script), editPatrolMode_(std::move(editPatrolMode)) {
+BbsDialog::BbsDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, EditPatrolMode editPatrolMode)
+    : Dialog(services, Layout()), entry_(entry), script_(script), editPatrolMode_(std::move(editPatrolMode)) {
   OnClicked(kNewPost, [this] { NewPost(); });
   OnClicked(kEditPost, [this] { EditPost(); });
   On(kList, ui::Notification::DoubleClicked, [this] { EditPost(); });
@@ -117,7 +117,7 @@ void BbsDialog::PatrolState() {
   if (!editPatrolMode_) return;
   int16_t mode = patrolMode;
   std::string days = weekDays;
-  if (!editPatrolMode_(GetUi(), script_, mode, days)) return;
+  if (!editPatrolMode_(GetServices(), script_, mode, days)) return;
   patrolMode = mode;
   weekDays = days;
   PatrolStateText(patrolMode, &weekDays, stateText);
@@ -126,7 +126,7 @@ void BbsDialog::PatrolState() {
 }
 
 std::optional<BbsPost> BbsDialog::RunEditor(const BbsPost& post) {
-  BbsPostDialog editor(GetUi());
+  BbsPostDialog editor(GetServices());
   editor.lineLength = script_.lineLength;
   editor.editFont = script_.editFont;
   editor.SetPost(post);

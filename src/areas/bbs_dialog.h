@@ -35,9 +35,9 @@ class BbsDialog : public ui::Dialog {
     kEditPost = 1094,
   };
   // The patrol days window: shows mode and days, true on OK with both taken back.
-  using EditPatrolMode = std::function<bool(ui::Ui&, PatrolScript&, int16_t& mode, std::string& days)>;
+  using EditPatrolMode = std::function<bool(ui::Services&, PatrolScript&, int16_t& mode, std::string& days)>;
 
-  BbsDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, EditPatrolMode editPatrolMode);
+  BbsDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, EditPatrolMode editPatrolMode);
 
   // The window's copies of the entry's values.
   std::string annItems, bulItems, rcItems, rtnItems, mdnItems, rdItems;

@@ -36,7 +36,8 @@ const ui::Layout& BbsPostDialog::Layout() {
   return layout;
 }
 
-BbsPostDialog::BbsPostDialog(ui::Ui& ui) : MessageEditorDialog(ui, Layout(), {kNumber, kTitle, kKey}, kBody) {}
+BbsPostDialog::BbsPostDialog(ui::Services& services)
+    : MessageEditorDialog(services, Layout(), {kNumber, kTitle, kKey}, kBody) {}
 
 void BbsPostDialog::SetPost(const BbsPost& post) {
   boardNumber = post.boardNumber;

@@ -15,7 +15,7 @@ class BbsPostDialog : public MessageEditorDialog {
   static constexpr size_t kMaxTitle = 40;
   static constexpr size_t kMaxKey = 20;
 
-  explicit BbsPostDialog(ui::Ui& ui);
+  explicit BbsPostDialog(ui::Services& services);
 
   // The post shown and, on OK, the post confirmed (the body lines are the base's).
   int boardNumber = 1;

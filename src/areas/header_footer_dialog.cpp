@@ -35,7 +35,8 @@ const ui::Layout& HeaderFooterDialog::Layout() {
   return layout;
 }
 
-HeaderFooterDialog::HeaderFooterDialog(ui::Ui& ui, PatrolScript& script) : Dialog(ui, Layout()), script_(script) {}
+HeaderFooterDialog::HeaderFooterDialog(ui::Services& services, PatrolScript& script)
+    : Dialog(services, Layout()), script_(script) {}
 
 void HeaderFooterDialog::OnInitDialog() {
   Edit(kHeader).SetText(JoinScriptLines(script_.headerLines));

@@ -16,7 +16,7 @@ class HeaderFooterDialog : public ui::Dialog {
   static constexpr int kResource = 148;
   enum Id { kHeader = 5, kFooter = 1032 };
 
-  HeaderFooterDialog(ui::Ui& ui, PatrolScript& script);
+  HeaderFooterDialog(ui::Services& services, PatrolScript& script);
 
   static const ui::Layout& Layout();
 

@@ -43,9 +43,9 @@ const ui::Layout& TopMenuDialog::Layout() {
   return layout;
 }
 
-TopMenuDialog::TopMenuDialog(ui::Ui& ui, PatrolScript& script) : Dialog(ui, Layout()), script_(script) {
+TopMenuDialog::TopMenuDialog(ui::Services& services, PatrolScript& script) : Dialog(services, Layout()), script_(script) {
   OnClicked(kModeLine, [this] { ModeLineClicked(); });
-  OnClicked(kHeaderFooter, [this] { HeaderFooterDialog(GetUi(), script_).DoModal(); });
+  OnClicked(kHeaderFooter, [this] { HeaderFooterDialog(GetServices(), script_).DoModal(); });
 }
 
 void TopMenuDialog::Exchange(ui::DataExchange& dx) {

@@ -27,7 +27,7 @@ class TopMenuDialog : public ui::Dialog {
   };
 
   // The script is only handed on to the header and footer window.
-  TopMenuDialog(ui::Ui& ui, PatrolScript& script);
+  TopMenuDialog(ui::Services& services, PatrolScript& script);
 
   // The nine values; the caller fills them and takes them back on OK.
   int16_t modeLine = 0, ctrlOn = 0, readByNumber = 0, pageOn = 0, menuOn = 0;

@@ -73,8 +73,8 @@ const std::string& CopyFailedName() {
   return name;
 }
 
-UploadEditDialog::UploadEditDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile)
-    : Dialog(ui, Layout()), entry_(entry), script_(script), forumDir_(script.forumDir), chooseFile_(std::move(chooseFile)) {
+UploadEditDialog::UploadEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : Dialog(services, Layout()), entry_(entry), script_(script), forumDir_(script.forumDir) {
   OnClicked(kChooseBody, [this] { ChooseBody(); });
   OnClicked(kChooseNotes, [this] { ChooseNotes(); });
 }
@@ -108,8 +108,8 @@ void UploadEditDialog::ChooseNotes() {
 }
 
 bool UploadEditDialog::ChooseInto(std::string caption, std::string& field) {
-  if (!chooseFile_) return false;
-  std::optional<std::string> chosen = chooseFile_(FileChooserRequest{std::move(caption), forumDir_, "*.*", false, &script_});
+  std::optional<std::string> chosen =
+      GetServices().Choose(ui::FileChooserRequest{std::move(caption), forumDir_, "*.*", false, &script_});
   if (!chosen) return false;
   std::string name = platform::SplitDosPath(*chosen).second;
   if (!IsPlainFileName(name)) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "areas/upload_list.h"
-#include "table/table_settings.h"
 #include "ui/dialog.h"
+#include "ui/services.h"
 
 namespace tesselin {
 
@@ -27,7 +27,7 @@ class UploadEditDialog : public ui::Dialog {
   static constexpr size_t kMaxTitle = 122;
   static constexpr size_t kMaxKeys = 123;
 
-  UploadEditDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile);
+  UploadEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   UploadItem item;
   // Writes the confirmed upload; false when that failed (it has told the user), and the
@@ -53,7 +53,6 @@ class UploadEditDialog : public ui::Dialog {
   ForumEntry& entry_;
   PatrolScript& script_;
   std::string forumDir_;
-  ChooseFile chooseFile_;
 };
 
 // The name a failed copy leaves in the editor.

@@ -40,8 +40,8 @@ const ui::Layout& UploadListDialog::Layout() {
   return layout;
 }
 
-UploadListDialog::UploadListDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile)
-    : Dialog(ui, Layout()), entry_(entry), script_(script), list_(script, entry), chooseFile_(std::move(chooseFile)) {
+UploadListDialog::UploadListDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : Dialog(services, Layout()), entry_(entry), script_(script), list_(script, entry) {
   OnClicked(kNew, [this] { NewUpload(); });
   OnClicked(kEdit, [this] { EditUpload(); });
   On(kList, ui::Notification::DoubleClicked, [this] { EditUpload(); });
@@ -75,7 +75,7 @@ void UploadListDialog::DeleteUpload() {
 }
 
 void UploadListDialog::RunEditor(int k, UploadItem item) {
-  UploadEditDialog editor(GetUi(), entry_, script_, chooseFile_);
+  UploadEditDialog editor(GetServices(), entry_, script_);
   editor.item = std::move(item);
   editor.save = [this, k](const UploadItem& edited) { return Write(k, &edited); };
   editor.DoModal();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "areas/upload_list.h"
-#include "table/table_settings.h"
 #include "ui/dialog.h"
 
 namespace tesselin {
@@ -15,7 +14,7 @@ class UploadListDialog : public ui::Dialog {
   static constexpr int kResource = 141;
   enum Id { kList = 1025, kNew = 1031, kDelete = 1032, kEdit = 1033 };
 
-  UploadListDialog(ui::Ui& ui, ForumEntry& entry, PatrolScript& script, ChooseFile chooseFile);
+  UploadListDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   const UploadList& File() const { return list_; }
   ui::ListBox& Titles() const { return List(kList); }
@@ -38,7 +37,6 @@ class UploadListDialog : public ui::Dialog {
   ForumEntry& entry_;
   PatrolScript& script_;
   UploadList list_;
-  ChooseFile chooseFile_;
 };
 
 }  // namespace tesselin

@@ -15,7 +15,7 @@ namespace {
 
 using platform::faults::Op;
 using testing::CrLf;
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using B = BbsDialog;
 using P = BbsPostDialog;
@@ -31,7 +31,7 @@ std::string Post(const std::string& title, const std::string& key = "K", std::in
 class BbsDialogTest : public ::testing::Test {
  protected:
   testing::World world;
-  ScriptedUi ui;
+  ScriptedServices ui;
   PatrolScript script;
   ForumEntry entry;
   B::EditPatrolMode editPatrolMode;
@@ -276,7 +276,7 @@ TEST_F(BbsDialogTest, AFailedWriteIsToldAndLeavesTheList) {
 TEST_F(BbsDialogTest, OkWritesTheTextsAndTheScheduleIntoTheEntryAndCancelDoesNot) {
   int16_t shownMode = -1;
   std::string shownDays;
-  editPatrolMode = [&](ui::Ui&, PatrolScript&, int16_t& mode, std::string& days) {
+  editPatrolMode = [&](ui::Services&, PatrolScript&, int16_t& mode, std::string& days) {
     shownMode = mode;
     shownDays = days;
     mode = kPatrolWeekDays;

@@ -17,7 +17,7 @@ namespace {
 
 using platform::faults::Op;
 using testing::CrLf;
-using testing::ScriptedUi;
+using testing::ScriptedServices;
 using testing::Sjis;
 using E = UploadEditDialog;
 using L = UploadListDialog;
@@ -33,22 +33,23 @@ std::string Block(int number, const std::string& title, const std::string& body 
 class UploadListDialogTest : public ::testing::Test {
  protected:
   testing::World world;
-  ScriptedUi ui;
+  ScriptedServices ui;
   PatrolScript script;
   ForumEntry entry;
   // The files the chooser gives, in turn; nothing stands for a cancelled choice.
   std::deque<std::optional<std::string>> chosen;
-  std::vector<FileChooserRequest> requests;
+  std::vector<ui::FileChooserRequest> requests;
 
   void SetUp() override {
     script.forumDir = "C:\\V\\FORUM\\";
     entry.name = "FSTAR";
     entry.label = Sjis("星の会議室");
     world.MakeDir("C:\\V\\FORUM");
+    ui.SetChooser(Chooser());
   }
 
-  ChooseFile Chooser() {
-    return [this](const FileChooserRequest& request) -> std::optional<std::string> {
+  ui::ChooseFile Chooser() {
+    return [this](const ui::FileChooserRequest& request) -> std::optional<std::string> {
       requests.push_back(request);
       if (chosen.empty()) {
         ADD_FAILURE() << "unexpected file choice";
@@ -61,7 +62,7 @@ class UploadListDialogTest : public ::testing::Test {
   }
 
   void Run(std::function<void(L&)> play) {
-    L dialog(ui, entry, script, Chooser());
+    L dialog(ui, entry, script);
     ui.Play<L>(dialog, [&](L& d) {
       play(d);
       if (!d.Ended()) d.Click(ui::kIdCancel);
