@@ -1,8 +1,12 @@
 #include "app/program_windows.h"
 
 #include "app/about_dialog.h"
+#include "areas/bbs_dialog.h"
+#include "areas/top_menu_dialog.h"
+#include "areas/upload_list_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "chooser/file_chooser_dialog.h"
+#include "forum/patrol_mode_dialog.h"
 
 namespace tesselin {
 namespace {
@@ -26,14 +30,59 @@ int ShowAbout(ui::Services& services, int lineLength, PatrolScript& script) {
   return dialog.lineLength;
 }
 
+bool EditPatrolMode(ui::Services& services, PatrolScript&, int16_t& mode, std::string& days) {
+  PatrolModeDialog dialog(services);
+  dialog.mode = mode;
+  dialog.daysText = days;
+  if (dialog.DoModal() != ui::Result::Ok) return false;
+  mode = dialog.mode;
+  days = dialog.daysText;
+  return true;
+}
+
+ui::Result EditBbs(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  BbsDialog dialog(services, entry, script, EditPatrolMode);
+  return dialog.DoModal();
+}
+
+bool ShowTopMenu(ui::Services& services, TopMenuValues& values, PatrolScript& script) {
+  TopMenuDialog dialog(services, script);
+  dialog.modeLine = values.modeLine;
+  dialog.ctrlOn = values.ctrlOn;
+  dialog.readByNumber = values.readByNumber;
+  dialog.pageOn = values.pageOn;
+  dialog.menuOn = values.menuOn;
+  dialog.news = values.news;
+  dialog.newsItems = values.newsItems;
+  dialog.bill = values.bill;
+  dialog.clock = values.clock;
+  if (dialog.DoModal() != ui::Result::Ok) return false;
+  values = {dialog.modeLine, dialog.bill,   dialog.ctrlOn,       dialog.menuOn, dialog.news,
+            dialog.newsItems, dialog.pageOn, dialog.readByNumber, dialog.clock};
+  return true;
+}
+
+void ShowUploads(ui::Services& services, PatrolScript& script, ForumEntry& entry) {
+  UploadListDialog dialog(services, entry, script);
+  dialog.DoModal();
+}
+
 }  // namespace
 
 MainWindows ProgramWindows() {
   MainWindows windows;
   windows.editName = EditName;
   windows.about = ShowAbout;
+  windows.editBbs = EditBbs;
+  windows.topMenu = ShowTopMenu;
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
   // top menu are set here as each of them is built.
+  return windows;
+}
+
+ForumWindows ForumProgramWindows() {
+  ForumWindows windows;
+  windows.uploads = ShowUploads;
   return windows;
 }
 
