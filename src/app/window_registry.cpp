@@ -8,6 +8,12 @@
 #include "app/main_dialog.h"
 #include "app/program_windows.h"
 #include "app/terminal_ui.h"
+#include "areas/bbs_dialog.h"
+#include "areas/bbs_post_dialog.h"
+#include "areas/header_footer_dialog.h"
+#include "areas/top_menu_dialog.h"
+#include "areas/upload_edit_dialog.h"
+#include "areas/upload_list_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "forum/patrol_mode_dialog.h"
@@ -108,6 +114,73 @@ std::unique_ptr<ui::Dialog> MakePatrolMode(ui::Services& services, PatrolScript&
   return dialog;
 }
 
+// The demo's forum with an upload list, or its first forum.
+ForumEntry& UploadForum(PatrolScript& script) {
+  static ForumEntry sample;
+  sample.name = "FSTAR";
+  sample.label = Sjis("星の会議室フォーラム");
+  ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FSTAR"; });
+  if (!entry) entry = FindEntry(script, [](const ForumEntry& e) { return e.IsForum(); });
+  return entry ? *entry : sample;
+}
+
+std::unique_ptr<ui::Dialog> MakeUploadList(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<UploadListDialog>(services, UploadForum(script), script);
+}
+
+std::unique_ptr<ui::Dialog> MakeUploadEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = UploadForum(script);
+  auto dialog = std::make_unique<UploadEditDialog>(services, forum, script);
+  if (!UploadList(script, forum).Load(0, dialog->item)) {
+    dialog->item = {2, Sjis("星図データ"), Sjis("星図 天体"), "STARMAP.LZH", "STARMAP.DOC"};
+  }
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeTopMenu(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<TopMenuDialog>(services, script);
+  dialog->modeLine = script.modeLine;
+  dialog->ctrlOn = script.ctrlOn;
+  dialog->readByNumber = script.readByNumber;
+  dialog->pageOn = script.pageOn;
+  dialog->menuOn = script.menuOn;
+  dialog->news = script.news;
+  dialog->newsItems = script.newsItems;
+  dialog->bill = script.bill;
+  dialog->clock = script.clock;
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeHeaderFooter(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<HeaderFooterDialog>(services, script);
+}
+
+ForumEntry& BbsEntry(PatrolScript& script) {
+  static ForumEntry sample;
+  sample.isBbs = 1;
+  sample.name = "BBS";
+  sample.label = Sjis("ＢＢＳ");
+  ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.isBbs != 0; });
+  return entry ? *entry : sample;
+}
+
+std::unique_ptr<ui::Dialog> MakeBbs(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<BbsDialog>(services, BbsEntry(script), script, BbsDialog::EditPatrolMode{});
+}
+
+std::unique_ptr<ui::Dialog> MakeBbsPost(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<BbsPostDialog>(services);
+  dialog->lineLength = script.lineLength ? script.lineLength : 72;
+  dialog->editFont = script.editFont;
+  BbsPostParser post;
+  if (BoardFile(script.patioHpDir, 1).ReadBlock(0, post) && post.titleSeen) {
+    dialog->SetPost({1, post.title, post.key, post.bodyLines});
+  } else {
+    dialog->SetPost({1, Sjis("自転車で行く星見"), Sjis("趣味"), {Sjis("郊外の丘まで自転車で出かけます。")}});
+  }
+  return dialog;
+}
+
 }  // namespace
 
 const std::vector<RegisteredWindow>& WindowRegistry() {
@@ -117,8 +190,14 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {NameEditDialog::kResource, "131-name-edit", MakeNameEdit},
       {NameEditDialog::kResource, "131-name-edit-hp", MakeNameEditHp},
       {FileChooserDialog::kResource, "136-file-chooser", MakeFileChooser},
+      {UploadListDialog::kResource, "141-upload-list", MakeUploadList},
+      {UploadEditDialog::kResource, "142-upload-edit", MakeUploadEdit},
+      {TopMenuDialog::kResource, "143-top-menu", MakeTopMenu},
       {PathSettingsDialog::kResource, "144-path-settings", MakePathSettings},
       {PatrolModeDialog::kResource, "145-patrol-mode", MakePatrolMode},
+      {HeaderFooterDialog::kResource, "148-header-footer", MakeHeaderFooter},
+      {BbsDialog::kResource, "152-bbs", MakeBbs},
+      {BbsPostDialog::kResource, "153-bbs-post", MakeBbsPost},
   };
   return windows;
 }
