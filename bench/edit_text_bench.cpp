@@ -26,6 +26,21 @@ void BM_MergeOneKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeOneKeystroke)->Arg(100)->Arg(4000)->Arg(32000);
 
+// The same keystroke as the body box hands it over: only the line it was typed in.
+void BM_MergeOneKeystrokeInItsLine(benchmark::State& state) {
+  const std::string bytes = Body(static_cast<size_t>(state.range(0)));
+  size_t lineStart = bytes.rfind("\r\n", bytes.size() / 2);
+  lineStart = lineStart == std::string::npos ? 0 : lineStart + 2;
+  size_t lineEnd = bytes.find("\r\n", lineStart);
+  if (lineEnd == std::string::npos) lineEnd = bytes.size();
+  size_t line = 0;
+  for (size_t at = bytes.find("\r\n"); at != std::string::npos && at < lineStart; at = bytes.find("\r\n", at + 2)) ++line;
+  const std::string typed = "x" + tesselin::ui::ShownText(bytes.substr(lineStart, lineEnd - lineStart));
+  for (auto _ : state) benchmark::DoNotOptimize(tesselin::ui::MergeLineEdit(bytes, line, line, typed));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_MergeOneKeystrokeInItsLine)->Arg(100)->Arg(4000)->Arg(32000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -64,7 +64,7 @@ SCRIPT = HEADER + [
     "\tTITLNEW",
     "\tGUE",
     "*-------",
-    "PATIO:PNIJI",
+    "PATIO:PNIJI:NIJI3",
     "*/ＰＡＴＩＯ 虹の広場",
     "\tRC:1:5",
     "\tRTN:1",
@@ -135,11 +135,12 @@ SAVED = HEADER + [
     "\tGUE",
     "\t@:WRI:KUMO7.NEW",
     "*-------",
-    "PATIO:PNIJI",
+    "PATIO:PNIJI:NIJI3",
     "*/ＰＡＴＩＯ 虹の広場",
     "\tRC:1:5",
     "\tRTN:1",
     "\tMRE",
+    "\t@:WRI:NIJI3.NEW",
     "*-------",
     "FSTAR",
     "*/星の会議室フォーラム",
@@ -201,7 +202,14 @@ def list_files(base):
         write(base, f"V/LIST/{forum}.LIB",
               ["番号 ライブラリ名           登録済"]
               + [f"{i:3d} {name:<20}{count:5d}" for i, (name, count) in enumerate(LIBRARIES[forum], 1)])
-    write(base, "V/LIST/MAIL.MES", [f"{'KVA01234':<20}ミナト", f"{'KVB55120':<20}星の会 ユキ"])
+    write(base, "V/LIST/MAIL.MES", [destination("KVB55120", "星の会 ユキ"), destination("KVA01234", "ミナト"),
+                                    destination("KVN-2026-0042-7788-12345", "北の観測所"), destination("kva00777", "")])
+
+
+def destination(number, note):
+    # The number padded to 20 bytes, or followed by one space when it is longer.
+    padded = number.ljust(20) if len(number.encode("cp932")) < 20 else number + " "
+    return padded + note
 
 
 def title_files(base):
@@ -225,14 +233,19 @@ def prepared_messages(base):
     write(base, "V/MAIL/MAIL.NEW", [
         "TO:KVA01234", "*@*ミナト", "SUB:星図のお礼", "FROM:ユキ",
         "星図のデータをありがとうございました。", "今夜さっそく使ってみます。", "/POST",
+        "TO:KVN-2026-0042-7788-12345", "*@*北の観測所", "TYPE:BIN", "FILE:NORTH.LZH", "TITL:北天の星図",
+        "SUB:星図を送ります", "FROM:ユキ", "ご依頼の北天の星図を添付します。", "/POST",
     ])
+    write(base, "V/FORUM/NORTH.LZH", ["北天の星図 (見本のデータ)"])
     write(base, "V/FORUM/FSTAR.M03", [
         "SUB:今夜の観測", "西の空に金星がよく見えました。", "雲が少なく、絶好の観測日和でした。", "/POST",
         "SUB:", "RE:1024", "同じ時刻に私も見ていました。", "/POST",
     ])
+    write(base, "V/FORUM/FSTAR.M01", ["SUB:はじめまして", "春から星を見始めました。", "よろしくお願いします。", "/POST"])
     write(base, "V/FORUM/FSTAR.SYM", ["SUB:登録のお願い", "観測記録の会議室に投稿したいので、", "登録をお願いします。", "/POST"])
     write(base, "V/FORUM/FMOON.BUL", ["SUB:古書交換会", "三月の古書交換会の案内です。", "/POST"])
     write(base, "V/PATIO/KUMO7.NEW", ["SUB:庭の花", "梅が咲き始めました。", "/POST"])
+    write(base, "V/PATIO/NIJI3.NEW", ["SUB:虹の写真", "RE:88", "夕立のあとに二重の虹が出ました。", "/POST"])
 
 
 def upload_block(number, title, body, keys, notes):

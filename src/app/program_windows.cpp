@@ -2,11 +2,18 @@
 
 #include "app/about_dialog.h"
 #include "areas/bbs_dialog.h"
+#include "areas/hp_dialog.h"
+#include "areas/patio_dialog.h"
 #include "areas/top_menu_dialog.h"
 #include "areas/upload_list_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "forum/patrol_mode_dialog.h"
+#include "mail/message_edit_dialog.h"
+#include "mail/message_list_dialog.h"
+#include "mail/post_edit_dialog.h"
+#include "mail/post_list_dialog.h"
+#include "mail/personal_mail_dialog.h"
 
 namespace tesselin {
 namespace {
@@ -40,6 +47,30 @@ bool EditPatrolMode(ui::Services& services, PatrolScript&, int16_t& mode, std::s
   return true;
 }
 
+bool EditPatioPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption, PostItem& post) {
+  PostEditDialog editor(services, entry, script);
+  editor.caption = caption;
+  editor.post = post;
+  if (editor.DoModal() != ui::Result::Ok) return false;
+  post = editor.post;
+  return true;
+}
+
+bool EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption,
+                MessageItem& message) {
+  MessageEditDialog editor(services, entry, script);
+  editor.caption = caption;
+  editor.message = message;
+  if (editor.DoModal() != ui::Result::Ok) return false;
+  message = editor.message;
+  return true;
+}
+
+ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  PersonalMailDialog dialog(services, entry, script);
+  return dialog.DoModal();
+}
+
 ui::Result EditBbs(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
   BbsDialog dialog(services, entry, script, EditPatrolMode);
   return dialog.DoModal();
@@ -62,27 +93,44 @@ bool ShowTopMenu(ui::Services& services, TopMenuValues& values, PatrolScript& sc
   return true;
 }
 
-void ShowUploads(ui::Services& services, PatrolScript& script, ForumEntry& entry) {
-  UploadListDialog dialog(services, entry, script);
-  dialog.DoModal();
+}  // namespace
+
+ForumWindows ForumProgramWindows() {
+  ForumWindows windows;
+  windows.messages = [](ui::Services& services, PatrolScript& script, ForumEntry& entry, bool bulletin) {
+    MessageListDialog dialog(services, script, entry, bulletin);
+    dialog.DoModal();
+  };
+  windows.posts = [](ui::Services& services, PatrolScript& script, ForumEntry& entry, int room) {
+    PostListDialog dialog(services, entry, script, room);
+    dialog.DoModal();
+  };
+  windows.uploads = [](ui::Services& services, PatrolScript& script, ForumEntry& entry) {
+    UploadListDialog dialog(services, entry, script);
+    dialog.DoModal();
+  };
+  return windows;
 }
 
-}  // namespace
+AreaWindows ProgramAreaWindows() { return {EditPatrolMode, EditPatioPost, EditHpPost}; }
 
 MainWindows ProgramWindows() {
   MainWindows windows;
   windows.editName = EditName;
   windows.about = ShowAbout;
+  windows.editHp = [](ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+    HpDialog dialog(services, entry, script, ProgramAreaWindows());
+    return dialog.DoModal();
+  };
+  windows.editPatio = [](ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+    PatioDialog dialog(services, entry, script, ProgramAreaWindows());
+    return dialog.DoModal();
+  };
+  windows.editMail = EditMail;
   windows.editBbs = EditBbs;
   windows.topMenu = ShowTopMenu;
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
   // top menu are set here as each of them is built.
-  return windows;
-}
-
-ForumWindows ForumProgramWindows() {
-  ForumWindows windows;
-  windows.uploads = ShowUploads;
   return windows;
 }
 

@@ -2,6 +2,7 @@
 // The program's own windows joined to the main window and to the start-up: the one place
 // where each window plugs in as it is built.
 #include "app/main_dialog.h"
+#include "areas/area_windows.h"
 #include "forum/forum_windows.h"
 #include "ui/services.h"
 
@@ -11,6 +12,8 @@ namespace tesselin {
 MainWindows ProgramWindows();
 // The windows the forum editor opens.
 ForumWindows ForumProgramWindows();
+// The windows the PATIO and HP windows open.
+AreaWindows ProgramAreaWindows();
 // The program's file chooser.
 ui::ChooseFile ProgramFileChooser(ui::Ui& ui);
 

@@ -11,12 +11,25 @@
 #include "areas/bbs_dialog.h"
 #include "areas/bbs_post_dialog.h"
 #include "areas/header_footer_dialog.h"
+#include "areas/hp_dialog.h"
+#include "areas/patio_dialog.h"
 #include "areas/top_menu_dialog.h"
 #include "areas/upload_edit_dialog.h"
 #include "areas/upload_list_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "forum/patrol_mode_dialog.h"
+#include "mail/meeting_rooms.h"
+#include "mail/message_edit_dialog.h"
+#include "mail/message_list_dialog.h"
+#include "mail/post_edit_dialog.h"
+#include "mail/post_list_dialog.h"
+#include "mail/destination_chooser_dialog.h"
+#include "mail/destination_edit_dialog.h"
+#include "mail/destination_list.h"
+#include "mail/mail_edit_dialog.h"
+#include "mail/mail_item.h"
+#include "mail/personal_mail_dialog.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "settings/settings.h"
@@ -95,6 +108,48 @@ std::unique_ptr<ui::Dialog> MakeNameEditHp(ui::Services& services, PatrolScript&
   return dialog;
 }
 
+// The personal-mail entry of the demo (a sample one when the demo did not load).
+ForumEntry& DemoMailEntry(PatrolScript& script) {
+  if (ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.isMail != 0; })) return *entry;
+  static ForumEntry sample;
+  sample.isMail = 1;
+  sample.name = "MAIL";
+  sample.label = Sjis("個人メール");
+  return sample;
+}
+
+std::vector<std::string> DemoDestinations(PatrolScript& script) {
+  std::vector<std::string> lines = ReadDestinationFile(DestinationFilePath(script, DemoMailEntry(script)));
+  if (lines.empty()) lines.push_back(DestinationLine("KVA01234", Sjis("ミナト")));
+  return lines;
+}
+
+std::unique_ptr<ui::Dialog> MakePersonalMail(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PersonalMailDialog>(services, DemoMailEntry(script), script);
+}
+
+std::unique_ptr<ui::Dialog> MakeDestinationEdit(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<DestinationEditDialog>(services);
+  Destination first = SplitDestinationLine(DemoDestinations(script).front());
+  dialog->number = first.number;
+  dialog->note = first.note;
+  return dialog;
+}
+
+// The demo's mail with an attached file.
+std::unique_ptr<ui::Dialog> MakeMailEdit(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<MailEditDialog>(services, DemoMailEntry(script), script, DemoDestinations(script));
+  MailParser parser;
+  if (MessageFile(MailFilePath(script)).ReadBlock(1, parser)) dialog->mail = parser.Mail();
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeDestinationChooser(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<DestinationChooserDialog>(services, DemoMailEntry(script), DemoDestinations(script));
+  dialog->destination = "KVA";
+  return dialog;
+}
+
 std::unique_ptr<ui::Dialog> MakeFileChooser(ui::Services& services, PatrolScript& script) {
   auto dialog = std::make_unique<FileChooserDialog>(services);
   dialog->path = script.scriptDir.empty() ? std::string("C:\\") : script.scriptDir;
@@ -114,26 +169,82 @@ std::unique_ptr<ui::Dialog> MakePatrolMode(ui::Services& services, PatrolScript&
   return dialog;
 }
 
-// The demo's forum with an upload list, or its first forum.
-ForumEntry& UploadForum(PatrolScript& script) {
-  static ForumEntry sample;
-  sample.name = "FSTAR";
-  sample.label = Sjis("星の会議室フォーラム");
-  ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FSTAR"; });
-  if (!entry) entry = FindEntry(script, [](const ForumEntry& e) { return e.IsForum(); });
-  return entry ? *entry : sample;
+// The demo's entries the windows of prepared messages show; a made-up one when the demo
+// lacks it, so that a window is always made.
+ForumEntry& DemoEntry(PatrolScript& script, const std::function<bool(const ForumEntry&)>& want,
+                      const char* name, const char* label) {
+  if (ForumEntry* entry = FindEntry(script, want)) return *entry;
+  static std::vector<std::unique_ptr<ForumEntry>> madeUp;
+  madeUp.push_back(std::make_unique<ForumEntry>());
+  madeUp.back()->name = name;
+  madeUp.back()->label = Sjis(label);
+  return *madeUp.back();
+}
+ForumEntry& DemoForum(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FSTAR"; }, "FSTAR",
+                   "星の会議室フォーラム");
+}
+ForumEntry& DemoBulletinForum(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FMOON"; }, "FMOON",
+                   "月の図書館フォーラム");
+}
+ForumEntry& DemoHp(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.isHp != 0; }, "HSORA:KUMO7", "ＨＰ そらの庭");
+}
+ForumEntry& DemoPatio(PatrolScript& script) {
+  return DemoEntry(script, [](const ForumEntry& e) { return e.isPatio != 0; }, "PNIJI:NIJI3", "ＰＡＴＩＯ 虹の広場");
+}
+
+std::unique_ptr<ui::Dialog> MakeMessageEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<MessageEditDialog>(services, forum, script);
+  MessageParser parser;
+  if (MessageFile(ForumMessagePath(script, forum, false)).ReadBlock(0, parser)) dialog->message = parser.Item();
+  dialog->caption = forum.label + " [" + forum.name + Sjis("] のシスオペ宛メール");
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeSysopMail(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<MessageListDialog>(services, script, DemoForum(script), false);
+}
+
+std::unique_ptr<ui::Dialog> MakeBulletinBoard(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<MessageListDialog>(services, script, DemoBulletinForum(script), true);
+}
+
+constexpr int kDemoRoom = 3;
+
+std::unique_ptr<ui::Dialog> MakePostList(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PostListDialog>(services, DemoForum(script), script, kDemoRoom);
+}
+
+std::unique_ptr<ui::Dialog> MakePostEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<PostEditDialog>(services, forum, script);
+  PostParser parser;
+  if (MessageFile(PostFilePath(script, forum, kDemoRoom)).ReadBlock(1, parser)) dialog->post = parser.Item();
+  for (const MeetingRoom& room : ReadMeetingRooms(MeetingRoomListPath(script, forum)))
+    if (room.number == kDemoRoom) dialog->roomText = room.line;
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeHp(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<HpDialog>(services, DemoHp(script), script, ProgramAreaWindows());
+}
+
+std::unique_ptr<ui::Dialog> MakePatio(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<PatioDialog>(services, DemoPatio(script), script, ProgramAreaWindows());
 }
 
 std::unique_ptr<ui::Dialog> MakeUploadList(ui::Services& services, PatrolScript& script) {
-  return std::make_unique<UploadListDialog>(services, UploadForum(script), script);
+  return std::make_unique<UploadListDialog>(services, DemoForum(script), script);
 }
 
 std::unique_ptr<ui::Dialog> MakeUploadEdit(ui::Services& services, PatrolScript& script) {
-  ForumEntry& forum = UploadForum(script);
+  ForumEntry& forum = DemoForum(script);
   auto dialog = std::make_unique<UploadEditDialog>(services, forum, script);
-  if (!UploadList(script, forum).Load(0, dialog->item)) {
+  if (!UploadList(script, forum).Load(0, dialog->item))
     dialog->item = {2, Sjis("星図データ"), Sjis("星図 天体"), "STARMAP.LZH", "STARMAP.DOC"};
-  }
   return dialog;
 }
 
@@ -155,17 +266,10 @@ std::unique_ptr<ui::Dialog> MakeHeaderFooter(ui::Services& services, PatrolScrip
   return std::make_unique<HeaderFooterDialog>(services, script);
 }
 
-ForumEntry& BbsEntry(PatrolScript& script) {
-  static ForumEntry sample;
-  sample.isBbs = 1;
-  sample.name = "BBS";
-  sample.label = Sjis("ＢＢＳ");
-  ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.isBbs != 0; });
-  return entry ? *entry : sample;
-}
-
 std::unique_ptr<ui::Dialog> MakeBbs(ui::Services& services, PatrolScript& script) {
-  return std::make_unique<BbsDialog>(services, BbsEntry(script), script, BbsDialog::EditPatrolMode{});
+  ForumEntry& bbs = DemoEntry(script, [](const ForumEntry& e) { return e.isBbs != 0; }, "BBS", "ＢＢＳ");
+  bbs.isBbs = 1;
+  return std::make_unique<BbsDialog>(services, bbs, script, BbsDialog::EditPatrolMode{});
 }
 
 std::unique_ptr<ui::Dialog> MakeBbsPost(ui::Services& services, PatrolScript& script) {
@@ -173,11 +277,10 @@ std::unique_ptr<ui::Dialog> MakeBbsPost(ui::Services& services, PatrolScript& sc
   dialog->lineLength = script.lineLength ? script.lineLength : 72;
   dialog->editFont = script.editFont;
   BbsPostParser post;
-  if (BoardFile(script.patioHpDir, 1).ReadBlock(0, post) && post.titleSeen) {
+  if (BoardFile(script.patioHpDir, 1).ReadBlock(0, post) && post.titleSeen)
     dialog->SetPost({1, post.title, post.key, post.bodyLines});
-  } else {
+  else
     dialog->SetPost({1, Sjis("自転車で行く星見"), Sjis("趣味"), {Sjis("郊外の丘まで自転車で出かけます。")}});
-  }
   return dialog;
 }
 
@@ -189,12 +292,23 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {MainDialog::kResource, "102-main", MakeMain},
       {NameEditDialog::kResource, "131-name-edit", MakeNameEdit},
       {NameEditDialog::kResource, "131-name-edit-hp", MakeNameEditHp},
+      {PersonalMailDialog::kResource, "132-personal-mail", MakePersonalMail},
+      {DestinationEditDialog::kResource, "133-destination-edit", MakeDestinationEdit},
+      {MailEditDialog::kResource, "134-mail-edit", MakeMailEdit},
+      {DestinationChooserDialog::kResource, "135-destination-chooser", MakeDestinationChooser},
       {FileChooserDialog::kResource, "136-file-chooser", MakeFileChooser},
+      {MessageEditDialog::kResource, "137-message-edit", MakeMessageEdit},
+      {MessageListDialog::kResource, "138-message-list-sysop", MakeSysopMail},
+      {MessageListDialog::kResource, "138-message-list-bulletin", MakeBulletinBoard},
+      {PostListDialog::kResource, "139-post-list", MakePostList},
+      {PostEditDialog::kResource, "140-post-edit", MakePostEdit},
       {UploadListDialog::kResource, "141-upload-list", MakeUploadList},
       {UploadEditDialog::kResource, "142-upload-edit", MakeUploadEdit},
       {TopMenuDialog::kResource, "143-top-menu", MakeTopMenu},
       {PathSettingsDialog::kResource, "144-path-settings", MakePathSettings},
       {PatrolModeDialog::kResource, "145-patrol-mode", MakePatrolMode},
+      {HpDialog::kResource, "146-hp", MakeHp},
+      {PatioDialog::kResource, "147-patio", MakePatio},
       {HeaderFooterDialog::kResource, "148-header-footer", MakeHeaderFooter},
       {BbsDialog::kResource, "152-bbs", MakeBbs},
       {BbsPostDialog::kResource, "153-bbs-post", MakeBbsPost},

@@ -101,6 +101,7 @@ QString BodyBox::HardText() const {
 }
 
 void BodyBox::SetHardText(const QString& text) {
+  syncedBlocks_ = -1;  // the model may not hold this text: the next edit is merged whole
   QString hard = text;
   hard.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   hard.remove(kSoftBreak);
@@ -140,6 +141,7 @@ void BodyBox::Refresh() {
   }
   QString shown = QString::fromUtf8(ui::ShownText(model.Text()));
   if (shown != QString(HardText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))) SetHardText(shown);
+  syncedBlocks_ = document()->blockCount();
 }
 
 void BodyBox::NoteChange(int position, int, int added) {
@@ -156,7 +158,7 @@ void BodyBox::TextChanged() {
   int from = dirtyFrom_, to = dirtyTo_;
   dirtyFrom_ = dirtyTo_ = -1;
   Rewrap(from, to);
-  SendToModel();
+  SendToModel(from, to);
 }
 
 void BodyBox::Rewrap(int firstBlock, int lastBlock) {
@@ -201,16 +203,36 @@ void BodyBox::Rewrap(int firstBlock, int lastBlock) {
   rewrapping_ = false;
 }
 
-void BodyBox::SendToModel() {
+QString BodyBox::HardLines(int firstBlock, int lastBlock) const {
+  QStringList lines;
+  QTextBlock block = document()->findBlockByNumber(firstBlock);
+  for (int n = firstBlock; n <= lastBlock && block.isValid(); ++n, block = block.next())
+    lines << WithoutSoftBreaks(block.text());
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+ui::MergedEdit BodyBox::MergeTouchedLines(const std::string& bytes, int firstBlock, int lastBlock) const {
+  // The lines after the touched ones are as they were, so the old text had its touched lines
+  // from firstBlock to lastBlock less the lines the edit added.
+  const int oldLast = lastBlock - (document()->blockCount() - syncedBlocks_);
+  if (syncedBlocks_ > 0 && firstBlock >= 0 && oldLast >= firstBlock) {
+    ui::MergedEdit merged = ui::MergeLineEdit(bytes, static_cast<size_t>(firstBlock), static_cast<size_t>(oldLast),
+                                              HardLines(firstBlock, lastBlock).toStdString());
+    if (merged.bytes || !merged.refused.empty()) return merged;
+  }
+  return ui::MergeEdit(bytes, HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
+}
+
+void BodyBox::SendToModel(int firstBlock, int lastBlock) {
   if (!dialog_) return;
   ui::EditBox& model = dialog_->Edit(id_);
-  QString typed = HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  ui::MergedEdit merged = ui::MergeEdit(model.Text(), typed.toStdString());
+  ui::MergedEdit merged = MergeTouchedLines(model.Text(), firstBlock, lastBlock);
   if (!merged.bytes) {
     Refresh();
     RefuseCharacter(window(), merged.refused);
     return;
   }
+  syncedBlocks_ = document()->blockCount();
   if (*merged.bytes == model.Text()) return;
   sending_ = true;
   dialog_->Type(id_, *merged.bytes);

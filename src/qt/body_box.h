@@ -6,6 +6,9 @@
 // any QPlainTextEdit.
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <string>
+
+#include "ui/edit_text.h"
 
 namespace tesselin::ui {
 class Dialog;
@@ -47,7 +50,11 @@ class BodyBox : public QPlainTextEdit {
   void NoteChange(int position, int removed, int added);
   void TextChanged();
   void Rewrap(int firstBlock, int lastBlock);
-  void SendToModel();
+  // Hands the edit to the model; only the hard lines firstBlock to lastBlock were touched.
+  void SendToModel(int firstBlock, int lastBlock);
+  ui::MergedEdit MergeTouchedLines(const std::string& bytes, int firstBlock, int lastBlock) const;
+  // The hard lines firstBlock to lastBlock, joined by CR LF.
+  QString HardLines(int firstBlock, int lastBlock) const;
   void UseColumns(int columns);
   int ColumnsThatFit() const;
 
@@ -56,6 +63,7 @@ class BodyBox : public QPlainTextEdit {
   bool rewrapping_ = false;
   bool sending_ = false;
   int dirtyFrom_ = -1, dirtyTo_ = -1;  // block numbers touched since the last rewrap
+  int syncedBlocks_ = -1;  // the box's line count when it last agreed with the model
   ui::Dialog* dialog_ = nullptr;
   int id_ = 0;
 };

@@ -67,6 +67,22 @@ std::string FirstRefused(std::string_view utf8) {
   return {};
 }
 
+// The byte offset where the line after the one that begins at `start` begins (lines end at
+// CR LF, CR or LF), or npos when that line is the last. A Shift-JIS second byte is never CR
+// or LF.
+size_t LineEnd(std::string_view bytes, size_t start) {
+  const char* p = bytes.data();
+  size_t i = start;
+  while (i < bytes.size() && p[i] != '\n' && p[i] != '\r') ++i;
+  return i;
+}
+
+size_t NextLine(std::string_view bytes, size_t start) {
+  size_t end = LineEnd(bytes, start);
+  if (end == bytes.size()) return std::string_view::npos;
+  return end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+}
+
 }  // namespace
 
 std::string ShownText(std::string_view bytes) { return platform::Cp932ToUtf8(bytes); }
@@ -103,6 +119,25 @@ MergedEdit MergeEdit(std::string_view bytes, std::string_view typed) {
   out += *encoded;
   out.append(bytes.substr(chars[tailChar]));
   return {out, {}};
+}
+
+MergedEdit MergeLineEdit(std::string_view bytes, size_t firstLine, size_t lastLine, std::string_view typedLines) {
+  if (lastLine < firstLine) return {};
+  size_t start = 0;
+  for (size_t line = 0; line < firstLine && start != std::string_view::npos; ++line) start = NextLine(bytes, start);
+  size_t last = start;
+  for (size_t line = firstLine; line < lastLine && last != std::string_view::npos; ++line) last = NextLine(bytes, last);
+  if (last == std::string_view::npos) return {};
+  const size_t end = LineEnd(bytes, last);
+
+  MergedEdit merged = MergeEdit(bytes.substr(start, end - start), typedLines);
+  if (!merged.bytes) return merged;
+  std::string out;
+  out.reserve(start + merged.bytes->size() + (bytes.size() - end));
+  out.append(bytes.substr(0, start));
+  out += *merged.bytes;
+  out.append(bytes.substr(end));
+  return {std::move(out), {}};
 }
 
 }  // namespace tesselin::ui

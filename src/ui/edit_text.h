@@ -21,4 +21,11 @@ struct MergedEdit {
 // The bytes of an edit box after the user changed its shown text into typed (UTF-8).
 MergedEdit MergeEdit(std::string_view bytes, std::string_view typed);
 
+// The same for a multi-line box that knows which of its hard lines the user touched: lines
+// firstLine to lastLine of bytes (lines end at CR LF, CR or LF) became typedLines (UTF-8, lines
+// joined by CR LF). Only those lines are compared and encoded, so a keystroke costs what its
+// lines cost, not what the whole text costs. Nothing, with refused empty, when bytes has no
+// such lines.
+MergedEdit MergeLineEdit(std::string_view bytes, size_t firstLine, size_t lastLine, std::string_view typedLines);
+
 }  // namespace tesselin::ui

@@ -1,10 +1,13 @@
 // The main window with the program's own name editor and about window, played by the user.
 #include "app/program_windows.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/about_dialog.h"
 #include "forum/name_edit_dialog.h"
+#include "mail/personal_mail_dialog.h"
 #include "shell_fixture.h"
 
 namespace tesselin {
@@ -84,6 +87,71 @@ TEST_F(ProgramWindowsTest, TheAboutWindowFromTheSystemMenu) {
     d.PressEscape();
   });
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 64);
+}
+
+// A new HP entry gets its new-post file name only from the reader; the post written in its
+// window must still be sent.
+TEST_F(ProgramWindowsTest, ThePostOfANewHpEntryIsSentBySavingTheScript) {
+  world.MakeDir("C:\\V\\PATIO");
+  ui.ExpectDialog(131, [](ui::Dialog& d) {
+    d.Click(1080);  // HP
+    d.Type(1026, "HNEW");
+    d.Type(1027, "PW7");
+    d.Type(1025, "New home");
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectDialog(146, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Caption(), "[ New home ] --- HNEW");
+    d.Click(1068);  // new post
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectDialog(137, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Caption(), "[ New home ] --- HNEW");
+    d.Type(1033, "hello");
+    d.Type(1031, "first post\r\n");
+    d.Click(ui::kIdOk);
+  });
+  Run([&](MainDialog& d) {
+    d.Click(MainDialog::kNew);
+    d.Select(MainDialog::kList, static_cast<int>(script.EntryCount()) - 1);
+    d.Click(MainDialog::kEditContent);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(world.Read("C:\\V\\PATIO\\PW7.NEW"), testing::CrLf({"SUB:hello", "first post", "/POST"}));
+  ASSERT_TRUE(script.Save());
+  const std::string saved = world.Read(testing::kScriptPath);
+  EXPECT_NE(saved.find("HP:HNEW:PW7\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\t@:WRI:PW7.NEW\r\n"), std::string::npos) << saved;
+}
+
+TEST(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMailEntry) {
+  testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive);
+  const std::string mailFile = world.Read("\\V\\MAIL\\MAIL.NEW");
+  testing::ScriptedServices ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  env.writeSettings = false;
+  PatrolScript script;
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  ASSERT_TRUE(script.EntryAt(0)->isMail);
+  ui.ExpectDialog<PersonalMailDialog>([](PersonalMailDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("個人メール"));
+    EXPECT_GT(d.List(PersonalMailDialog::kDestinations).Count(), 0);
+    EXPECT_EQ(d.List(PersonalMailDialog::kMails).Text(0), Sjis("星図のお礼"));
+    d.PressEscape();
+  });
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  ui.Play<MainDialog>(dialog, [&](MainDialog& d) {
+    EXPECT_EQ(d.EntryList().Text(0), Sjis("未？ 個人メール"));
+    d.Select(MainDialog::kList, 0);
+    d.Click(MainDialog::kEditContent);
+    EXPECT_EQ(d.EntryList().Text(0), Sjis("済○ 個人メール")) << "the window was opened; there is mail to send";
+    EXPECT_EQ(script.EntryAt(0)->patrolMode, kPatrolDaily);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read("\\V\\MAIL\\MAIL.NEW"), mailFile);
 }
 
 }  // namespace

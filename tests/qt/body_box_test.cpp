@@ -142,6 +142,43 @@ TEST(BodyBox, KeepsTheBytesOfWhatTheUserDidNotTouch) {
   EXPECT_EQ(model.Text(), "\xed\x40 twin\r\nx");
 }
 
+TEST(BodyBox, EditsAcrossLinesReachTheModelExactly) {
+  tesselin::testing::ScriptedServices ui;
+  ui::Dialog dialog(ui, BodyLayout());
+  ui::EditBox& model = dialog.Edit(1031);
+  const std::string twin = "\xed\x40";
+  model.SetText(twin + "0\r\n" + std::string(30, 'a') + "\r\nline2\r\n" + twin + "3");
+  BodyBox box;
+  box.SetColumns(10);
+  box.Bind(dialog, 1031);
+  auto caretAt = [&](int block, int offset) {
+    QTextCursor caret(box.document()->findBlockByNumber(block));
+    caret.setPosition(caret.position() + offset);
+    box.setTextCursor(caret);
+  };
+  caretAt(2, 2);  // "li|ne2"
+  Press(box, Qt::Key_Return);
+  EXPECT_EQ(model.Text(), twin + "0\r\n" + std::string(30, 'a') + "\r\nli\r\nne2\r\n" + twin + "3");
+  Press(box, Qt::Key_Backspace);
+  EXPECT_EQ(model.Text(), twin + "0\r\n" + std::string(30, 'a') + "\r\nline2\r\n" + twin + "3");
+  caretAt(1, 25);  // inside the wrapped line, past two soft breaks
+  Type(box, "Z");
+  EXPECT_EQ(model.Text(), twin + "0\r\n" + std::string(23, 'a') + "Z" + std::string(7, 'a') + "\r\nline2\r\n" + twin + "3");
+  // A selection from line 0 into line 2 deleted, then a paste of two lines, then undo.
+  QTextCursor selection(box.document()->findBlockByNumber(0));
+  selection.setPosition(selection.position() + 1);
+  QTextCursor end(box.document()->findBlockByNumber(2));
+  selection.setPosition(end.position() + 4, QTextCursor::KeepAnchor);
+  box.setTextCursor(selection);
+  Press(box, Qt::Key_Delete);
+  EXPECT_EQ(model.Text(), twin + "2\r\n" + twin + "3");
+  box.textCursor().insertText("p\nq");
+  EXPECT_EQ(model.Text(), twin + "p\r\nq2\r\n" + twin + "3");
+  box.undo();
+  box.undo();
+  EXPECT_EQ(model.Text(), twin + "0\r\n" + std::string(23, 'a') + "Z" + std::string(7, 'a') + "\r\nline2\r\n" + twin + "3");
+}
+
 // A message editor in miniature, shown in its real window.
 class BodyDialog : public ui::Dialog {
  public:

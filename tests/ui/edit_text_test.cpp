@@ -50,6 +50,40 @@ TEST(EditTextTest, TextThatCp932CannotHoldIsRefused) {
   EXPECT_EQ(merged.refused, "\xF0\x9F\x98\x80");
 }
 
+TEST(EditTextTest, ALineEditChangesOnlyTheTouchedLines) {
+  const std::string twin = "\xED\x40";  // comes back as FA5C when encoded again
+  const std::string bytes = twin + "one\r\ntwo" + twin + "\r\nthree\nfour\r" + twin;
+  struct Case {
+    size_t first, last;
+    std::string typed;  // UTF-8, lines joined by CR LF
+    std::string expected;
+  };
+  const std::string kanji = ShownText(twin);
+  const Case cases[] = {
+      // A keystroke in line 1 keeps the twins of lines 0 and 1 and the lone line ends elsewhere.
+      {1, 1, "twXo" + kanji, twin + "one\r\ntwXo" + twin + "\r\nthree\nfour\r" + twin},
+      // Return in line 2: one line became two.
+      {2, 2, "thr\r\nee", twin + "one\r\ntwo" + twin + "\r\nthr\r\nee\nfour\r" + twin},
+      // Backspace at the start of line 3 joined lines 2 and 3.
+      {2, 3, "threefour", twin + "one\r\ntwo" + twin + "\r\nthreefour\r" + twin},
+      // The last line, and the first.
+      {4, 4, kanji + "!", twin + "one\r\ntwo" + twin + "\r\nthree\nfour\r" + twin + "!"},
+      {0, 0, "", "\r\ntwo" + twin + "\r\nthree\nfour\r" + twin},
+  };
+  for (const Case& c : cases) {
+    MergedEdit merged = MergeLineEdit(bytes, c.first, c.last, c.typed);
+    ASSERT_TRUE(merged.bytes) << c.first << "-" << c.last;
+    EXPECT_EQ(*merged.bytes, c.expected) << c.first << "-" << c.last;
+  }
+  // Lines the text does not have give nothing, and the caller merges the whole text instead.
+  EXPECT_FALSE(MergeLineEdit(bytes, 5, 5, "x").bytes);
+  EXPECT_TRUE(MergeLineEdit(bytes, 5, 5, "x").refused.empty());
+  EXPECT_FALSE(MergeLineEdit(bytes, 2, 1, "x").bytes);
+  EXPECT_EQ(MergeLineEdit("", 0, 0, "abc").bytes, "abc");
+  // A character Shift-JIS cannot hold is refused as by the whole-text merge.
+  EXPECT_EQ(MergeLineEdit(bytes, 1, 1, "\xF0\x9F\x98\x80").refused, "\xF0\x9F\x98\x80");
+}
+
 TEST(TextBoxWidthTest, TheBoxGrowsToLinePlusOneDigits) {
   // 60 digits of 7 pixels shown, 72 wanted: 13 digits more.
   EXPECT_EQ(WidthChange(420, 60, 72), 13 * 7);

@@ -1,0 +1,149 @@
+#include "areas/area_dialog.h"
+
+#include "areas/new_post_file.h"
+#include "mail/list_after_rewrite.h"
+#include "platform/codec.h"
+
+namespace tesselin {
+namespace {
+
+using platform::Sjis;
+
+// A file name part that stands for itself on every system: no path separators, drive or
+// wildcard characters, no control characters, no blanks.
+bool IsPlainNamePart(const std::string& part) {
+  if (part == "." || part == "..") return false;
+  for (unsigned char c : part)
+    if (c < 0x21 || c == 0x7F || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (&checks)[3],
+                          const AreaControl (&texts)[2], AreaDialog::PostButtons buttons) {
+  using ui::Kind;
+  constexpr int kRightX = 194, kButtonW = 64, kButtonH = 14;
+  ui::Layout layout{resource, Sjis(caption), 266, 196, {}};
+  auto& c = layout.controls;
+  for (int i = 0; i < 3; ++i) c.push_back({Kind::CheckBox, checks[i].id, Sjis(checks[i].text), {8, 8 + i * 13, 120, 10}});
+  for (int i = 0; i < 2; ++i) {
+    c.push_back({Kind::Label, ui::kNoId, Sjis(texts[i].text), {8, 52 + i * 16, 62, 8}});
+    c.push_back({Kind::EditBox, texts[i].id, "", {72, 50 + i * 16, 110, 12}});
+  }
+  c.push_back({Kind::Button, AreaDialog::kPatrolState, Sjis("巡回の状態(&T)"), {kRightX, 8, kButtonW, kButtonH}});
+  c.push_back({Kind::Label, AreaDialog::kStateLabel, Sjis("休止中"), {kRightX, 26, kButtonW, 20}});
+  c.push_back({Kind::Label, ui::kNoId, Sjis("作成済(&L)"), {8, 86, 60, 8}});
+  c.push_back({Kind::ListBox, AreaDialog::kPosts, "", {8, 96, 174, 92}});
+  c.push_back({Kind::Button, buttons.newPost, Sjis("新規発言(&N)"), {kRightX, 96, kButtonW, kButtonH}});
+  c.push_back({Kind::Button, buttons.deletePost, Sjis("発言取消(&D)"), {kRightX, 114, kButtonW, kButtonH}});
+  c.push_back({Kind::Button, buttons.editPost, Sjis("発言編集(&E)"), {kRightX, 132, kButtonW, kButtonH}});
+  c.push_back({Kind::DefaultButton, ui::kIdOk, Sjis("保存終了(&X)"), {kRightX, 156, kButtonW, kButtonH}});
+  c.push_back({Kind::Button, ui::kIdCancel, Sjis("中止(&C)"), {kRightX, 174, kButtonW, kButtonH}});
+  return layout;
+}
+
+std::string UnusableNewPostNameMessage(const ForumEntry& entry) {
+  return Sjis("「") + AreaName(entry) +
+         Sjis("」のパスワードには、ファイル名に使えない文字が含まれています。\n発言を書き込めません。");
+}
+
+AreaDialog::AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
+                       PatrolScript& script, AreaWindows windows)
+    : Dialog(services, layout),
+      entry_(entry),
+      script_(script),
+      windows_(std::move(windows)),
+      file_(NewPostFilePath(script, entry)) {
+  OnClicked(kPatrolState, [this] { ChangePatrolState(); });
+  OnClicked(buttons.newPost, [this] { NewPost(); });
+  OnClicked(buttons.deletePost, [this] { DeletePost(); });
+  OnClicked(buttons.editPost, [this] { EditPost(); });
+  On(kPosts, ui::Notification::DoubleClicked, [this] { EditPost(); });
+}
+
+void AreaDialog::OnInitDialog() {
+  mesOn = entry_.mesOn;
+  libOn = entry_.libOn;
+  annOn = entry_.annOn;
+  rdItems = entry_.rdItems;
+  rcItems = entry_.rcItems;
+  rtnItems = entry_.rtnItems;
+  patrolMode = entry_.patrolMode;
+  weekDays = entry_.weekDays;
+  PatrolStateText(patrolMode, &weekDays, stateText);
+  Static(kStateLabel).SetText(stateText);
+  caption_ = AreaCaption(entry_);
+  SetCaption(caption_);
+  for (std::string& title : file_.ListTitles()) Posts().Add(std::move(title));
+  Dialog::OnInitDialog();
+}
+
+void AreaDialog::OnOK() {
+  if (!UpdateData(true)) return;
+  entry_.mesOn = mesOn;
+  entry_.libOn = libOn;
+  entry_.annOn = annOn;
+  entry_.rdItems = rdItems;
+  entry_.rcItems = rcItems;
+  entry_.rtnItems = rtnItems;
+  entry_.patrolMode = patrolMode;
+  entry_.weekDays = weekDays;
+  EndDialog(ui::Result::Ok);
+}
+
+void AreaDialog::ChangePatrolState() {
+  if (!UpdateData(true) || !windows_.patrolMode) return;
+  int16_t mode = patrolMode;
+  std::string days = weekDays;
+  if (!windows_.patrolMode(GetServices(), script_, mode, days)) return;
+  patrolMode = mode;
+  weekDays = days;
+  PatrolStateText(patrolMode, &weekDays, stateText);
+  weekDays += ":3";
+  Static(kStateLabel).SetText(stateText);
+  UpdateData(false);
+}
+
+bool AreaDialog::CheckNewPostName() const {
+  std::string file = NewPostFileName(entry_);
+  if (IsPlainNamePart(file)) return true;
+  Message(UnusableNewPostNameMessage(entry_), caption_, ui::Buttons::Ok, ui::Icon::Warning);
+  return false;
+}
+
+void AreaDialog::NewPost() {
+  if (!CheckNewPostName()) return;
+  int n = Posts().Count();
+  std::string title;
+  RewriteResult result = EditBlock(n, false, title);
+  UpdatePosts(result, n, &title);
+}
+
+void AreaDialog::EditPost() {
+  int n = Posts().Current();
+  if (n < 0 || !CheckNewPostName()) return;
+  std::string title;
+  RewriteResult result = EditBlock(n, true, title);
+  UpdatePosts(result, n, &title);
+}
+
+void AreaDialog::DeletePost() {
+  int n = Posts().Current();
+  if (n < 0 || !CheckNewPostName()) return;
+  UpdatePosts(WriteBlock(n, nullptr), n, nullptr);
+}
+
+RewriteResult AreaDialog::WriteBlock(int n, const MessageBlock* block) {
+  RewriteResult result = file_.RewriteBlock(n, block);
+  if (result == RewriteResult::FileError) ReportInternalError();
+  if (result == RewriteResult::Rewritten || result == RewriteResult::Created) entry_.DeriveNewPostFile();
+  return result;
+}
+
+void AreaDialog::UpdatePosts(RewriteResult result, int n, const std::string* title) {
+  UpdateListAfterRewrite(Posts(), result, n, title, AfterDeletion::Previous);
+}
+
+}  // namespace tesselin

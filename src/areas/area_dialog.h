@@ -1,0 +1,83 @@
+#pragma once
+// What the PATIO and HP windows share: the patrol state, the list of posts of the entry's
+// new-post file with its new, edit and delete commands, OK and Cancel. Options, patrol
+// mode and days are copies written back on OK; posts are written at once and stay written
+// whatever way the window closes.
+#include <cstdint>
+#include <string>
+
+#include "areas/area_windows.h"
+#include "mail/message_file.h"
+#include "script/forum_entry.h"
+#include "script/patrol_script.h"
+#include "ui/dialog.h"
+
+namespace tesselin {
+
+class AreaDialog : public ui::Dialog {
+ public:
+  // Controls both windows have.
+  enum CommonId { kPatrolState = 1004, kStateLabel = 1065, kPosts = 1025, kDeleteItems = 5 };
+  // The buttons of the post list, which differ between the windows.
+  struct PostButtons {
+    int newPost, deletePost, editPost;
+  };
+
+  AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry, PatrolScript& script,
+             AreaWindows windows);
+
+  // The window data, copied from the entry at opening and back on OK (each window shows
+  // the fields of its kind).
+  int16_t mesOn = 0, libOn = 0, annOn = 0;
+  std::string rdItems, rcItems, rtnItems;
+  int16_t patrolMode = kPatrolPaused;
+  std::string weekDays;
+  std::string stateText;
+
+  void NewPost();
+  void EditPost();
+  void DeletePost();
+  void ChangePatrolState();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  // Opens the kind's post editor on block n of the new-post file (read from the file first
+  // when existing) and writes the confirmed post as block n. Gives the rewrite's result
+  // (Failed when nothing was written) and the title of the written post.
+  virtual RewriteResult EditBlock(int n, bool existing, std::string& title) = 0;
+
+  // Writes block n of the new-post file (null: deletes it). The entry's send line then
+  // names this file.
+  RewriteResult WriteBlock(int n, const MessageBlock* block);
+  // True when the password part of the name makes a plain file name; otherwise the user is
+  // told (naming the area, never the password) and nothing may be written.
+  bool CheckNewPostName() const;
+
+  ForumEntry& entry_;
+  PatrolScript& script_;
+  AreaWindows windows_;
+  const std::string& AreaCaptionText() const { return caption_; }
+  const MessageFile& NewPostFile() const { return file_; }
+
+ private:
+  ui::ListBox& Posts() const { return List(kPosts); }
+  void UpdatePosts(RewriteResult result, int n, const std::string* title);
+
+  std::string caption_;
+  MessageFile file_;
+};
+
+// The layout both windows share, with the controls of the kind: three option check boxes,
+// two items texts (the first one is always the deletions, control 5) and the post buttons.
+struct AreaControl {
+  int id;
+  const char* text;  // UTF-8
+};
+ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (&checks)[3],
+                          const AreaControl (&texts)[2], AreaDialog::PostButtons buttons);
+
+// The message telling that the new-post file of the area cannot be named after its password.
+std::string UnusableNewPostNameMessage(const ForumEntry& entry);
+
+}  // namespace tesselin

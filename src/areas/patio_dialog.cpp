@@ -1,0 +1,41 @@
+#include "areas/patio_dialog.h"
+
+#include "ui/data_exchange.h"
+
+namespace tesselin {
+
+const ui::Layout& PatioDialog::Layout() {
+  static const ui::Layout layout = MakeAreaLayout(
+      kResource, "ＰＡＴＩＯ",
+      {{kReadNew, "未読を読む(&M)"}, {kTitleList, "未読のﾀｲﾄﾙ一覧(&T)"}, {kShowUserId, "利用者IDの表示(&I)"}},
+      {{kDeletePosts, "発言削除(&R)"}, {kReadCount, "未読の調整(&T)"}}, {kNewPost, kDeletePost, kEditPost});
+  return layout;
+}
+
+PatioDialog::PatioDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows)
+    : AreaDialog(services, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script, std::move(windows)) {}
+
+void PatioDialog::Exchange(ui::DataExchange& dx) {
+  dx.Check(kReadNew, mesOn);
+  dx.Check(kTitleList, libOn);
+  dx.Check(kShowUserId, annOn);
+  dx.Text(kDeletePosts, rdItems);
+  dx.Text(kReadCount, rcItems);
+}
+
+RewriteResult PatioDialog::EditBlock(int n, bool existing, std::string& title) {
+  PostItem post;
+  if (existing) {
+    PostParser parser;
+    if (!NewPostFile().ReadBlock(n, parser)) return RewriteResult::Failed;
+    post = parser.Item();
+  }
+  if (!windows_.editPatioPost || !windows_.editPatioPost(GetServices(), entry_, script_, AreaCaptionText(), post))
+    return RewriteResult::Failed;
+  TitleUntitledPost(post);
+  title = post.title;
+  PostBlock block(post);
+  return WriteBlock(n, &block);
+}
+
+}  // namespace tesselin

@@ -1,0 +1,92 @@
+#include "mail/destination_list.h"
+
+#include <algorithm>
+
+#include "platform/codec.h"
+#include "platform/text_file.h"
+#include "script/block_writer.h"
+#include "script/forum_entry.h"
+#include "script/patrol_script.h"
+
+namespace tesselin {
+
+using platform::Sjis;
+
+std::string PadDestinationNumber(std::string_view number) {
+  std::string padded(number);
+  if (padded.size() < kDestinationNumberWidth)
+    padded.resize(kDestinationNumberWidth, ' ');
+  else
+    padded += ' ';
+  return padded;
+}
+
+std::string DestinationLine(std::string_view number, std::string_view note) {
+  return PadDestinationNumber(number) + std::string(note);
+}
+
+Destination SplitDestinationLine(std::string_view line) {
+  // Blanks and tabs lie below 0x40, so neither is ever the second byte of a double-byte
+  // character.
+  size_t end = line.find_first_of(" \t");
+  if (end == std::string_view::npos) return {std::string(line), ""};
+  size_t note = line.find_first_not_of(" \t", end);
+  return {std::string(line.substr(0, end)), note == std::string_view::npos ? "" : std::string(line.substr(note))};
+}
+
+std::optional<std::string> RefuseDestinationNumber(std::string_view number) {
+  if (number.empty()) return Sjis("番号が入力されていません");
+  if (number.find_first_of(" \t") != std::string_view::npos)
+    return Sjis("番号に空白やタブは使えません\n番号はそこで切れてしまいます");
+  return std::nullopt;
+}
+
+bool DestinationBefore(std::string_view a, std::string_view b) {
+  std::string upperA = platform::AnsiUpper(a), upperB = platform::AnsiUpper(b);
+  if (upperA != upperB) return std::lexicographical_compare(upperA.begin(), upperA.end(), upperB.begin(), upperB.end(),
+                                                            [](char x, char y) {
+                                                              return static_cast<unsigned char>(x) <
+                                                                     static_cast<unsigned char>(y);
+                                                            });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
+}
+
+size_t SortedPosition(const std::vector<std::string>& sorted, std::string_view line) {
+  auto place = std::upper_bound(sorted.begin(), sorted.end(), line,
+                                [](std::string_view l, const std::string& item) { return DestinationBefore(l, item); });
+  return static_cast<size_t>(place - sorted.begin());
+}
+
+size_t AddSorted(std::vector<std::string>& sorted, std::string line) {
+  size_t at = SortedPosition(sorted, line);
+  sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+  return at;
+}
+
+std::string DestinationFilePath(const PatrolScript& script, const ForumEntry& entry) {
+  return script.mesLibDir + entry.name + ".MES";
+}
+
+std::vector<std::string> ReadDestinationFile(const std::string& path) {
+  std::vector<std::string> lines;
+  ReadTextLines(path, &lines);
+  return lines;
+}
+
+bool WriteDestinationFile(const std::string& path, const std::vector<std::string>& lines) {
+  platform::FileReplacement out;
+  if (!out.Begin(path)) return false;
+  for (const std::string& line : lines)
+    if (!out.WriteLine(line)) return false;  // the replacement removes its file
+  return out.Commit();
+}
+
+std::string DestinationWriteFailedMessage(const std::string& path) {
+  return path + Sjis(" に書き込めません\n宛先は保存されていません");
+}
+
+std::string DestinationWriteFailedCaption() { return Sjis("宛先の保存"); }
+
+}  // namespace tesselin

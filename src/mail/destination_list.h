@@ -1,0 +1,62 @@
+#pragma once
+// The destinations of personal mail (the user's address book) and the file that keeps them:
+// the MAIL entry's ".MES" in the MES･LIB folder, one destination line per line.
+//
+// A destination line is the number, padded with spaces to 20 bytes (or followed by one
+// space when it is 20 bytes or longer), then the note. It is split again at the first blank
+// or tab, so a number that holds one would be cut there; the destination editor refuses such
+// numbers, and lines already stored are split as they stand.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselin {
+
+class ForumEntry;
+class PatrolScript;
+
+inline constexpr size_t kMaxDestinationNumber = 80;
+inline constexpr size_t kMaxDestinationNote = 40;
+// The width a short number is padded to.
+inline constexpr size_t kDestinationNumberWidth = 20;
+
+struct Destination {
+  std::string number;
+  std::string note;
+  bool operator==(const Destination&) const = default;
+};
+
+// The number as it starts a destination line: padded to 20 bytes, or followed by one space.
+std::string PadDestinationNumber(std::string_view number);
+// The destination line of a number and a note.
+std::string DestinationLine(std::string_view number, std::string_view note);
+// The number is everything up to the first blank or tab; the note is the rest after it,
+// without its leading blanks and tabs.
+Destination SplitDestinationLine(std::string_view line);
+
+// Why a number cannot be stored (it would not come back as typed), or nothing when it can.
+std::optional<std::string> RefuseDestinationNumber(std::string_view number);
+
+// The order of the destination list: without regard to the case of single-byte letters
+// (Windows ANSI upper case; double-byte characters compare by their bytes), texts equal in
+// that way by their bytes. A total order of the line texts.
+bool DestinationBefore(std::string_view a, std::string_view b);
+// Where a line goes in a list kept in that order: after every line that does not come after
+// it, so that equal lines keep the order they were added in.
+size_t SortedPosition(const std::vector<std::string>& sorted, std::string_view line);
+// Adds a line at its sorted place; returns the place.
+size_t AddSorted(std::vector<std::string>& sorted, std::string line);
+
+// mesLibDir + the entry's name + ".MES".
+std::string DestinationFilePath(const PatrolScript& script, const ForumEntry& entry);
+// Every non-empty line of the file, in file order (nothing when it cannot be read).
+std::vector<std::string> ReadDestinationFile(const std::string& path);
+// Writes the lines, each with a line end, through a replacement file: the old file stays as
+// it was unless the whole new one was written. False on failure.
+bool WriteDestinationFile(const std::string& path, const std::vector<std::string>& lines);
+// What the user is told when WriteDestinationFile failed, and its caption.
+std::string DestinationWriteFailedMessage(const std::string& path);
+std::string DestinationWriteFailedCaption();
+
+}  // namespace tesselin

@@ -1,0 +1,229 @@
+#include "mail/personal_mail_dialog.h"
+
+#include "mail/destination_edit_dialog.h"
+#include "mail/destination_list.h"
+#include "mail/mail_edit_dialog.h"
+#include "mail/mail_item.h"
+#include "platform/codec.h"
+#include "script/forum_entry.h"
+#include "script/patrol_script.h"
+
+namespace tesselin {
+namespace {
+
+using platform::Sjis;
+using ui::Kind;
+using P = PersonalMailDialog;
+
+constexpr int kButtonX = 234, kButtonW = 60, kButtonH = 14;
+ui::ControlLayout Side(int id, const char* text, int y, Kind kind = Kind::Button) {
+  return {kind, id, Sjis(text), {kButtonX, y, kButtonW, kButtonH}};
+}
+
+ui::Layout MakeLayout() {
+  return {P::kResource,
+          Sjis("個人宛メール"),
+          302,
+          164,
+          {
+              {Kind::Label, ui::kNoId, Sjis("宛先(&T)"), {7, 5, 60, 8}},
+              {Kind::ListBox, P::kDestinations, "", {7, 15, 220, 64}, ui::kSorted},
+              {Kind::Label, ui::kNoId, Sjis("作成済(&L)"), {7, 84, 60, 8}},
+              {Kind::ListBox, P::kMails, "", {7, 94, 220, 64}},
+              Side(ui::kIdOk, "保存終了(&X)", 15, Kind::DefaultButton),
+              Side(ui::kIdCancel, "中止(&C)", 31),
+              Side(P::kAddDestination, "宛先追加(&A)", 53),
+              Side(P::kDeleteDestination, "宛先削除(&D)", 69),
+              Side(P::kEditDestination, "宛先編集(&E)", 85),
+              Side(P::kNewMail, "新規発信(&G)", 110),
+              Side(P::kDeleteMail, "ﾒｰﾙ取消(&M)", 126),
+              Side(P::kEditMail, "ﾒｰﾙ編集(&R)", 142),
+          }};
+}
+
+}  // namespace
+
+const ui::Layout& PersonalMailDialog::Layout() {
+  static const ui::Layout layout = MakeLayout();
+  return layout;
+}
+
+PersonalMailDialog::PersonalMailDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : Dialog(services, Layout()),
+      entry_(entry),
+      script_(script),
+      mailFile_(MailFilePath(script)),
+      destinationPath_(DestinationFilePath(script, entry)) {
+  OnClicked(kAddDestination, [this] { AddDestination(); });
+  OnClicked(kDeleteDestination, [this] { DeleteDestination(); });
+  OnClicked(kEditDestination, [this] { EditDestination(); });
+  On(kDestinations, ui::Notification::DoubleClicked, [this] { EditDestination(); });
+  OnClicked(kNewMail, [this] { NewMail(); });
+  OnClicked(kDeleteMail, [this] { DeleteMail(); });
+  OnClicked(kEditMail, [this] { EditMail(); });
+  On(kMails, ui::Notification::DoubleClicked, [this] { EditMail(); });
+}
+
+void PersonalMailDialog::OnInitDialog() {
+  SetCaption(entry_.label);
+  destinationsModified = false;
+  for (std::string& line : ReadDestinationFile(destinationPath_)) AddDestinationLine(std::move(line));
+  if (Destinations().Count() > 0) Destinations().SetCurrent(0);
+  for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
+  if (Mails().Count() > 0) Mails().SetCurrent(0);
+}
+
+std::vector<std::string> PersonalMailDialog::DestinationLines() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < Destinations().Count(); ++i) lines.push_back(Destinations().Text(i));
+  return lines;
+}
+
+int PersonalMailDialog::AddDestinationLine(std::string line) {
+  // The list's own order is the destination order, so that the window, the chooser and the
+  // file agree on it.
+  ui::ListBox& list = Destinations();
+  int low = 0, high = list.Count();
+  while (low < high) {
+    int middle = (low + high) / 2;
+    if (DestinationBefore(line, list.Text(middle)))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return list.Insert(low, std::move(line));
+}
+
+void PersonalMailDialog::AddDestination() {
+  DestinationEditDialog editor(GetServices());
+  if (editor.DoModal() != ui::Result::Ok) return;
+  destinationsModified = true;
+  int at = AddDestinationLine(DestinationLine(editor.number, editor.note));
+  // With nothing selected "新規発信(&G)" would do nothing; the new destination is the one
+  // the user wants to write to.
+  if (Destinations().Current() < 0) Destinations().SetCurrent(at);
+}
+
+void PersonalMailDialog::DeleteDestination() {
+  int current = Destinations().Current();
+  if (current < 0 || current >= Destinations().Count()) return;
+  Destination destination = SplitDestinationLine(Destinations().Text(current));
+  std::string question = "TO:" + destination.number + "\n[" + destination.note + Sjis("]を\n削除しますか？");
+  if (Message(question, Sjis("送信先の削除"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
+  destinationsModified = true;
+  Destinations().Remove(current);
+  Destinations().SetCurrent(Destinations().Count() == 0 ? -1 : current > 0 ? current - 1 : 0);
+}
+
+void PersonalMailDialog::EditDestination() {
+  int current = Destinations().Current();
+  if (current < 0 || current >= Destinations().Count()) return;
+  Destination destination = SplitDestinationLine(Destinations().Text(current));
+  DestinationEditDialog editor(GetServices());
+  editor.number = destination.number;
+  editor.note = destination.note;
+  if (editor.DoModal() != ui::Result::Ok) return;
+  destinationsModified = true;
+  Destinations().Remove(current);
+  AddDestinationLine(DestinationLine(editor.number, editor.note));
+  Destinations().SetCurrent(current);  // whatever now stands there
+}
+
+bool PersonalMailDialog::RunMailEditor(MailItem& mail) {
+  MailEditDialog editor(GetServices(), entry_, script_, DestinationLines());
+  editor.mail = mail;
+  if (editor.DoModal() != ui::Result::Ok) return false;
+  mail = editor.mail;
+  NameUntitledMail(mail);
+  return true;
+}
+
+void PersonalMailDialog::NewMail() {
+  int current = Destinations().Current();
+  if (current < 0 || current >= Destinations().Count()) return;
+  MailItem mail;
+  mail.destination = Destinations().Text(current);
+  if (RunMailEditor(mail)) RewriteMail(Mails().Count(), &mail);
+}
+
+void PersonalMailDialog::EditMail() {
+  int n = Mails().Current();
+  if (n < 0 || n >= Mails().Count()) return;
+  MailParser parser;
+  if (!mailFile_.ReadBlock(n, parser)) return;
+  MailItem mail = parser.Mail();
+  if (RunMailEditor(mail)) RewriteMail(n, &mail);
+}
+
+void PersonalMailDialog::DeleteMail() {
+  int n = Mails().Current();
+  if (n < 0 || n >= Mails().Count()) return;
+  RewriteMail(n, nullptr);
+}
+
+void PersonalMailDialog::RewriteMail(int n, MailItem* mail) {
+  std::optional<MailBlock> block;
+  if (mail) block.emplace(*mail);
+  RewriteResult result = mailFile_.RewriteBlock(n, block ? &*block : nullptr);
+  ui::ListBox& list = Mails();
+  switch (result) {
+    case RewriteResult::Rewritten:
+      if (mail) {
+        list.Remove(n);  // nothing to remove when the mail was appended
+        list.SetCurrent(list.Insert(n, mail->title));
+      } else {
+        list.Remove(n);
+        list.SetCurrent(list.Count() == 0 ? -1 : n > 0 ? n - 1 : 0);
+      }
+      break;
+    case RewriteResult::Created:
+      list.SetCurrent(list.Insert(0, mail->title));
+      break;
+    case RewriteResult::FileError:
+      ReportInternalError();
+      break;
+    case RewriteResult::Failed:
+      // A confirmed mail that was not written must not vanish without a word.
+      if (mail) Message(mailFile_.MessagePath() + Sjis(" に書き込めません"), Sjis("メールの保存"), ui::Buttons::Ok,
+                        ui::Icon::Error);
+      break;
+  }
+}
+
+bool PersonalMailDialog::SaveAndClose() {
+  if (destinationsModified) {
+    if (!WriteDestinationFile(destinationPath_, DestinationLines())) {
+      Message(DestinationWriteFailedMessage(destinationPath_), DestinationWriteFailedCaption(), ui::Buttons::Ok,
+              ui::Icon::Error);
+      return false;
+    }
+    destinationsModified = false;
+  }
+  Close(ui::Result::Ok);
+  return true;
+}
+
+void PersonalMailDialog::Close(ui::Result result) {
+  // The mails are on disk whatever the window's ending; Velkarin patrols only to send some.
+  entry_.patrolMode = Mails().Count() == 0 ? kPatrolPaused : kPatrolDaily;
+  EndDialog(result);
+}
+
+void PersonalMailDialog::OnOK() { SaveAndClose(); }
+
+void PersonalMailDialog::OnCancel() {
+  if (!destinationsModified) return Close(ui::Result::Cancel);
+  switch (Message(Sjis("アドレスは変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                  ui::Buttons::YesNoCancel, ui::Icon::Question)) {
+    case ui::Answer::Yes:
+      Close(ui::Result::Cancel);
+      break;
+    case ui::Answer::No:
+      SaveAndClose();
+      break;
+    default:
+      break;  // the window stays open
+  }
+}
+
+}  // namespace tesselin

@@ -1,0 +1,78 @@
+#pragma once
+// The personal mail window (resource 132, "個人宛メール", captioned with the entry's label):
+// the destinations (the user's address book, kept in the MAIL entry's ".MES" and written
+// only by "保存終了(&X)") and the mails prepared in "MAIL.NEW" (each new, changed or
+// deleted mail written at once). Every closing sets the entry's patrol mode from the mails
+// there are: paused without any, daily otherwise.
+#include <string>
+#include <vector>
+
+#include "mail/message_file.h"
+#include "ui/dialog.h"
+
+namespace tesselin {
+
+class ForumEntry;
+class PatrolScript;
+struct MailItem;
+
+class PersonalMailDialog : public ui::Dialog {
+ public:
+  static constexpr int kResource = 132;
+  enum Id {
+    kDestinations = 1027,
+    kMails = 1025,
+    kAddDestination = 1028,
+    kDeleteDestination = 1029,
+    kEditDestination = 1030,
+    kNewMail = 1031,
+    kDeleteMail = 1032,
+    kEditMail = 1033,
+  };
+
+  // entry: the personal-mail entry.
+  PersonalMailDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
+
+  // The destination list differs from the file.
+  bool destinationsModified = false;
+
+  static const ui::Layout& Layout();
+
+  // The commands.
+  void AddDestination();
+  void DeleteDestination();
+  void EditDestination();
+  void NewMail();
+  void EditMail();
+  void DeleteMail();
+
+  // The destination lines as the list shows them now.
+  std::vector<std::string> DestinationLines() const;
+
+ protected:
+  void OnInitDialog() override;
+  // "保存終了(&X)": writes a changed destination list and closes; a failed write is told
+  // and the window stays open.
+  void OnOK() override;
+  // "中止(&C)": asks before changed destinations are dropped.
+  void OnCancel() override;
+
+ private:
+  ui::ListBox& Destinations() const { return List(kDestinations); }
+  ui::ListBox& Mails() const { return List(kMails); }
+  // Adds a line at its sorted place; gives the place.
+  int AddDestinationLine(std::string line);
+  // Runs the mail editor on mail; true when it was confirmed (mail holds the result).
+  bool RunMailEditor(MailItem& mail);
+  // Writes mail as block n (nullptr: deletes block n) and updates the mail list.
+  void RewriteMail(int n, MailItem* mail);
+  bool SaveAndClose();
+  void Close(ui::Result result);
+
+  ForumEntry& entry_;
+  PatrolScript& script_;
+  MessageFile mailFile_;
+  std::string destinationPath_;
+};
+
+}  // namespace tesselin
