@@ -1,5 +1,7 @@
 #include "forum/name_edit_dialog.h"
 
+#include "platform/dos_name.h"
+
 namespace tesselin {
 namespace {
 
@@ -23,8 +25,11 @@ const char* const kPasswordCaption = "\xCA\xDF\xBD\xDC\xB0\xC4\xDE";          //
 const char* const kTitleCaption = "\x83^\x83" "C\x83g\x83\x8B";               // タイトル
 
 // None of these may stand in a name or password; all lie below 0x40, so no second byte of
-// a double-byte character is one of them.
-bool HasIllegalCharacter(const std::string& text) { return text.find_first_of(" ,.+-*/=\t\r\n") != std::string::npos; }
+// a double-byte character is one of them. The name and the password become file names, so
+// both must also be plain DOS names.
+bool HasIllegalCharacter(const std::string& text) {
+  return text.find_first_of(" ,.+-*/=\t\r\n") != std::string::npos || !platform::IsPlainDosName(text);
+}
 
 ui::Layout MakeLayout() {
   ui::Layout layout{NameEditDialog::kResource, "\x96\xBC\x8F\xCC\x95\xD2\x8FW" /* 名称編集 */, 232, 104, {}};

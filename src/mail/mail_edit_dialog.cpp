@@ -53,7 +53,7 @@ const std::string& MailEditDialog::FailedAttachmentName() {
 
 MailEditDialog::MailEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script,
                                std::vector<std::string> destinations)
-    : MessageEditorDialog(services, Layout(), {kAttachmentTitle, kSender, kTitle}, kBody),
+    : MessageEditorDialog(services, Layout(), {kAttachmentTitle, kSender, kTitle}, kBody, MessageKind::Mail),
       entry_(entry),
       script_(script),
       destinations_(std::move(destinations)) {
@@ -116,12 +116,20 @@ void MailEditDialog::ChooseAttachment() {
   if (!chosen) return;
   const std::string name = platform::SplitDosPath(*chosen).second;
   const std::string target = script_.forumDir + name;
-  mail.attachmentName = name;
-  if (*chosen != target) {
-    if (CopyFile(*chosen, target, GetUi()))
-      attachmentCopied = true;
-    else
-      mail.attachmentName = FailedAttachmentName();
+  if (*chosen == target) {
+    mail.attachmentName = name;
+  } else {
+    switch (CopyFile(*chosen, target, GetUi(), entry_.name)) {
+      case CopyResult::Copied:
+        mail.attachmentName = name;
+        attachmentCopied = true;
+        break;
+      case CopyResult::Kept:  // the existing file was kept: the attachment stays as it was
+        break;
+      case CopyResult::Failed:
+        mail.attachmentName = FailedAttachmentName();
+        break;
+    }
   }
   ShowChoices();
 }

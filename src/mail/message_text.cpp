@@ -62,6 +62,23 @@ const std::vector<std::string>& BlockKeywords() {
   return keywords;
 }
 
+const std::vector<std::string>& BodyKeywords(MessageKind kind) {
+  static const std::vector<std::string> mail{"SUB:", "/POST", "TO:", "*@*", "FILE:", "TITL:", "FROM:"};
+  static const std::vector<std::string> post{"SUB:", "/POST", "RE:"};
+  static const std::vector<std::string> bbs{"SUB:", "/POST", "KEY:"};
+  switch (kind) {
+    case MessageKind::Mail:
+      return mail;
+    case MessageKind::Post:
+      return post;
+    case MessageKind::Bbs:
+      return bbs;
+    case MessageKind::Plain:
+      break;
+  }
+  return BlockKeywords();
+}
+
 std::optional<MisreadBodyLine> FindMisreadBodyLine(const BodyLines& lines, const std::vector<std::string>& keywords) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];

@@ -38,6 +38,18 @@ struct MisreadBodyLine {
 // The keywords that split a message file into blocks and titles: "SUB:" and "/POST".
 const std::vector<std::string>& BlockKeywords();
 
+// The kinds of message block, by the keyword lines their readers take from a body.
+enum class MessageKind {
+  Plain,  // sysop mail, bulletin-board messages, HP posts: the block keywords only
+  Mail,   // personal mail: also "TO:", "*@*", "FILE:", "TITL:", "FROM:"
+  Post,   // meeting-room and PATIO posts: also "RE:"
+  Bbs,    // BBS posts: also "KEY:"
+};
+// The keywords that no body line of the kind may begin with: the block keywords and the
+// kind's own field keywords, which its reader would take as fields ("TO: 123" would send a
+// mail elsewhere).
+const std::vector<std::string>& BodyKeywords(MessageKind kind);
+
 // The first body line that would be read back as one of the keywords. Lines are read back
 // in chunks of at most 127 bytes, so every chunk of a long line counts as a line start.
 std::optional<MisreadBodyLine> FindMisreadBodyLine(const BodyLines& lines,

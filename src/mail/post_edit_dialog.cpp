@@ -39,7 +39,7 @@ const ui::Layout& PostEditDialog::Layout() {
 }
 
 PostEditDialog::PostEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
-    : MessageEditorDialog(services, Layout(), {kTitle, kReference}, kBody), entry_(entry) {
+    : MessageEditorDialog(services, Layout(), {kTitle, kReference}, kBody, MessageKind::Post), entry_(entry) {
   lineLength = script.lineLength > 0 ? script.lineLength : 72;
   editFont = script.editFont;
 }

@@ -12,7 +12,6 @@ namespace tesselin {
 using platform::Sjis;
 namespace {
 
-
 bool SameFile(std::string_view source, std::string_view destination) {
   auto& dos = platform::Dos();
   if (platform::AnsiUpper(dos.Absolute(source)) == platform::AnsiUpper(dos.Absolute(destination))) return true;
@@ -23,15 +22,47 @@ bool SameFile(std::string_view source, std::string_view destination) {
   return from && to && std::filesystem::equivalent(*from, *to, ec) && !ec;
 }
 
+bool IsDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
-bool CopyFile(std::string_view source, std::string_view destination, ui::Ui& ui) {
-  if (SameFile(source, destination)) return true;
-  const std::string caption = Sjis("ファイルコピー");
+std::string CopyCaption() { return Sjis("ファイルコピー"); }
+
+std::string ReplaceQuestion(std::string_view destination) {
+  return Sjis("「") + platform::Dos().Absolute(destination) + Sjis("」は既にあります\n置き換えますか？");
+}
+
+std::string RefusedTargetMessage(std::string_view destination) {
+  return Sjis("「") + platform::Dos().Absolute(destination) +
+         Sjis("」は送信の準備に使うファイルのため、置き換えられません\n別の名前のファイルを選んでください");
+}
+
+bool IsRefusedCopyTarget(std::string_view destination, std::string_view entryName) {
+  const std::string name = platform::AnsiUpper(platform::SplitDosPath(platform::Dos().Absolute(destination)).second);
+  if (name == "TESSELIN.WRK") return true;
+  const std::string stem = platform::AnsiUpper(entryName) + ".";
+  if (entryName.empty() || !name.starts_with(stem)) return false;
+  std::string_view extension = std::string_view(name).substr(stem.size());
+  if (extension == "SYM" || extension == "BUL" || extension == "UPL" || extension == "OLD") return true;
+  return extension.starts_with('M') && IsDigits(extension.substr(1));
+}
+
+CopyResult CopyFile(std::string_view source, std::string_view destination, ui::Ui& ui, std::string_view entryName) {
+  if (SameFile(source, destination)) return CopyResult::Copied;
+  const std::string caption = CopyCaption();
+  if (IsRefusedCopyTarget(destination, entryName)) {
+    ui.MessageBox(RefusedTargetMessage(destination), caption, ui::Buttons::Ok, ui::Icon::Warning);
+    return CopyResult::Kept;
+  }
+  if (platform::Dos().Exists(destination) &&
+      ui.MessageBox(ReplaceQuestion(destination), caption, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+    return CopyResult::Kept;
   std::string message;
   switch (platform::CopyExpanding(source, destination)) {
     case platform::CopyStatus::Copied:
-      return true;
+      return CopyResult::Copied;
     case platform::CopyStatus::SourceUnreadable:
       message = Sjis("元のファイルを\n読み取りオープンできませんでした");
       break;
@@ -43,7 +74,7 @@ bool CopyFile(std::string_view source, std::string_view destination, ui::Ui& ui)
       break;
   }
   ui.MessageBox(message, caption, ui::Buttons::Ok);
-  return false;
+  return CopyResult::Failed;
 }
 
 }  // namespace tesselin

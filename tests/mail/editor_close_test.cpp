@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "mail/message_editor_dialog.h"
+#include "platform/faults.h"
 #include "support/scripted_ui.h"
+#include "support/world.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -30,7 +32,8 @@ const ui::Layout& SmallEditorLayout() {
 
 class SmallEditor : public MessageEditorDialog {
  public:
-  explicit SmallEditor(ui::Services& services) : MessageEditorDialog(services, SmallEditorLayout(), {kTitle, kReference}, kBody) {}
+  explicit SmallEditor(ui::Services& services, MessageKind kind = MessageKind::Plain)
+      : MessageEditorDialog(services, SmallEditorLayout(), {kTitle, kReference}, kBody, kind) {}
   std::string title, reference;
   bool attached = false;  // the editor's own change flag
 
@@ -42,6 +45,11 @@ class SmallEditor : public MessageEditorDialog {
     dx.MaxBytes(6);
   }
   bool OwnChange() override { return attached; }
+  void WriteMessage(BlockOutput& out) const override {
+    out.WriteLine("SUB:" + title);
+    for (const std::string& line : bodyLines) out.WriteLine(line);
+    out.WriteLine("/POST");
+  }
 };
 
 void ExpectQuestion(testing::ScriptedUi& ui, Answer answer) {
@@ -192,6 +200,105 @@ TEST(MessageEditor, TheBodyIsTakenAsTheBoxShowsIt) {
     d.PressReturn();
   });
   EXPECT_EQ(editor.bodyLines, (BodyLines{"0123456789", "ab", "\x82\xa0\x82\xa0\x82\xa0\x82\xa0x", "\x82\xa0"}));
+}
+
+TEST(MessageEditor, BodyLinesThatItsKindWouldReadAsFieldsAreRefused) {
+  struct Case {
+    MessageKind kind;
+    const char* line;
+    const char* keyword;  // empty: accepted
+  } cases[] = {
+      {MessageKind::Mail, "TO: 123", "TO:"},      {MessageKind::Mail, "*@*note", "*@*"},
+      {MessageKind::Mail, "FILE:A.LZH", "FILE:"}, {MessageKind::Mail, "TITL:x", "TITL:"},
+      {MessageKind::Mail, "FROM:me", "FROM:"},    {MessageKind::Mail, "SUB:x", "SUB:"},
+      {MessageKind::Mail, "RE:12", ""},           {MessageKind::Post, "RE:12", "RE:"},
+      {MessageKind::Post, "TO: 123", ""},         {MessageKind::Bbs, "KEY:k", "KEY:"},
+      {MessageKind::Bbs, "RE:12", ""},            {MessageKind::Plain, "RE:12", ""},
+      {MessageKind::Plain, "KEY:k", ""},          {MessageKind::Plain, "/POST", "/POST"},
+  };
+  for (const Case& c : cases) {
+    ScriptedServices ui;
+    SmallEditor editor(ui, c.kind);
+    const bool refused = *c.keyword != 0;
+    if (refused) {
+      ui.ExpectMessage(MisreadBodyLineMessage({1, c.keyword}, c.line), MisreadBodyLineCaption(), Buttons::Ok, Answer::Ok);
+      ExpectQuestion(ui, Answer::Yes);
+    }
+    ui.Play(editor, [&](Dialog& d) {
+      d.Type(kBody, std::string("Hello\r\n") + c.line + "\r\n");
+      d.PressReturn();
+      EXPECT_EQ(d.Ended(), !refused) << c.line;
+      if (!d.Ended()) d.PressEscape();
+    });
+  }
+}
+
+constexpr const char* kFile = "C:\\V\\FORUM\\SAMPLE.SYM";
+
+TEST(MessageEditor, AnEditorGivenAFileWritesItsMessageBeforeItCloses) {
+  testing::World world;
+  world.Write(kFile, testing::CrLf({"SUB:a", "/POST", "SUB:b", "/POST"}));
+  ScriptedServices ui;
+  SmallEditor editor(ui);
+  editor.title = "b";
+  editor.WriteInto(MessageFile(kFile), 1);
+  Result result = ui.Play(editor, [](Dialog& d) {
+    d.Type(kTitle, "edited");
+    d.Type(kBody, "line\r\n");
+    d.PressReturn();
+  });
+  EXPECT_EQ(result, Result::Ok);
+  EXPECT_EQ(editor.WriteResult(), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read(kFile), testing::CrLf({"SUB:a", "/POST", "SUB:edited", "line", "/POST"}));
+}
+
+// A write that fails is told with the file's path (HP and PATIO: the area's name, not the
+// file name made of the password), and the editor stays open with everything typed: it can
+// try again or cancel.
+TEST(MessageEditor, AnEditorWhoseWriteFailsSaysWhereAndKeepsWhatWasTyped) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string shownName;  // empty: the path
+    RewriteResult result;
+  } cases[] = {
+      {"the folder is missing", "C:\\NOWHERE\\SAMPLE.SYM", "", RewriteResult::Failed},
+      {"the file cannot be read", kFile, "", RewriteResult::Failed},
+      {"the disk is full", kFile, "", RewriteResult::FileError},
+      {"an HP area", "C:\\V\\HP\\SECRET.NEW", "HP TOKYO", RewriteResult::FileError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::World world;
+    world.MakeDir("\\V\\HP");
+    if (std::string(c.name) == "the file cannot be read") {
+      world.MakeDir(c.path);
+    } else {
+      world.Write("\\V\\FORUM\\SAMPLE.SYM", "");
+    }
+    ScriptedServices ui;
+    SmallEditor editor(ui);
+    editor.WriteInto(MessageFile(c.path), 0, c.shownName);
+    const std::string shown = c.shownName.empty() ? c.path : c.shownName;
+    ui.ExpectMessage(MessageEditorDialog::WriteFailedMessage(shown), MessageEditorDialog::WriteFailedCaption(),
+                     Buttons::Ok, Answer::Ok);
+    ExpectQuestion(ui, Answer::Yes);
+    Result result = ui.Play(editor, [&](Dialog& d) {
+      d.Type(kTitle, "title");
+      d.Type(kBody, "typed\r\n");
+      if (c.result == RewriteResult::FileError) platform::faults::FailNth(platform::faults::Op::Write, 1);
+      d.PressReturn();
+      platform::faults::Clear();
+      ASSERT_FALSE(d.Ended());
+      EXPECT_EQ(d.Edit(kTitle).Text(), "title");
+      EXPECT_EQ(d.Edit(kBody).Text(), "typed\r\n");
+      d.PressEscape();
+    });
+    EXPECT_EQ(result, Result::Cancel);
+    EXPECT_EQ(editor.WriteResult(), c.result);
+    EXPECT_EQ(world.Read("\\V\\HP\\SECRET.NEW"), "");
+    EXPECT_FALSE(world.Exists("\\V\\HP\\SECRET.NEW"));
+  }
 }
 
 }  // namespace

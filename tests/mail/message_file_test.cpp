@@ -75,13 +75,67 @@ TEST(MessageFile, TheWorkFileLiesBesideTheMessageFile) {
   EXPECT_EQ(uploads.WorkPath(), "C:\\F\\A.OLD");
 }
 
-TEST(MessageFile, ListsOneTitlePerTitleChunk) {
+TEST(MessageFile, ListsOneTitlePerBlock) {
   World world;
   MessageFile file(kFile);
   EXPECT_TRUE(file.ListTitles().empty());  // missing
-  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks() + "TO:x\r\nSUB:tail\r\n" + Long('z', 127) + "SUB:in a chunk\r\n");
-  EXPECT_EQ(file.ListTitles(), (std::vector<std::string>{"first", "second", "", "tail", "in a chunk"}));
-  EXPECT_EQ(file.CountBlocks(), 3);
+  EXPECT_EQ(file.CountBlocks(), 0);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"three blocks", ThreeBlocks(), {"first", "second", ""}},
+      // A titled tail is an item; a title in a long line's second chunk counts as a title.
+      {"titled tail", ThreeBlocks() + "TO:x\r\n" + Long('z', 127) + "SUB:in a chunk\r\n", {"first", "second", "", "in a chunk"}},
+      {"untitled tail", ThreeBlocks() + "TO:x\r\nbody\r\n", {"first", "second", ""}},
+      // Written by hand: a block without a title, a block with two.
+      {"untitled block", CrLf({"SUB:a", "/POST", "no title", "/POST", "SUB:c", "/POST"}), {"a", "", "c"}},
+      {"two titles", CrLf({"SUB:a", "SUB:again", "/POST", "SUB:b", "/POST"}), {"a", "b"}},
+      {"empty titles", CrLf({"SUB:", "/POST", "/POST"}), {"", ""}},
+  };
+  for (const Case& c : cases) {
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", c.bytes);
+    EXPECT_EQ(file.ListTitles(), c.titles) << c.name;
+    EXPECT_EQ(file.CountBlocks(), static_cast<int>(c.titles.size())) << c.name;
+  }
+  // The upload list: "DATA:" titles, "NOTE:" ends.
+  world.Write("\\F\\A.UPL", CrLf({"LIB:1", "DATA:up", "NOTE:n", "LIB:2", "NOTE:m", "DATA:cut"}));
+  MessageFile uploads("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:");
+  EXPECT_EQ(uploads.ListTitles(), (std::vector<std::string>{"up", "", "cut"}));
+  EXPECT_EQ(uploads.CountBlocks(), 3);
+}
+
+// A hand-made file whose second block has no title line and whose first has two: every
+// item acts on its own block, and a new block is appended after the last.
+TEST(MessageFile, EachItemOfAHandMadeFileActsOnItsOwnBlock) {
+  const Block fresh("new", {"line"});
+  const std::string first = CrLf({"SUB:one", "SUB:twice", "body 1", "/POST"});
+  const std::string untitled = CrLf({"HEAD:x", "body 2", "/POST"});
+  const std::string third = CrLf({"SUB:three", "body 3", "/POST"});
+  struct Case {
+    const char* name;
+    int n;
+    const Block* block;
+    std::string after;
+  } cases[] = {
+      {"edit the untitled block", 1, &fresh, first + fresh.Bytes() + third},
+      {"delete the untitled block", 1, nullptr, first + third},
+      {"edit the block after it", 2, &fresh, first + untitled + fresh.Bytes()},
+      {"append", 3, &fresh, first + untitled + third + fresh.Bytes()},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", first + untitled + third);
+    MessageFile file(kFile);
+    ASSERT_EQ(file.ListTitles(), (std::vector<std::string>{"one", "", "three"})) << c.name;
+    ChunkList read;
+    ASSERT_TRUE(file.ReadBlock(1, read));
+    EXPECT_EQ(read.chunks, (std::vector<std::string>{"/POST\n", "HEAD:x\n", "body 2\n"})) << c.name;
+    EXPECT_EQ(file.CountBlocks(), 3) << c.name;
+    EXPECT_EQ(file.RewriteBlock(c.n, c.block), RewriteResult::Rewritten) << c.name;
+    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.after) << c.name;
+  }
 }
 
 TEST(MessageFile, ReadBlockHandsOverTheChunksOfOneBlock) {
@@ -195,6 +249,28 @@ TEST(MessageFile, ANewBlockStartsALineEvenAfterALastLineWithoutItsEnd) {
   EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), "SUB:a\r\n/POST\r\n" + fresh.Bytes());
 }
 
+// A single-line field at its limit is read back whole; one byte more and the line end
+// arrives as a chunk of its own, which the reader takes as an empty body line.
+TEST(MessageFile, AFieldAtItsLimitIsReadBackWhole) {
+  EXPECT_EQ(MaxFieldBytes("SUB:"), 122u);
+  EXPECT_EQ(MaxFieldBytes("DATA:"), 121u);
+  EXPECT_EQ(MaxFieldBytes("KEY:"), 122u);
+  for (size_t extra : {0u, 1u}) {
+    World world;
+    world.MakeDir("\\V\\FORUM");
+    const std::string title = Long('t', MaxFieldBytes("SUB:") + extra);
+    MessageFile file(kFile);
+    const Block block(title, {"body"});
+    ASSERT_EQ(file.RewriteBlock(0, &block), RewriteResult::Created);
+    TitledBlockParser parser;
+    ASSERT_TRUE(file.ReadBlock(0, parser));
+    EXPECT_EQ(parser.title, title);
+    EXPECT_EQ(file.ListTitles(), std::vector<std::string>{title});
+    const std::vector<std::string> body = extra ? std::vector<std::string>{"", "body"} : std::vector<std::string>{"body"};
+    EXPECT_EQ(parser.bodyLines, body);
+  }
+}
+
 TEST(MessageFile, ABodyLineBeginningWithTheTerminatorAddsABlock) {
   World world;
   world.MakeDir("\\V\\FORUM");
@@ -213,14 +289,45 @@ TEST(MessageFile, AnExistingFileThatCannotBeReadIsLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(world.Host("\\V\\FORUM\\SAMPLE.SYM")));
 }
 
-TEST(MessageFile, ALeftOverWorkFileStopsTheRewrite) {
+TEST(MessageFile, ALeftOverWorkFileIsSetAsideAndTheRewriteGoesOn) {
   World world;
   world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
   world.Write("\\V\\FORUM\\tesselin.wrk", "left over");
+  world.Write("\\V\\FORUM\\TESSELIN.W01", "set aside before");
   const Block fresh("new", {});
+  MessageFile file(kFile);
+  EXPECT_EQ(file.SetAsidePath(), "C:\\V\\FORUM\\TESSELIN.W02");
+  EXPECT_EQ(file.RewriteBlock(1, &fresh), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), kBlocks[0].Bytes() + fresh.Bytes() + kBlocks[2].Bytes());
+  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.W02"), "left over");
+  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.W01"), "set aside before");
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  EXPECT_EQ(MessageFile("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:").SetAsidePath(), "C:\\F\\A.O01");
+}
+
+// A work file without its message file is the content a cut rewrite moved away: it is what
+// the lists show, and the next rewrite gives it its name back and works on it.
+TEST(MessageFile, AWorkFileWithoutItsMessageFileGetsTheNameBack) {
+  World world;
+  world.Write("\\V\\FORUM\\TESSELIN.WRK", ThreeBlocks());
+  MessageFile file(kFile);
+  EXPECT_EQ(file.ListTitles(), (std::vector<std::string>{"first", "second", ""}));
+  const Block fresh("new", {});
+  EXPECT_EQ(file.RewriteBlock(file.CountBlocks(), &fresh), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks() + fresh.Bytes());
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+}
+
+TEST(MessageFile, AWorkFileThatCannotBeMovedAsideStopsTheRewrite) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+  world.Write("\\V\\FORUM\\TESSELIN.WRK", "left over");
+  const Block fresh("new", {});
+  platform::faults::FailNth(Op::Rename, 1);
   EXPECT_EQ(MessageFile(kFile).RewriteBlock(1, &fresh), RewriteResult::FileError);
+  platform::faults::Clear();
   EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
-  EXPECT_EQ(world.Read("\\V\\FORUM\\tesselin.wrk"), "left over");
+  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.WRK"), "left over");
 }
 
 TEST(MessageFile, KeepsTheSpellingAndPermissionsOfTheFileOnDisk) {

@@ -64,7 +64,7 @@ TEST(PostItemTest, EveryBlockIsOneListItem) {
     std::vector<std::string> texts;
   } cases[] = {
       {"no title line", CrLf({"SUB:a", "/POST", "body only", "/POST", "SUB:c", "/POST"}), {"a", "", "c"}},
-      {"two title lines", CrLf({"SUB:a", "SUB:b", "/POST", "SUB:c", "/POST"}), {"b", "c"}},
+      {"two title lines", CrLf({"SUB:a", "SUB:b", "/POST", "SUB:c", "/POST"}), {"a", "c"}},  // the first title counts
       {"untitled comment", CrLf({"SUB:", "RE:42", "/POST"}), {Sjis("発言番号 42 ヘのコメント")}},
       {"unended titled tail", CrLf({"SUB:a", "/POST", "SUB:tail"}), {"a", "tail"}},
       {"unended tail without title", CrLf({"SUB:a", "/POST", "stray"}), {"a"}},
