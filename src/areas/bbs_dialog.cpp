@@ -5,7 +5,6 @@
 #include "areas/bbs_post_dialog.h"
 #include "areas/told_failure.h"
 #include "platform/codec.h"
-#include "platform/dos_fs.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/data_exchange.h"
@@ -125,33 +124,21 @@ void BbsDialog::PatrolState() {
   UpdateData(false);
 }
 
-std::optional<BbsPost> BbsDialog::RunEditor(const BbsPost& post) {
+std::optional<BbsPost> BbsDialog::RunEditor(const BbsPost& post, int board, int position, int& written) {
   BbsPostDialog editor(GetServices());
   editor.lineLength = script_.lineLength;
   editor.editFont = script_.editFont;
   editor.SetPost(post);
+  editor.WriteIntoBoards(boardDir_, board, position);
   if (editor.DoModal() != ui::Result::Ok) return std::nullopt;
+  written = editor.WrittenPosition();
   return editor.Post();
 }
 
-bool BbsDialog::Tell(RewriteResult result, int board) {
-  if (Written(result)) return true;
-  TellNotWritten(GetUi(), BoardFilePath(boardDir_, board), Caption());
-  return false;
-}
-
-int BbsDialog::AppendPost(const BbsPost& post) {
-  MessageFile file = BoardFile(boardDir_, post.boardNumber);
-  int count = static_cast<int>(file.ListTitles().size());
-  BbsPostBlock block(post);
-  return Tell(file.RewriteBlock(count, &block), post.boardNumber) ? count + 1 : 0;
-}
-
 void BbsDialog::NewPost() {
-  std::optional<BbsPost> post = RunEditor(BbsPost{});
+  int position = 0;
+  std::optional<BbsPost> post = RunEditor(BbsPost{}, 0, 0, position);
   if (!post) return;
-  int position = AppendPost(*post);
-  if (position == 0) return;
   Posts().SetCurrent(Posts().Add(BoardItemText(post->boardNumber, StoredTitle(*post)), position));
 }
 
@@ -165,39 +152,28 @@ void BbsDialog::EditPost() {
     TellNotRead(GetUi(), BoardFilePath(boardDir_, board), Caption());
     return;
   }
-  std::optional<BbsPost> post = RunEditor(BbsPost{board, parser.title, parser.key, parser.bodyLines});
+  int written = 0;
+  std::optional<BbsPost> post =
+      RunEditor(BbsPost{board, parser.title, parser.key, parser.bodyLines}, board, position, written);
   if (!post) return;
-  if (post->boardNumber == board)
-    ReplacePost(index, *post);
-  else
-    MovePost(index, board, *post);
-}
-
-void BbsDialog::ReplacePost(int index, const BbsPost& post) {
-  int position = static_cast<int>(Posts().Data(index));
-  BbsPostBlock block(post);
-  if (!Tell(BoardFile(boardDir_, post.boardNumber).RewriteBlock(position - 1, &block), post.boardNumber)) return;
-  Posts().SetText(index, BoardItemText(post.boardNumber, StoredTitle(post)));
-  Posts().SetCurrent(index);
-}
-
-// A post given another board number moves: it is appended to the new board first, and only
-// then taken out of the old one, so that it is never in neither.
-void BbsDialog::MovePost(int index, int fromBoard, const BbsPost& post) {
-  int position = static_cast<int>(Posts().Data(index));
-  int newPosition = AppendPost(post);
-  if (newPosition == 0) return;
-  const std::string text = BoardItemText(post.boardNumber, StoredTitle(post));
-  if (!Written(BoardFile(boardDir_, fromBoard).RewriteBlock(position - 1, nullptr))) {
-    Message(BoardFilePath(boardDir_, fromBoard) + Sjis(" から発言を消せません\n発言は ") +
-                BoardFilePath(boardDir_, post.boardNumber) + Sjis(" に写しましたが、元のボードにも残っています"),
+  const std::string text = BoardItemText(post->boardNumber, StoredTitle(*post));
+  if (post->boardNumber == board) {
+    Posts().SetText(index, text);
+    Posts().SetCurrent(index);
+    return;
+  }
+  // Another number moves the post: the editor has appended it to its new board, and only
+  // now is it taken out of the old one, so that it is never in neither.
+  if (!Written(BoardFile(boardDir_, board).RewriteBlock(position - 1, nullptr))) {
+    Message(BoardFilePath(boardDir_, board) + Sjis(" から発言を消せません\n発言は ") +
+                BoardFilePath(boardDir_, post->boardNumber) + Sjis(" に写しましたが、元のボードにも残っています"),
             Caption(), ui::Buttons::Ok, ui::Icon::Warning);
-    Posts().SetCurrent(Posts().Add(text, newPosition));
+    Posts().SetCurrent(Posts().Add(text, written));
     return;
   }
   Posts().SetText(index, text);
-  Posts().SetData(index, newPosition);
-  ClosePositionGap(fromBoard, position);
+  Posts().SetData(index, written);
+  ClosePositionGap(board, position);
   Posts().SetCurrent(index);
 }
 
@@ -209,7 +185,7 @@ void BbsDialog::DeletePost() {
   RewriteResult result = BoardFile(boardDir_, board).RewriteBlock(position - 1, nullptr);
   if (!Written(result)) {
     // A deletion from a board file that is gone has nothing to tell.
-    if (platform::Dos().Exists(BoardFilePath(boardDir_, board))) Tell(result, board);
+    if (result == RewriteResult::FileError) ReportInternalError();
     return;
   }
   Posts().Remove(index);

@@ -60,15 +60,11 @@ class BbsDialog : public ui::Dialog {
   void Exchange(ui::DataExchange& dx) override;
 
  private:
-  // The editor on post; the confirmed post, or nothing.
-  std::optional<BbsPost> RunEditor(const BbsPost& post);
-  void ReplacePost(int index, const BbsPost& post);
-  void MovePost(int index, int fromBoard, const BbsPost& post);
-  // Appends the post to its board file; its position there, or 0 when that failed (told).
-  int AppendPost(const BbsPost& post);
+  // The editor on post, writing it over `position` of `board` (board 0: a new post) or
+  // appended to another board; the confirmed post with the position it was written at.
+  std::optional<BbsPost> RunEditor(const BbsPost& post, int board, int position, int& written);
   // Items of board behind position move up one place in their file.
   void ClosePositionGap(int board, int position);
-  bool Tell(RewriteResult result, int board);
 
   ForumEntry& entry_;
   PatrolScript& script_;

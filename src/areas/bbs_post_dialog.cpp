@@ -37,7 +37,15 @@ const ui::Layout& BbsPostDialog::Layout() {
 }
 
 BbsPostDialog::BbsPostDialog(ui::Services& services)
-    : MessageEditorDialog(services, Layout(), {kNumber, kTitle, kKey}, kBody) {}
+    : MessageEditorDialog(services, Layout(), {kNumber, kTitle, kKey}, kBody, MessageKind::Bbs) {}
+
+void BbsPostDialog::WriteIntoBoards(std::string boardDir, int board, int position) {
+  boardDir_ = std::move(boardDir);
+  editedBoard_ = board;
+  editedPosition_ = position;
+}
+
+void BbsPostDialog::WriteMessage(BlockOutput& out) const { BbsPostBlock(Post()).WriteTo(out); }
 
 void BbsPostDialog::SetPost(const BbsPost& post) {
   boardNumber = post.boardNumber;
@@ -53,6 +61,13 @@ void BbsPostDialog::Exchange(ui::DataExchange& dx) {
   dx.MaxBytes(kMaxTitle);
   dx.Text(kKey, key);
   dx.MaxBytes(kMaxKey);
+  // The board is known once the number is taken: the post goes where it now belongs.
+  if (dx.Storing() && !boardDir_.empty()) {
+    MessageFile file = BoardFile(boardDir_, boardNumber);
+    int n = boardNumber == editedBoard_ ? editedPosition_ - 1 : file.CountBlocks();
+    writtenPosition_ = n + 1;
+    WriteInto(std::move(file), n);
+  }
 }
 
 }  // namespace tesselin

@@ -25,10 +25,23 @@ class BbsPostDialog : public MessageEditorDialog {
   BbsPost Post() const { return {boardNumber, title, key, bodyLines}; }
   void SetPost(const BbsPost& post);
 
+  // Makes the editor write the confirmed post itself into the board files of boardDir:
+  // over the post at `position` of `board` when the number stays (board 0: a new post), else
+  // appended to the board of the confirmed number. A failed write is told and the editor
+  // stays open with what was typed.
+  void WriteIntoBoards(std::string boardDir, int board, int position);
+  // The position of the post written when the editor closed.
+  int WrittenPosition() const { return writtenPosition_; }
+
   static const ui::Layout& Layout();
 
  protected:
   void Exchange(ui::DataExchange& dx) override;
+  void WriteMessage(BlockOutput& out) const override;
+
+ private:
+  std::string boardDir_;
+  int editedBoard_ = 0, editedPosition_ = 0, writtenPosition_ = 0;
 };
 
 }  // namespace tesselin

@@ -4,10 +4,6 @@
 
 namespace tesselin {
 
-void TellNotWritten(ui::Ui& ui, const std::string& path, const std::string& caption) {
-  ui.MessageBox(path + platform::Sjis(" に書き込めません"), caption, ui::Buttons::Ok, ui::Icon::Warning);
-}
-
 void TellNotRead(ui::Ui& ui, const std::string& path, const std::string& caption) {
   ui.MessageBox(path + platform::Sjis(" が読めません"), caption, ui::Buttons::Ok, ui::Icon::Warning);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the area windows say when a file they were to write or read stays as it was.
+// What the area windows say when a file they were to read cannot be read.
 #include <string>
 
 #include "mail/message_file.h"
@@ -7,8 +7,6 @@
 
 namespace tesselin {
 
-// "<path> に書き込めません" (the file is unchanged), with the window's caption.
-void TellNotWritten(ui::Ui& ui, const std::string& path, const std::string& caption);
 // "<path> が読めません".
 void TellNotRead(ui::Ui& ui, const std::string& path, const std::string& caption);
 // A rewrite that wrote the file.

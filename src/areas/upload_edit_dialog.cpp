@@ -4,7 +4,9 @@
 
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "platform/dos_name.h"
 #include "script/copy_file.h"
+#include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/data_exchange.h"
 
@@ -34,31 +36,6 @@ ui::Layout MakeLayout() {
               {Kind::DefaultButton, ui::kIdOk, Sjis("保存送信(&X)"), {116, 94, 58, 14}},
               {Kind::Button, ui::kIdCancel, Sjis("中止(&C)"), {178, 94, 54, 14}},
           }};
-}
-
-// A bare name that DOS takes as one file name: at most eight bytes, a dot and at most three,
-// none of the characters DOS reserves; double-byte characters pass whole.
-bool IsPlainFileName(std::string_view name) {
-  static constexpr std::string_view kReserved = " \"*+,/:;<=>?[\\]|";
-  size_t base = 0, extension = 0;
-  bool dot = false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    size_t width = 1;
-    if (platform::IsLeadByte(c)) {
-      if (i + 1 >= name.size()) return false;
-      width = 2;
-      ++i;
-    } else if (c < 0x20 || kReserved.find(static_cast<char>(c)) != std::string_view::npos) {
-      return false;
-    } else if (c == '.') {
-      if (dot) return false;
-      dot = true;
-      continue;
-    }
-    (dot ? extension : base) += width;
-  }
-  return base >= 1 && base <= 8 && extension <= 3 && !(dot && extension == 0);
 }
 
 }  // namespace
@@ -112,17 +89,22 @@ bool UploadEditDialog::ChooseInto(std::string caption, std::string& field) {
       GetServices().Choose(ui::FileChooserRequest{std::move(caption), forumDir_, "*.*", false, &script_});
   if (!chosen) return false;
   std::string name = platform::SplitDosPath(*chosen).second;
-  if (!IsPlainFileName(name)) {
+  if (!platform::IsPlainDosName(name)) {
     Message(name + Sjis("\nこの名前はファイル名として送れません\n名前を変えてから選んでください"), Caption(), ui::Buttons::Ok,
             ui::Icon::Warning);
     return false;
   }
-  if (!CopyFile(*chosen, forumDir_ + name, GetUi())) {
-    field = CopyFailedName();
-    return false;
+  switch (CopyFile(*chosen, forumDir_ + name, GetUi(), entry_.name)) {
+    case CopyResult::Copied:
+      field = name;
+      return true;
+    case CopyResult::Kept:
+      return false;
+    case CopyResult::Failed:
+      field = CopyFailedName();
+      return false;
   }
-  field = name;
-  return true;
+  return false;
 }
 
 // A body file is what an upload sends: without one, or with a failed copy, it is not ready.

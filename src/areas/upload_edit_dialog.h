@@ -24,8 +24,8 @@ class UploadEditDialog : public ui::Dialog {
     kNotesName = 1038,
   };
   // The longest title and keys whose "DATA:" and "KEY:" lines the list reads back whole.
-  static constexpr size_t kMaxTitle = 122;
-  static constexpr size_t kMaxKeys = 123;
+  static constexpr size_t kMaxTitle = MaxFieldBytes("DATA:");
+  static constexpr size_t kMaxKeys = MaxFieldBytes("KEY:");
 
   UploadEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 

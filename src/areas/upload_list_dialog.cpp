@@ -4,8 +4,8 @@
 
 #include "areas/told_failure.h"
 #include "areas/upload_edit_dialog.h"
+#include "mail/message_editor_dialog.h"
 #include "platform/codec.h"
-#include "platform/dos_fs.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 
@@ -84,8 +84,13 @@ void UploadListDialog::RunEditor(int k, UploadItem item) {
 bool UploadListDialog::Write(int k, const UploadItem* item) {
   RewriteResult result = list_.Rewrite(k, item);
   if (!Written(result)) {
-    // A deletion from a list file that is gone has nothing to tell.
-    if (item || platform::Dos().Exists(list_.ListPath())) TellNotWritten(GetUi(), list_.ListPath(), Caption());
+    // The editor keeps what was typed and says where it could not be written; a deletion
+    // from a list that is gone has nothing to tell.
+    if (item)
+      Message(MessageEditorDialog::WriteFailedMessage(list_.ListPath()), MessageEditorDialog::WriteFailedCaption(),
+              ui::Buttons::Ok, ui::Icon::Warning);
+    else if (result == RewriteResult::FileError)
+      ReportInternalError();
     return false;
   }
   ui::ListBox& titles = Titles();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "areas/bbs_post_dialog.h"
+#include "mail/message_editor_dialog.h"
 #include "platform/faults.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -244,9 +245,9 @@ TEST_F(BbsDialogTest, AMoveWhoseDeleteFailsIsToldAndListsThePostTwiceAsTheFilesH
     d.Select(B::kList, 0);
     ExpectEditor([&](P& e) {
       e.Type(P::kNumber, "12");
-      e.Click(ui::kIdOk);
-      // The append renames board 12 to the work file and back; the delete from board 3 then fails.
+      // The append to board 12 renames its work file over it; the delete from board 3 then fails.
       platform::faults::FailNth(Op::Rename, 2);
+      e.Click(ui::kIdOk);
     });
     ui.ExpectMessage(Board(3) + Sjis(" から発言を消せません\n発言は ") + Board(12) +
                          Sjis(" に写しましたが、元のボードにも残っています"),
@@ -260,17 +261,46 @@ TEST_F(BbsDialogTest, AMoveWhoseDeleteFailsIsToldAndListsThePostTwiceAsTheFilesH
   EXPECT_EQ(world.Read(Board(12)), Post("c") + Post("d") + Post("a"));
 }
 
-TEST_F(BbsDialogTest, AFailedWriteIsToldAndLeavesTheList) {
+TEST_F(BbsDialogTest, AFailedDeleteIsToldAndLeavesTheList) {
   TwoBoards();
   Run([&](B& d) {
     d.Select(B::kList, 2);
     platform::faults::FailNth(Op::Rename, 1);
-    ui.ExpectMessage(Board(12) + Sjis(" に書き込めません"), d.Caption(), ui::Buttons::Ok, ui::Answer::Ok);
+    ui.ExpectMessage(ui::InternalErrorMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
     d.Click(B::kDeletePost);
     platform::faults::Clear();
     EXPECT_EQ(d.Posts().Count(), 4);
   });
   EXPECT_EQ(world.Read(Board(12)), Post("c") + Post("d"));
+}
+
+TEST_F(BbsDialogTest, AFailedWriteKeepsTheEditorOpenWithWhatWasTyped) {
+  TwoBoards();
+  Run([&](B& d) {
+    ExpectEditor([&](P& e) {
+      e.Type(P::kNumber, "3");
+      e.Type(P::kTitle, "kept");
+      e.Type(P::kBody, "KEY:not a key\r\n");
+      ui.ExpectMessage(MisreadBodyLineMessage({0, "KEY:"}, "KEY:not a key"), MisreadBodyLineCaption(), ui::Buttons::Ok,
+                       ui::Answer::Ok);
+      e.Click(ui::kIdOk);
+      EXPECT_FALSE(e.Ended()) << "a body line the board file would read as the key";
+      e.Type(P::kBody, "body\r\n");
+      platform::faults::FailNth(Op::Write, 1);
+      ui.ExpectMessage(MessageEditorDialog::WriteFailedMessage(Board(3)), MessageEditorDialog::WriteFailedCaption(),
+                       ui::Buttons::Ok, ui::Answer::Ok);
+      e.Click(ui::kIdOk);
+      platform::faults::Clear();
+      EXPECT_FALSE(e.Ended());
+      EXPECT_EQ(e.Edit(P::kTitle).Text(), "kept");
+      EXPECT_EQ(d.Posts().Count(), 4) << "the list shows the files";
+      e.Click(ui::kIdOk);
+      EXPECT_TRUE(e.Ended());
+    });
+    d.Click(B::kNewPost);
+    EXPECT_EQ(Items(d.Posts()).back(), " 3 :kept@3");
+  });
+  EXPECT_EQ(world.Read(Board(3)), Post("a") + Post("b") + Post("kept", Sjis("無題"), {"body"}));
 }
 
 TEST_F(BbsDialogTest, OkWritesTheTextsAndTheScheduleIntoTheEntryAndCancelDoesNot) {

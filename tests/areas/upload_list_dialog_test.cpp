@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "areas/upload_edit_dialog.h"
+#include "mail/message_editor_dialog.h"
 #include "platform/faults.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -215,12 +216,12 @@ TEST_F(UploadListDialogTest, ALibraryNumberOutOfRangeOrNotANumberKeepsTheEditorO
 TEST_F(UploadListDialogTest, LongTitlesAndKeysAreRefusedWithTheLengthMessage) {
   Run([&](L& d) {
     ui.ExpectDialog<E>([&](E& e) {
-      Fill(e, "1", std::string(123, 't'));
-      ui.ExpectMessage(ui::MaxBytesMessage(122), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+      Fill(e, "1", std::string(122, 't'));
+      ui.ExpectMessage(ui::MaxBytesMessage(121), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
       e.Click(ui::kIdOk);
-      e.Type(E::kTitle, std::string(122, 't'));
-      e.Type(E::kKeys, std::string(124, 'k'));
-      ui.ExpectMessage(ui::MaxBytesMessage(123), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+      e.Type(E::kTitle, std::string(121, 't'));
+      e.Type(E::kKeys, std::string(123, 'k'));
+      ui.ExpectMessage(ui::MaxBytesMessage(122), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
       e.Click(ui::kIdOk);
       EXPECT_FALSE(e.Ended());
       e.Click(ui::kIdCancel);
@@ -312,7 +313,8 @@ TEST_F(UploadListDialogTest, AFailedWriteIsToldAndKeepsTheEditorAndTheList) {
     ui.ExpectDialog<E>([&](E& e) {
       Fill(e, "2", "two");
       platform::faults::FailNth(Op::Write, 1);
-      ui.ExpectMessage(std::string(kList) + Sjis(" に書き込めません"), d.Caption(), ui::Buttons::Ok, ui::Answer::Ok);
+      ui.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kList), MessageEditorDialog::WriteFailedCaption(),
+                       ui::Buttons::Ok, ui::Answer::Ok);
       e.Click(ui::kIdOk);
       EXPECT_FALSE(e.Ended()) << "what was typed stays";
       EXPECT_EQ(e.Edit(E::kTitle).Text(), "two");
@@ -333,7 +335,7 @@ TEST_F(UploadListDialogTest, AFailedDeleteIsToldAndKeepsTheItem) {
   Run([&](L& d) {
     d.Select(L::kList, 1);
     platform::faults::FailNth(Op::Rename, 1);
-    ui.ExpectMessage(std::string(kList) + Sjis(" に書き込めません"), d.Caption(), ui::Buttons::Ok, ui::Answer::Ok);
+    ui.ExpectMessage(ui::InternalErrorMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
     d.Click(L::kDelete);
     platform::faults::Clear();
     EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two"}));
