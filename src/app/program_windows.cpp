@@ -47,23 +47,26 @@ bool EditPatrolMode(ui::Services& services, PatrolScript&, int16_t& mode, std::s
   return true;
 }
 
-bool EditPatioPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption, PostItem& post) {
+RewriteResult EditPatioPost(ui::Services& services, ForumEntry& entry, PatrolScript& script,
+                            const AreaPostTarget& target, PostItem& post) {
   PostEditDialog editor(services, entry, script);
-  editor.caption = caption;
+  editor.caption = target.caption;
   editor.post = post;
-  if (editor.DoModal() != ui::Result::Ok) return false;
+  editor.WriteInto(target.file, target.n, target.areaName);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
   post = editor.post;
-  return true;
+  return editor.WriteResult();
 }
 
-bool EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption,
-                MessageItem& message) {
+RewriteResult EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script,
+                         const AreaPostTarget& target, MessageItem& message) {
   MessageEditDialog editor(services, entry, script);
-  editor.caption = caption;
+  editor.caption = target.caption;
   editor.message = message;
-  if (editor.DoModal() != ui::Result::Ok) return false;
+  editor.WriteInto(target.file, target.n, target.areaName);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
   message = editor.message;
-  return true;
+  return editor.WriteResult();
 }
 
 ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& script) {

@@ -391,7 +391,7 @@ TEST_F(MainDialogTest, LeavingWithoutSaving) {
   const std::string before = world.Read(kScriptPath);
   // Nothing changed: Escape closes at once.
   EXPECT_EQ(Run([](MainDialog& d) { d.PressEscape(); }), ui::Result::Cancel);
-  // Changed: Cancel keeps the window, No leaves so that the script is written, Yes leaves without.
+  // Changed: Cancel keeps the window, No writes the script and leaves, Yes leaves without.
   EXPECT_EQ(Run([&](MainDialog& d) {
               d.Click(MainDialog::kDown);
               ExpectChangedQuestion(Answer::Cancel);
@@ -406,7 +406,7 @@ TEST_F(MainDialogTest, LeavingWithoutSaving) {
               d.PressEscape();
             }),
             ui::Result::Cancel);
-  EXPECT_EQ(world.Read(kScriptPath), before) << "the window itself writes nothing";
+  EXPECT_NE(world.Read(kScriptPath), before) << "No to leaving without saving writes the script";
 }
 
 TEST_F(MainDialogTest, HelpCommandsAndTheirFailure) {
@@ -556,7 +556,12 @@ TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
     d.Click(MainDialog::kNew);
     EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未× New one")}));
     EXPECT_EQ(d.EntryList().Current(), 0);
+    // The emptied script has no folder to be saved in: the window tells it and stays.
+    ui.ExpectMessage("C:\\NOPE\\..." + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
     d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
   });
 }
 
@@ -627,7 +632,10 @@ TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {
     EXPECT_EQ(script.id, "...");
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].caption, Sjis("XY9.TBL を変更"));
+    ui.ExpectMessage("C:\\NOPE\\..." + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
     d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    d.PressEscape();
   });
 }
 

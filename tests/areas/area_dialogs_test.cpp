@@ -8,6 +8,8 @@
 #include "forum/patrol_mode_dialog.h"
 #include "mail/message_edit_dialog.h"
 #include "mail/post_edit_dialog.h"
+#include "ui/editor_close_rule.h"
+#include "script/entry_file_name.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -184,14 +186,51 @@ TEST_F(AreaDialogTest, PatioPostsAreEditedAndDeletedInTheNewPostFile) {
 }
 
 TEST_F(AreaDialogTest, APasswordThatMakesNoPlainFileNameIsRefusedWithoutShowingIt) {
-  hp.name = "HSORA:A?B";
+  for (const char* name : {"HSORA:A?B", "HSORA:..\\A", "HSORA"}) {
+    SCOPED_TRACE(name);
+    hp.name = name;
+    Play<HpDialog>(hp, [this](HpDialog& d) {
+      ui.ExpectMessage(UnplainPasswordMessage(), UnplainNameCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+      d.Click(HpDialog::kNewPost);
+    });
+  }
+  // A file made by hand under a name with a blank is listed, but neither edited nor deleted.
+  const std::string posts = CrLf({"SUB:x", "/POST"});
+  world.Write("C:\\V\\PATIO\\A B.NEW", posts);
+  hp.name = "HSORA:A B";
   Play<HpDialog>(hp, [this](HpDialog& d) {
-    ui.ExpectMessage(UnusableNewPostNameMessage(hp), d.Caption(), ui::Buttons::Ok, ui::Answer::Ok);
-    d.Click(HpDialog::kNewPost);
+    d.Select(AreaDialog::kPosts, 0);
+    for (int command : {HpDialog::kEditPost, HpDialog::kDeletePost}) {
+      ui.ExpectMessage(UnplainPasswordMessage(), UnplainNameCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+      d.Click(command);
+    }
+    EXPECT_EQ(d.List(AreaDialog::kPosts).Count(), 1);
   });
-  EXPECT_EQ(UnusableNewPostNameMessage(hp).find("A?B"), std::string::npos);
-  EXPECT_NE(UnusableNewPostNameMessage(hp).find("HSORA"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_empty(world.Host("C:\\V\\PATIO")));
+  EXPECT_EQ(world.Read("C:\\V\\PATIO\\A B.NEW"), posts);
+  EXPECT_EQ(UnplainPasswordMessage().find("A B"), std::string::npos);
+}
+
+TEST_F(AreaDialogTest, AFailedWriteNamesTheAreaAndKeepsTheTypedPost) {
+  std::filesystem::remove(world.Host("C:\\V\\PATIO"));  // the folder is gone
+  ui.ExpectDialog(MessageEditDialog::kResource, [this](ui::Dialog& d) {
+    d.Type(MessageEditDialog::kTitle, "t");
+    d.Type(MessageEditDialog::kBody, "body");
+    const std::string told = MessageEditorDialog::WriteFailedMessage(Sjis("[ そらの庭 ] --- HSORA"));
+    EXPECT_EQ(told.find("KUMO7"), std::string::npos);
+    ui.ExpectMessage(told, MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.Edit(MessageEditDialog::kBody).Text(), "body");
+    ui.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(),
+                     ui::Buttons::YesNoCancel, ui::Answer::Yes);
+    d.Click(ui::kIdCancel);
+  });
+  hp.annItems.clear();
+  Play<HpDialog>(hp, [](HpDialog& d) {
+    d.Click(HpDialog::kNewPost);
+    EXPECT_EQ(d.List(AreaDialog::kPosts).Count(), 0);
+  });
+  EXPECT_EQ(hp.annItems, "") << "nothing was written for the send line to name";
 }
 
 }  // namespace

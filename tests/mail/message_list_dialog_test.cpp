@@ -2,9 +2,13 @@
 // changed at once and alone.
 #include "mail/message_list_dialog.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "mail/message_edit_dialog.h"
+#include "ui/editor_close_rule.h"
+#include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "ui/data_exchange.h"
@@ -127,6 +131,44 @@ TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
     d.Click(L::kEdit);
     d.DoubleClick(L::kMessages);
   });
+  EXPECT_FALSE(world.Exists(kSym));
+}
+
+TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile) {
+  const std::string bulletin = CrLf({"SUB:kept", "/POST"});
+  world.Write(kBul, bulletin);
+  ::chmod(world.Root().c_str(), 0755);
+  ::chmod(world.Host("C:\\V").c_str(), 0755);
+  ::chmod(world.Host("C:\\V\\FORUM").c_str(), 0777);
+  ::chmod(world.Host(kBul).c_str(), 0);
+  // As the user nobody, since the tests may run as root, who reads every file.
+  EXPECT_EQ(testing::RunInChild([this] {
+    ScriptedServices user;
+    user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
+      d.Type(E::kTitle, "new");
+      d.Type(E::kBody, Sjis("消えては困る本文"));
+      user.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kBul), MessageEditorDialog::WriteFailedCaption(),
+                         ui::Buttons::Ok, ui::Answer::Ok);
+      d.Click(ui::kIdOk);
+      EXPECT_FALSE(d.Ended());
+      EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
+      EXPECT_EQ(d.Edit(E::kBody).Text(), Sjis("消えては困る本文"));
+      user.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(),
+                         ui::Buttons::YesNoCancel, ui::Answer::Yes);
+      d.PressEscape();
+    });
+    MessageListDialog dialog(user, script, entry, true);
+    user.Play<MessageListDialog>(dialog, [](MessageListDialog& d) {
+      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+      d.Click(L::kAdd);
+      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+      d.PressEscape();
+    });
+    user.Verify();
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }, /*asNobody=*/true), 0);
+  ::chmod(world.Host(kBul).c_str(), 0644);
+  EXPECT_EQ(world.Read(kBul), bulletin);
   EXPECT_FALSE(world.Exists(kSym));
 }
 

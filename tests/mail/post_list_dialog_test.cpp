@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/post_edit_dialog.h"
+#include "platform/faults.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -172,6 +173,22 @@ TEST_F(PostListTest, DeletingTheLastPostOfARoomRemovesItsFileAndMark) {
   EXPECT_EQ(world.Read(kRoom1), CrLf({"SUB:keep", "/POST"}));
 }
 
+TEST_F(PostListTest, ABodyLineThatWouldReadBackAsTheReferenceIsRefused) {
+  Rooms({Sjis("  3 星空の話題")});
+  ui.ExpectDialog(E::kResource, [this](ui::Dialog& d) {
+    d.Type(E::kTitle, "t");
+    d.Type(E::kBody, "one\r\nRE:99\r\n");
+    ui.ExpectMessage(MisreadBodyLineMessage({1, "RE:"}, "RE:99"), MisreadBodyLineCaption(), ui::Buttons::Ok,
+                     ui::Answer::Ok);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    d.Type(E::kBody, "one\r\n RE:99\r\n");
+    d.Click(ui::kIdOk);
+  });
+  Play(3, [](PostListDialog& d) { d.Click(L::kNew); });
+  EXPECT_EQ(world.Read(kRoom3), CrLf({"SUB:t", "one", " RE:99", "/POST"}));
+}
+
 TEST_F(PostListTest, WithoutRoomsEveryCommandDoesNothing) {
   Play(1, [](PostListDialog& d) {
     EXPECT_EQ(d.List(L::kRooms).Count(), 0);
@@ -193,6 +210,84 @@ TEST_F(PostListTest, ACancelledEditorWritesNothing) {
     EXPECT_EQ(d.List(L::kPosts).Count(), 1);
   });
   EXPECT_EQ(world.Read(kRoom3), before);
+}
+
+// A user who answers every message box with OK, and what the boxes said.
+class AnsweringServices : public ScriptedServices {
+ public:
+  std::vector<std::string> messages;
+  ui::Answer MessageBox(const std::string& text, const std::string&, ui::Buttons buttons, ui::Icon) override {
+    messages.push_back(text);
+    return buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
+  }
+};
+
+TEST_F(PostListTest, AFailedDeletionKeepsThePostTheListTheMarkAndTheTotal) {
+  namespace faults = platform::faults;
+  Rooms({Sjis("  3 星空の話題")});
+  const std::string before = CrLf({"SUB:only", "/POST"});
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Delete}) {
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      world.Write(kRoom3, before);
+      AnsweringServices user;
+      PostListDialog dialog(user, entry, script, 3);
+      bool deleted = false;
+      user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
+        faults::FailNth(op, n);
+        d.Click(L::kDelete);
+        faults::Clear();
+        deleted = d.List(L::kPosts).Count() == 0;
+        if (!deleted) {
+          EXPECT_EQ(user.messages, std::vector<std::string>{ui::InternalErrorMessage()});
+          EXPECT_EQ(d.List(L::kRooms).Text(0), Sjis("○   3 星空の話題"));
+          EXPECT_EQ(d.Static(L::kTotal).Text(), "1");
+        }
+        d.PressEscape();
+      });
+      if (deleted) break;
+      ASSERT_EQ(world.Read(kRoom3), before);
+      ASSERT_LT(n, 20);
+    }
+  }
+  EXPECT_FALSE(world.Exists(kRoom3));
+}
+
+TEST_F(PostListTest, AFailedWriteOfANewPostIsToldAndChangesNothing) {
+  namespace faults = platform::faults;
+  Rooms({Sjis("  3 星空の話題")});
+  const std::string before = CrLf({"SUB:a", "/POST"});
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Delete}) {
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      world.Write(kRoom3, before);
+      AnsweringServices user;
+      bool written = false;
+      user.ExpectDialog(E::kResource, [&](ui::Dialog& d) {
+        d.Type(E::kTitle, "new");
+        faults::FailNth(op, n);
+        d.Click(ui::kIdOk);
+        faults::Clear();
+        written = d.Ended();
+        if (!written) {
+          EXPECT_EQ(user.messages, std::vector<std::string>{MessageEditorDialog::WriteFailedMessage(kRoom3)});
+          EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
+          d.PressEscape();  // and gives the post up
+        }
+      });
+      PostListDialog dialog(user, entry, script, 3);
+      user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
+        d.Click(L::kNew);
+        EXPECT_EQ(d.List(L::kPosts).Count(), written ? 2 : 1);
+        EXPECT_EQ(d.Static(L::kTotal).Text(), written ? "2" : "1");
+        d.PressEscape();
+      });
+      if (written) break;
+      ASSERT_EQ(world.Read(kRoom3), before);
+      ASSERT_LT(n, 20);
+    }
+  }
+  EXPECT_EQ(world.Read(kRoom3), before + CrLf({"SUB:new", "/POST"}));
 }
 
 }  // namespace
