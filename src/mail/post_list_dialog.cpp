@@ -88,8 +88,8 @@ void PostListDialog::MarkRooms() {
   total_ = 0;
   for (int i = 0; i < Rooms().Count(); ++i) {
     int room = static_cast<int>(Rooms().Data(i));
-    size_t posts = ListPostTexts(MessageFile(PostFilePath(script_, entry_, room))).size();
-    total_ += static_cast<long>(posts);
+    int posts = MessageFile(PostFilePath(script_, entry_, room)).CountBlocks();
+    total_ += posts;
     if (posts > 0) Rooms().SetText(i, RoomItemText(true, Rooms().Text(i).substr(kRoomMarkBytes)));
   }
   ShowTotal();

@@ -10,6 +10,7 @@
 #include "mail/post_edit_dialog.h"
 #include "ui/editor_close_rule.h"
 #include "script/entry_file_name.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -17,6 +18,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
@@ -51,11 +53,6 @@ class AreaDialogTest : public ::testing::Test {
       play(d);
       if (!d.Ended()) d.PressEscape();
     });
-  }
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
   }
 };
 
@@ -101,7 +98,7 @@ TEST_F(AreaDialogTest, TheCaptionsNameTheAreaNotThePassword) {
   });
   Play<PatioDialog>(patio, [](PatioDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("[ 虹の広場 ] --- PNIJI"));
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("虹")}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("虹")}));
     EXPECT_EQ(d.List(AreaDialog::kPosts).Current(), -1);
     d.Click(PatioDialog::kEditPost);  // nothing selected
     d.Click(PatioDialog::kDeletePost);
@@ -131,7 +128,7 @@ TEST_F(AreaDialogTest, PostsStayWrittenWhenTheWindowIsCancelled) {
     d.Type(HpDialog::kOpening, "9");
     d.Click(HpDialog::kLastVisit);
     d.Click(HpDialog::kNewPost);
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("庭の花")}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("庭の花")}));
     EXPECT_EQ(d.List(AreaDialog::kPosts).Current(), 0);
     d.Click(ui::kIdCancel);
   });
@@ -175,9 +172,9 @@ TEST_F(AreaDialogTest, PatioPostsAreEditedAndDeletedInTheNewPostFile) {
   Play<PatioDialog>(patio, [](PatioDialog& d) {
     d.Select(AreaDialog::kPosts, 1);
     d.Click(PatioDialog::kEditPost);
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a", "B"}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a", "B"}));
     d.Click(PatioDialog::kDeletePost);
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a"}));
     EXPECT_EQ(d.List(AreaDialog::kPosts).Current(), 0);
     d.Click(PatioDialog::kDeletePost);
     EXPECT_EQ(d.List(AreaDialog::kPosts).Count(), 0);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "mail/message_edit_dialog.h"
+#include "script/entry_file_name.h"
 #include "ui/editor_close_rule.h"
 #include "support/child_process.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "ui/data_exchange.h"
@@ -17,6 +19,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
@@ -55,11 +58,6 @@ class MessageListTest : public ::testing::Test {
       d.Click(ui::kIdOk);
     });
   }
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
-  }
 };
 
 TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
@@ -73,7 +71,7 @@ TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
     EXPECT_EQ(d.List(L::kMessages).Count(), 0);
     d.Click(L::kAdd);
     d.Click(L::kAdd);
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{Sjis("登録のお願い"), Sjis("無題")}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{Sjis("登録のお願い"), Sjis("無題")}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 1);
   });
   EXPECT_EQ(world.Read(kSym), CrLf({Sjis("SUB:登録のお願い"), Sjis("お願いします。"), "/POST", Sjis("SUB:無題"),
@@ -83,7 +81,7 @@ TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
   const std::string sysop = world.Read(kSym);
   Play(true, [&](MessageListDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("星の会議室 [FSTAR] の掲示板"));
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{Sjis("古書交換会")}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{Sjis("古書交換会")}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 0);
     d.Click(L::kDelete);
     EXPECT_EQ(d.List(L::kMessages).Count(), 0);
@@ -107,6 +105,13 @@ TEST_F(MessageListTest, ATitleOfTwentyOneBytesIsRefusedAndTheEditorStaysOpen) {
   EXPECT_EQ(world.Read(kSym), CrLf({Sjis("SUB:ちょうど二十バイト題"), "body", "/POST"}));
 }
 
+TEST_F(MessageListTest, AForumNameThatMakesNoPlainFileNameWritesNothing) {
+  entry.name = "F*X";
+  ui.ExpectMessage(UnplainNameMessage("F*X"), UnplainNameCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  Play(false, [](MessageListDialog& d) { d.Click(L::kAdd); });
+  EXPECT_TRUE(std::filesystem::is_empty(world.Host("C:\\V\\FORUM")));
+}
+
 TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
   world.Write(kSym, CrLf({"SUB:a", "/POST", "SUB:b", "old", "/POST", "SUB:c", "/POST"}));
   ui.ExpectDialog(E::kResource, [](ui::Dialog& d) {
@@ -118,10 +123,10 @@ TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
   Play(false, [](MessageListDialog& d) {
     d.Select(L::kMessages, 1);
     d.DoubleClick(L::kMessages);
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{"a", "B", "c"}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "B", "c"}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 1);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 0);
     d.Click(L::kDelete);
     EXPECT_EQ(d.List(L::kMessages).Current(), 0);

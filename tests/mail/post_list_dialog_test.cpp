@@ -6,6 +6,7 @@
 
 #include "mail/post_edit_dialog.h"
 #include "platform/faults.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -13,6 +14,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
@@ -58,11 +60,6 @@ class PostListTest : public ::testing::Test {
       d.Click(ui::kIdOk);
     });
   }
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
-  }
 };
 
 TEST_F(PostListTest, OpensOnTheRequestedRoomWithMarksAndTotal) {
@@ -71,14 +68,14 @@ TEST_F(PostListTest, OpensOnTheRequestedRoomWithMarksAndTotal) {
   world.Write(kRoom5, CrLf({Sjis("SUB:今夜"), "/POST"}));
   Play(5, [](PostListDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("星の会議室 [FSTAR]"));
-    EXPECT_EQ(Items(d.List(L::kRooms)),
+    EXPECT_EQ(ListItems(d.List(L::kRooms)),
               (std::vector<std::string>{Sjis("×   1 ようこそ"), Sjis("○   3 星空の話題"), Sjis("○   5 観測記録")}));
     EXPECT_EQ(d.List(L::kRooms).Current(), 2);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{Sjis("今夜")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{Sjis("今夜")}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 0);
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
     d.Select(L::kRooms, 1);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 12 ヘのコメント")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 12 ヘのコメント")}));
     d.Select(L::kRooms, 0);
     EXPECT_EQ(d.List(L::kPosts).Count(), 0);
   });
@@ -91,7 +88,7 @@ TEST_F(PostListTest, AMissingRequestedRoomSelectsTheFirstRoom) {
     EXPECT_EQ(d.List(L::kRooms).Count(), 2);
     EXPECT_EQ(d.List(L::kRooms).Current(), 0);
     EXPECT_EQ(d.List(L::kRooms).Text(0), Sjis("○   1 ようこそ"));
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"first"}));
   });
 }
 
@@ -101,10 +98,10 @@ TEST_F(PostListTest, NewAfterABlockWithoutTitleAppends) {
   world.Write(kRoom3, before);
   ExpectEditor(Sjis("新しい発言"), "", Sjis("本文です。"), Sjis("  3 星空の話題"));
   Play(3, [](PostListDialog& d) {
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", ""}));
     EXPECT_EQ(d.Static(L::kTotal).Text(), "2");
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", "", Sjis("新しい発言")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", "", Sjis("新しい発言")}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 2);
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
   });
@@ -121,7 +118,7 @@ TEST_F(PostListTest, TheFirstPostOfARoomCreatesItsFileAndMarksIt) {
     EXPECT_EQ(d.List(L::kRooms).Text(1), Sjis("○ 100 百番"));
     EXPECT_EQ(d.List(L::kRooms).Current(), 1);
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{Sjis("発言番号 123 ヘのコメント"), Sjis("無題")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{Sjis("発言番号 123 ヘのコメント"), Sjis("無題")}));
     EXPECT_EQ(d.Static(L::kTotal).Text(), "2");
   });
   EXPECT_EQ(world.Read("C:\\V\\FORUM\\FSTAR.M100"), CrLf({"SUB:", "RE:123", "/POST", Sjis("SUB:無題"), "x", "/POST"}));
@@ -141,7 +138,7 @@ TEST_F(PostListTest, EditReplacesThePostInPlace) {
   Play(3, [](PostListDialog& d) {
     d.Select(L::kPosts, 1);
     d.DoubleClick(L::kPosts);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 7 ヘのコメント"), "c"}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 7 ヘのコメント"), "c"}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 1);
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
   });
@@ -156,7 +153,7 @@ TEST_F(PostListTest, DeletingTheLastPostOfARoomRemovesItsFileAndMark) {
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
     d.Select(L::kPosts, 1);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a"}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 0);
     EXPECT_EQ(d.List(L::kRooms).Text(1), Sjis("○   3 星空の話題"));
     d.Click(L::kDelete);
