@@ -2,6 +2,8 @@
 
 #include "app/about_dialog.h"
 #include "areas/bbs_dialog.h"
+#include "areas/library_download_dialog.h"
+#include "forum/forum_edit_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
 #include "areas/top_menu_dialog.h"
@@ -14,6 +16,7 @@
 #include "mail/post_edit_dialog.h"
 #include "mail/post_list_dialog.h"
 #include "mail/personal_mail_dialog.h"
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
@@ -98,6 +101,31 @@ bool ShowTopMenu(ui::Services& services, TopMenuValues& values, PatrolScript& sc
   return true;
 }
 
+ui::Result EditForum(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  ForumEditDialog dialog(services, script, entry, ForumProgramWindows());
+  return dialog.DoModal();
+}
+
+LibraryWindow ShowLibrary(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library,
+                          const std::string& title, std::string& requests) {
+  LibraryDownloadDialog dialog(services, script, entry, library);
+  switch (dialog.Load()) {
+    case TitleRead::Missing:
+      return LibraryWindow::NoTitleFile;
+    case TitleRead::Failed:
+      services.ui.MessageBox(platform::Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + dialog.TitlePath(), title,
+                             ui::Buttons::Ok, ui::Icon::Warning);
+      return LibraryWindow::Unreadable;
+    case TitleRead::Ok:
+      break;
+  }
+  dialog.title = title;
+  dialog.requestText = requests;
+  dialog.DoModal();
+  requests = dialog.requestText;
+  return dialog.downloadRequested ? LibraryWindow::Requested : LibraryWindow::Shown;
+}
+
 }  // namespace
 
 ForumWindows ForumProgramWindows() {
@@ -114,6 +142,7 @@ ForumWindows ForumProgramWindows() {
     UploadListDialog dialog(services, entry, script);
     dialog.DoModal();
   };
+  windows.libraries = ShowLibrary;
   return windows;
 }
 
@@ -134,8 +163,7 @@ MainWindows ProgramWindows() {
   windows.editMail = EditMail;
   windows.editBbs = EditBbs;
   windows.topMenu = ShowTopMenu;
-  // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
-  // top menu are set here as each of them is built.
+  windows.editForum = EditForum;
   return windows;
 }
 
