@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +32,7 @@ using namespace tesselin;
 constexpr const char* kDosFile = "C:\\BIG.SYM";
 fs::path root, hostFile;
 int blockCount = 0;
-std::map<std::string, double> seconds;  // mean seconds per iteration, by benchmark
+std::map<std::string, double> seconds;  // median seconds of an iteration, by benchmark
 
 class Block : public MessageBlock {
  public:
@@ -84,15 +85,16 @@ double PeakRssMb() {
 
 template <typename Body>
 void Measure(benchmark::State& state, const std::string& name, Body body) {
-  double total = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     body();
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(elapsed);
-    total += elapsed;
+    times.push_back(elapsed);
   }
-  seconds[name] = total / static_cast<double>(state.iterations());
+  std::sort(times.begin(), times.end());
+  seconds[name] = times[times.size() / 2];
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(hostFile)));
   state.counters["peak_rss_MB"] = PeakRssMb();
 }
@@ -152,6 +154,19 @@ void BM_RewriteDelete(benchmark::State& state) {
   });
 }
 
+// The same rewrite chunk by chunk, as every file that is not plain CR LF text is rewritten.
+void BM_RewriteReplaceByChunks(benchmark::State& state) {
+  Block block;
+  Measure(state, "replace by chunks", [&] {
+    if (MessageFile(kDosFile).RewriteBlockByChunks(blockCount / 2, &block) != RewriteResult::Rewritten)
+      state.SkipWithError("rewrite failed");
+  });
+}
+
+void BM_ListTitlesByChunks(benchmark::State& state) {
+  Measure(state, "titles by chunks", [&] { benchmark::DoNotOptimize(MessageFile(kDosFile).ListTitlesByChunks().size()); });
+}
+
 void BM_ListTitles(benchmark::State& state) {
   size_t titles = 0;
   Measure(state, "titles", [&] { titles = MessageFile(kDosFile).ListTitles().size(); });
@@ -164,8 +179,10 @@ BENCHMARK(BM_CpSync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_RewriteReplace)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteInsert)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteDelete)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteReplaceByChunks)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cat)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTitles)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTitlesByChunks)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintRatio(const char* what, const std::string& ours, const std::string& theirs) {
   if (!seconds.count(ours) || !seconds.count(theirs)) return;
@@ -200,7 +217,11 @@ int main(int argc, char** argv) {
   PrintRatio("RewriteBlock insert / cp+sync", "insert", "cp+sync");
   PrintRatio("RewriteBlock delete / cp+sync", "delete", "cp+sync");
   PrintRatio("RewriteBlock replace / dd", "replace", "dd");
+  PrintRatio("RewriteBlockByChunks / cp", "replace by chunks", "cp");
+  PrintRatio("RewriteBlockByChunks / cp+sync", "replace by chunks", "cp+sync");
+  PrintRatio("RewriteBlock / ByChunks", "replace", "replace by chunks");
   PrintRatio("ListTitles / cat", "titles", "cat");
+  PrintRatio("ListTitlesByChunks / cat", "titles by chunks", "cat");
   std::printf("peak RSS of the whole run: %.1f MB\n", PeakRssMb());
   fs::remove_all(root);
   return 0;
