@@ -1,15 +1,10 @@
 // RewriteBlock and ListTitles on a large message file, against cp and cat of the same file.
-// The file size in MB comes from TESSELIN_BENCH_MB (default 200). Prints the time ratios and
-// the peak resident memory at the end.
-#include <fcntl.h>
-#include <spawn.h>
+// The file size in MB comes from TESSELIN_BENCH_MB (default 200). Every benchmark reports the
+// median of its iterations and the peak memory of one more run in a child process; the
+// ratios of the medians are printed at the end (tools/bench.sh prints them too).
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,11 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "mail/message_file.h"
 #include "platform/dos_fs.h"
 #include "platform/drive_map.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -64,17 +58,7 @@ void MakeFile(size_t megabytes) {
 }
 
 int Run(std::vector<std::string> args, const char* outputFile = nullptr) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (outputFile) posix_spawn_file_actions_addopen(&actions, 1, outputFile, O_WRONLY, 0);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return status;
+  return bench::RunProgram(std::move(args), outputFile);
 }
 
 double PeakRssMb() {
@@ -85,18 +69,8 @@ double PeakRssMb() {
 
 template <typename Body>
 void Measure(benchmark::State& state, const std::string& name, Body body) {
-  std::vector<double> times;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    body();
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(elapsed);
-    times.push_back(elapsed);
-  }
-  std::sort(times.begin(), times.end());
-  seconds[name] = times[times.size() / 2];
+  bench::MeasureMedian(state, seconds, name, body);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(hostFile)));
-  state.counters["peak_rss_MB"] = PeakRssMb();
 }
 
 void BM_Cp(benchmark::State& state) {
@@ -222,7 +196,7 @@ int main(int argc, char** argv) {
   PrintRatio("RewriteBlock / ByChunks", "replace", "replace by chunks");
   PrintRatio("ListTitles / cat", "titles", "cat");
   PrintRatio("ListTitlesByChunks / cat", "titles by chunks", "cat");
-  std::printf("peak RSS of the whole run: %.1f MB\n", PeakRssMb());
+  std::printf("peak RSS of this process, making the file included: %.1f MB\n", PeakRssMb());
   fs::remove_all(root);
   return 0;
 }

@@ -11,10 +11,21 @@
 
 namespace tesselin::fuzz {
 namespace {
+std::string rootFolder;
+
+// The folder goes when the run ends normally (tools/fuzz.sh also removes its whole scratch
+// folder, which holds it, after a crash).
+void RemoveRoot() {
+  std::error_code ec;
+  std::filesystem::remove_all(rootFolder, ec);
+}
+
 std::filesystem::path Root() {
   static std::filesystem::path root = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "tesselin-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
+    rootFolder = pattern;
+    std::atexit(RemoveRoot);
     ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
     platform::DriveMap drives;
     drives.Set('C', pattern);

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, where they are missing.
+#   bash tools/install-deps.sh           the build, the tests and the benchmarks
+#   bash tools/install-deps.sh package   also what tools/package.sh needs
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libmspack-dev
           fonts-ipafont-gothic libgtest-dev libbenchmark-dev)
+if [ "${1:-}" = package ]; then
+  # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies; appstreamcli and
+  # desktop-file-validate check the desktop metadata; man checks the manual page.
+  packages+=(dpkg-dev file appstream desktop-file-utils man-db)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

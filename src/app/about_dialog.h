@@ -10,6 +10,7 @@ class PatrolScript;
 class AboutDialog : public ui::Dialog {
  public:
   static constexpr int kResource = 100;
+  enum Id { kLineLength = 1095, kFontButton = 1097 };
 
   // lineLength starts as the script's; the caller takes it back however the window closed
   // (Escape leaves it as it was) and stores it.

@@ -1,28 +1,14 @@
 #include "forum/name_edit_dialog.h"
 
+#include "platform/codec.h"
 #include "platform/dos_name.h"
 
 namespace tesselin {
 namespace {
 
+using platform::Sjis;
 using ui::Kind;
-
-constexpr int kDescription = 1025;
-constexpr int kName = 1026;
-constexpr int kPassword = 1027;
-constexpr int kForum = 1078;
-constexpr int kPatio = 1079;
-constexpr int kHp = 1080;
-constexpr int kBbs = 1081;
-
-const char* const kEmpty = "\x8B\xF3\x82\xCC\x95\xB6\x8E\x9A\x97\xF1\x82\xC5\x82\xB7";  // 空の文字列です
-const char* const kIllegal =
-    "\x95s\x90\xB3\x82\xC8\x95\xB6\x8E\x9A\x82\xAA\x8A\xDC\x82\xDC\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7\n"
-    "\x8Am\x94"
-    "F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2";  // 不正な文字が含まれています\n確認してください
-const char* const kNameCaption = "\x96\xBC\x8F\xCC";                          // 名称
-const char* const kPasswordCaption = "\xCA\xDF\xBD\xDC\xB0\xC4\xDE";          // ﾊﾟｽﾜｰﾄﾞ
-const char* const kTitleCaption = "\x83^\x83" "C\x83g\x83\x8B";               // タイトル
+using N = NameEditDialog;
 
 // None of these may stand in a name or password; all lie below 0x40, so no second byte of
 // a double-byte character is one of them. The name and the password become file names, so
@@ -32,21 +18,21 @@ bool HasIllegalCharacter(const std::string& text) {
 }
 
 ui::Layout MakeLayout() {
-  ui::Layout layout{NameEditDialog::kResource, "\x96\xBC\x8F\xCC\x95\xD2\x8FW" /* 名称編集 */, 232, 104, {}};
+  ui::Layout layout{N::kResource, Sjis("名称編集"), 232, 104, {}};
   auto& c = layout.controls;
-  c.push_back({Kind::Label, ui::kNoId, "\x96\xBC\x8F\xCC(&N)" /* 名称(&N) */, {8, 9, 52, 8}});
-  c.push_back({Kind::EditBox, kName, "", {62, 7, 44, 12}});
-  c.push_back({Kind::Label, ui::kNoId, "\xCA\xDF\xBD\xDC\xB0\xC4\xDE(&W)" /* ﾊﾟｽﾜｰﾄﾞ(&W) */, {8, 25, 52, 8}});
-  c.push_back({Kind::EditBox, kPassword, "", {62, 23, 44, 12}, ui::kPassword});
-  c.push_back({Kind::Label, ui::kNoId, "\x90\xE0\x96\xBE(&A)" /* 説明(&A) */, {8, 41, 52, 8}});
-  c.push_back({Kind::EditBox, kDescription, "", {62, 39, 166, 12}});
-  c.push_back({Kind::Group, ui::kNoId, "\x8E\xED\x97\xDE" /* 種類 */, {8, 55, 220, 24}});
-  c.push_back({Kind::RadioButton, kForum, "\xCC\xAB\xB0\xD7\xD1(&F)" /* ﾌｫｰﾗﾑ(&F) */, {16, 65, 50, 10}});
-  c.push_back({Kind::RadioButton, kPatio, "\xCA\xDF\xC3\xA8\xB5(&P)" /* ﾊﾟﾃｨｵ(&P) */, {72, 65, 50, 10}});
-  c.push_back({Kind::RadioButton, kHp, "&HP", {128, 65, 40, 10}});
-  c.push_back({Kind::RadioButton, kBbs, "&BBS", {174, 65, 40, 10}});
-  c.push_back({Kind::DefaultButton, ui::kIdOk, "\x8C\x88\x92\xE8(&X)" /* 決定(&X) */, {64, 85, 48, 14}});
-  c.push_back({Kind::Button, ui::kIdCancel, "\x92\x86\x8E~(&C)" /* 中止(&C) */, {120, 85, 48, 14}});
+  c.push_back({Kind::Label, ui::kNoId, Sjis("名称(&N)"), {8, 9, 52, 8}});
+  c.push_back({Kind::EditBox, N::kName, "", {62, 7, 44, 12}});
+  c.push_back({Kind::Label, ui::kNoId, Sjis("ﾊﾟｽﾜｰﾄﾞ(&W)"), {8, 25, 52, 8}});
+  c.push_back({Kind::EditBox, N::kPassword, "", {62, 23, 44, 12}, ui::kPassword});
+  c.push_back({Kind::Label, ui::kNoId, Sjis("説明(&A)"), {8, 41, 52, 8}});
+  c.push_back({Kind::EditBox, N::kDescription, "", {62, 39, 166, 12}});
+  c.push_back({Kind::Group, ui::kNoId, Sjis("種類"), {8, 55, 220, 24}});
+  c.push_back({Kind::RadioButton, N::kForum, Sjis("ﾌｫｰﾗﾑ(&F)"), {16, 65, 50, 10}});
+  c.push_back({Kind::RadioButton, N::kPatio, Sjis("ﾊﾟﾃｨｵ(&P)"), {72, 65, 50, 10}});
+  c.push_back({Kind::RadioButton, N::kHp, "&HP", {128, 65, 40, 10}});
+  c.push_back({Kind::RadioButton, N::kBbs, "&BBS", {174, 65, 40, 10}});
+  c.push_back({Kind::DefaultButton, ui::kIdOk, Sjis("決定(&X)"), {64, 85, 48, 14}});
+  c.push_back({Kind::Button, ui::kIdCancel, Sjis("中止(&C)"), {120, 85, 48, 14}});
   return layout;
 }
 
@@ -92,14 +78,16 @@ void NameEditDialog::OnOK() {
 bool NameEditDialog::CheckFields() {
   const bool withPassword = isHp || isPatio;
   auto refuse = [this](const char* text, const char* caption) {
-    Message(text, caption, ui::Buttons::Ok);
+    Message(Sjis(text), Sjis(caption), ui::Buttons::Ok);
     return false;
   };
-  if (!isBbs && name.empty()) return refuse(kEmpty, kNameCaption);
-  if (withPassword && password.empty()) return refuse(kEmpty, kPasswordCaption);
-  if (!isBbs && HasIllegalCharacter(name)) return refuse(kIllegal, kNameCaption);
-  if (withPassword && HasIllegalCharacter(password)) return refuse(kIllegal, kPasswordCaption);
-  if (description.empty()) return refuse(kEmpty, kTitleCaption);
+  const char* const empty = "空の文字列です";
+  const char* const illegal = "不正な文字が含まれています\n確認してください";
+  if (!isBbs && name.empty()) return refuse(empty, "名称");
+  if (withPassword && password.empty()) return refuse(empty, "ﾊﾟｽﾜｰﾄﾞ");
+  if (!isBbs && HasIllegalCharacter(name)) return refuse(illegal, "名称");
+  if (withPassword && HasIllegalCharacter(password)) return refuse(illegal, "ﾊﾟｽﾜｰﾄﾞ");
+  if (description.empty()) return refuse(empty, "タイトル");
   return true;
 }
 

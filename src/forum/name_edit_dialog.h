@@ -12,6 +12,15 @@ namespace tesselin {
 class NameEditDialog : public ui::Dialog {
  public:
   static constexpr int kResource = 131;
+  enum Id {
+    kDescription = 1025,
+    kName = 1026,
+    kPassword = 1027,
+    kForum = 1078,
+    kPatio = 1079,
+    kHp = 1080,
+    kBbs = 1081,
+  };
 
   explicit NameEditDialog(ui::Services& services);
 

@@ -11,6 +11,8 @@ namespace tesselin {
 class PatrolModeDialog : public ui::Dialog {
  public:
   static constexpr int kResource = 145;
+  // The weekday check boxes run from kMonday to kMonday + 6 (Sunday).
+  enum Id { kMonday = 1056, kPatrol = 1083, kOnce = 1084, kPaused = 1085 };
 
   explicit PatrolModeDialog(ui::Services& services);
 

@@ -1,5 +1,7 @@
 #include "mail/destination_chooser_dialog.h"
 
+#include <algorithm>
+
 #include "mail/destination_list.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
@@ -39,11 +41,11 @@ DestinationChooserDialog::DestinationChooserDialog(ui::Services& services, const
 
 void DestinationChooserDialog::OnInitDialog() {
   SetCaption(entry_.label);
-  std::vector<std::string> sorted;
-  for (std::string& line : destinations_) AddSorted(sorted, std::move(line));
-  destinations_.clear();
+  std::stable_sort(destinations_.begin(), destinations_.end(),
+                   [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
   ui::ListBox& list = List(kList);
-  for (std::string& line : sorted) list.Insert(-1, std::move(line));
+  for (std::string& line : destinations_) list.Insert(-1, std::move(line));
+  destinations_.clear();
   const std::string wanted = platform::AnsiUpper(destination);
   int chosen = list.Count() > 0 ? 0 : -1;
   for (int i = 0; i < list.Count(); ++i) {

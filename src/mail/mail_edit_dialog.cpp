@@ -3,6 +3,7 @@
 #include "mail/destination_chooser_dialog.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "platform/dos_name.h"
 #include "script/copy_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -94,6 +95,13 @@ void MailEditDialog::Exchange(ui::DataExchange& dx) {
                                    "ﾌｧｲﾙ ボタンで選び直すか、ﾌｧｲﾙ表題を消してください"));
 }
 
+void MailEditDialog::WriteMessage(BlockOutput& out) const {
+  MailItem written = mail;
+  written.bodyLines = bodyLines;
+  NameUntitledMail(written);
+  MailBlock(written).WriteTo(out);
+}
+
 bool MailEditDialog::OwnChange() { return attachmentCopied || mail.attachmentName != openedAttachmentName_; }
 
 void MailEditDialog::ShowChoices() {
@@ -115,6 +123,13 @@ void MailEditDialog::ChooseAttachment() {
   std::optional<std::string> chosen = GetServices().Choose(request);
   if (!chosen) return;
   const std::string name = platform::SplitDosPath(*chosen).second;
+  // Velkarin sends the file by the name the mail gives; one that is no plain DOS name it
+  // could not open.
+  if (!platform::IsPlainDosName(name)) {
+    Message(Sjis("「") + name + Sjis("」はファイル名に使えない文字を含むため、添付できません\n別のファイルを選んでください"),
+            CopyCaption(), ui::Buttons::Ok, ui::Icon::Warning);
+    return;
+  }
   const std::string target = script_.forumDir + name;
   if (*chosen == target) {
     mail.attachmentName = name;

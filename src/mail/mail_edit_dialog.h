@@ -1,8 +1,8 @@
 #pragma once
 // The mail editor (resource 134, "メールの編集"): destination, title, sender, an attached
-// file with its title, and the body of one personal mail. It writes no file of its own but
-// the copy of an attached file into the FORUM folder; the personal mail window writes the
-// mail it gives back.
+// file with its title, and the body of one personal mail. It copies an attached file into
+// the FORUM folder; given the mail file (WriteInto), it writes its mail there before it
+// closes, so that a failed write is told while everything typed is still in the window.
 #include <string>
 #include <vector>
 
@@ -49,6 +49,8 @@ class MailEditDialog : public MessageEditorDialog {
   // A copied file, and any other change of the attachment name, makes the mail count as
   // changed.
   bool OwnChange() override;
+  // The mail as the values taken make it, an empty title written as "無題".
+  void WriteMessage(BlockOutput& out) const override;
 
  private:
   void ChooseDestination();

@@ -54,15 +54,6 @@ MailItem MailParser::Mail() const {
   return mail;
 }
 
-const std::vector<std::string>& MailKeywords() {
-  static const std::vector<std::string> keywords = [] {
-    std::vector<std::string> all = BlockKeywords();
-    for (const char* k : {"TO:", "*@*", "FILE:", "TITL:", "FROM:"}) all.emplace_back(k);
-    return all;
-  }();
-  return keywords;
-}
-
 std::string MailFilePath(const PatrolScript& script) { return script.mailDir + "MAIL.NEW"; }
 
 }  // namespace tesselin

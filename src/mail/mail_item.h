@@ -63,10 +63,6 @@ class MailParser : public TitledBlockParser {
   MailItem mail_;
 };
 
-// The keywords a body line of a mail must not begin with: the file would read it back as
-// a field, a title or a block end.
-const std::vector<std::string>& MailKeywords();
-
 // mailDir + "MAIL.NEW".
 std::string MailFilePath(const PatrolScript& script);
 

@@ -1,5 +1,7 @@
 #include "mail/personal_mail_dialog.h"
 
+#include <algorithm>
+
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
 #include "mail/mail_edit_dialog.h"
@@ -67,7 +69,13 @@ PersonalMailDialog::PersonalMailDialog(ui::Services& services, ForumEntry& entry
 void PersonalMailDialog::OnInitDialog() {
   SetCaption(entry_.label);
   destinationsModified = false;
-  for (std::string& line : ReadDestinationFile(destinationPath_)) AddDestinationLine(std::move(line));
+  // Sorted once, stably: the order adding them one by one would give, without moving the
+  // list's items once per line.
+  std::vector<std::string> lines = ReadDestinationFile(destinationPath_);
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return DestinationBefore(a, b);
+  });
+  for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
   if (Destinations().Count() > 0) Destinations().SetCurrent(0);
   for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
   if (Mails().Count() > 0) Mails().SetCurrent(0);
@@ -129,13 +137,14 @@ void PersonalMailDialog::EditDestination() {
   Destinations().SetCurrent(current);  // whatever now stands there
 }
 
-bool PersonalMailDialog::RunMailEditor(MailItem& mail) {
+void PersonalMailDialog::RunMailEditor(MailItem& mail, int n) {
   MailEditDialog editor(GetServices(), entry_, script_, DestinationLines());
   editor.mail = mail;
-  if (editor.DoModal() != ui::Result::Ok) return false;
+  editor.WriteInto(mailFile_, n);
+  if (editor.DoModal() != ui::Result::Ok) return;
   mail = editor.mail;
   NameUntitledMail(mail);
-  return true;
+  ShowRewrite(editor.WriteResult(), n, &mail.title);
 }
 
 void PersonalMailDialog::NewMail() {
@@ -143,7 +152,7 @@ void PersonalMailDialog::NewMail() {
   if (current < 0 || current >= Destinations().Count()) return;
   MailItem mail;
   mail.destination = Destinations().Text(current);
-  if (RunMailEditor(mail)) RewriteMail(Mails().Count(), &mail);
+  RunMailEditor(mail, Mails().Count());
 }
 
 void PersonalMailDialog::EditMail() {
@@ -152,41 +161,35 @@ void PersonalMailDialog::EditMail() {
   MailParser parser;
   if (!mailFile_.ReadBlock(n, parser)) return;
   MailItem mail = parser.Mail();
-  if (RunMailEditor(mail)) RewriteMail(n, &mail);
+  RunMailEditor(mail, n);
 }
 
 void PersonalMailDialog::DeleteMail() {
   int n = Mails().Current();
   if (n < 0 || n >= Mails().Count()) return;
-  RewriteMail(n, nullptr);
+  ShowRewrite(mailFile_.RewriteBlock(n, nullptr), n, nullptr);
 }
 
-void PersonalMailDialog::RewriteMail(int n, MailItem* mail) {
-  std::optional<MailBlock> block;
-  if (mail) block.emplace(*mail);
-  RewriteResult result = mailFile_.RewriteBlock(n, block ? &*block : nullptr);
+void PersonalMailDialog::ShowRewrite(RewriteResult result, int n, const std::string* title) {
   ui::ListBox& list = Mails();
   switch (result) {
     case RewriteResult::Rewritten:
-      if (mail) {
+      if (title) {
         list.Remove(n);  // nothing to remove when the mail was appended
-        list.SetCurrent(list.Insert(n, mail->title));
+        list.SetCurrent(list.Insert(n, *title));
       } else {
         list.Remove(n);
         list.SetCurrent(list.Count() == 0 ? -1 : n > 0 ? n - 1 : 0);
       }
       break;
     case RewriteResult::Created:
-      list.SetCurrent(list.Insert(0, mail->title));
+      if (title) list.SetCurrent(list.Insert(0, *title));
       break;
     case RewriteResult::FileError:
       ReportInternalError();
       break;
     case RewriteResult::Failed:
-      // A confirmed mail that was not written must not vanish without a word.
-      if (mail) Message(mailFile_.MessagePath() + Sjis(" に書き込めません"), Sjis("メールの保存"), ui::Buttons::Ok,
-                        ui::Icon::Error);
-      break;
+      break;  // the mail editor has told a failed write and stayed open
   }
 }
 

@@ -62,10 +62,12 @@ class PersonalMailDialog : public ui::Dialog {
   ui::ListBox& Mails() const { return List(kMails); }
   // Adds a line at its sorted place; gives the place.
   int AddDestinationLine(std::string line);
-  // Runs the mail editor on mail; true when it was confirmed (mail holds the result).
-  bool RunMailEditor(MailItem& mail);
-  // Writes mail as block n (nullptr: deletes block n) and updates the mail list.
-  void RewriteMail(int n, MailItem* mail);
+  // Runs the mail editor on mail, writing into block n of the mail file, and updates the mail
+  // list when it was written.
+  void RunMailEditor(MailItem& mail, int n);
+  // The mail list after a rewrite of block n: with the title of the mail written there, or
+  // without (nullptr) when it was deleted.
+  void ShowRewrite(RewriteResult result, int n, const std::string* title);
   bool SaveAndClose();
   void Close(ui::Result result);
 

@@ -288,7 +288,13 @@ bool DosFileSystem::Remove(std::string_view dosPath) {
   return true;
 }
 
-std::vector<FoundFile> DosFileSystem::Find(std::string_view dosPattern) {
+std::vector<FoundFile> DosFileSystem::Find(std::string_view dosPattern) { return FindKept(dosPattern, nullptr); }
+
+std::vector<FoundFile> DosFileSystem::Find(std::string_view dosPattern, const std::function<bool(std::string_view)>& keep) {
+  return FindKept(dosPattern, &keep);
+}
+
+std::vector<FoundFile> DosFileSystem::FindKept(std::string_view dosPattern, const std::function<bool(std::string_view)>* keep) {
   auto [folder, pattern] = SplitDosPath(dosPattern);
   std::vector<FoundFile> found;
   auto hostDir = Resolve(folder.empty() ? std::string(".") : folder);
@@ -301,6 +307,7 @@ std::vector<FoundFile> DosFileSystem::Find(std::string_view dosPattern) {
   for (auto it = listing.lower_bound(prefix); it != listing.end() && it->first.starts_with(prefix); ++it) {
     const std::string& name = it->second;
     if (!WildcardMatch(hostPattern, name)) continue;
+    if (keep && !(*keep)(name)) continue;
     struct stat st;
     if (!StatPath(*hostDir / name, st)) continue;
     found.push_back(FoundFile{DosComponent(name), S_ISDIR(st.st_mode), S_ISREG(st.st_mode)});

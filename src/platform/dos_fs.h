@@ -7,6 +7,7 @@
 // given. The current drive and directory are the program's own state, never the process's.
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ class DosFileSystem {
   // DOS wildcard search ("NAME.M*", "BBS.*", "*.*"): the matching entries of the folder,
   // sorted by name; "." and ".." are not listed.
   std::vector<FoundFile> Find(std::string_view dosPattern);
+  // Find, looking only at the names for which keep holds before it asks the disk about them:
+  // one pass over a large folder for a few names. keep sees the name as the host spells it.
+  std::vector<FoundFile> Find(std::string_view dosPattern, const std::function<bool(std::string_view)>& keep);
 
   // Tells the lookup cache that the host folder changed (files created or removed).
   void Forget(const std::filesystem::path& hostDir);
@@ -73,6 +77,7 @@ class DosFileSystem {
  private:
   using Listing = std::map<std::string, std::string>;  // folded name -> host name, sorted
   const Listing& ListFolder(const std::filesystem::path& hostDir);
+  std::vector<FoundFile> FindKept(std::string_view dosPattern, const std::function<bool(std::string_view)>* keep);
   // The host path of one component in a host folder; found turns false when it is missing.
   std::filesystem::path LookUp(const std::filesystem::path& folder, const std::string& dosComponent, bool& found);
   std::optional<std::string> MatchInFolder(const std::filesystem::path& hostDir, const std::string& hostName);

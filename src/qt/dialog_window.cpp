@@ -252,6 +252,9 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
         std::vector<int> rows;
         for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
         std::sort(rows.begin(), rows.end());
+        // The caret stays where the user put it: the model's caret is the last item given.
+        auto caret = std::find(rows.begin(), rows.end(), list->currentRow());
+        if (caret != rows.end()) std::rotate(caret, caret + 1, rows.end());
         dialog_.SelectItems(id, rows);
       } else {
         auto selected = list->selectedItems();
@@ -314,6 +317,10 @@ bool DialogWindow::Start() {
 }
 
 void DialogWindow::ControlChanged(ui::Control& control, ui::Change change, int index) {
+  if (change == ui::Change::Enabled) {
+    if (QWidget* widget = WidgetOf(control.Id())) widget->setEnabled(control.Enabled());
+    return;
+  }
   if (auto* list = dynamic_cast<ui::ListBox*>(&control)) return RefreshList(*list, change, index);
   Refresh(control);
 }
@@ -378,16 +385,32 @@ void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) 
       for (int i = 0; i < list.Count(); ++i) widget->addItem(ToQt(list.Text(i)));
       break;
     case ui::Change::Selection:
+    case ui::Change::Enabled:
       break;
   }
   RefreshSelection(list);
 }
 
+// The model's selection as one QItemSelection of its runs of selected items, applied in one
+// step: item by item, every change would make Qt merge and signal a selection again. The
+// old selection is cleared first: Qt compares an old and a new selection that are both not
+// empty range by range, which is quadratic in the number of runs.
 void DialogWindow::RefreshSelection(ui::ListBox& list) {
   auto* widget = qobject_cast<QListWidget*>(widgets_[&list]);
-  for (int i = 0; i < list.Count() && i < widget->count(); ++i) {
-    QListWidgetItem* item = widget->item(i);
-    if (item->isSelected() != list.Selected(i)) item->setSelected(list.Selected(i));
+  QAbstractItemModel* model = widget->model();
+  QItemSelection selection;
+  const int count = std::min(list.Count(), widget->count());
+  for (int i = 0; i < count; ++i) {
+    if (!list.Selected(i)) continue;
+    int last = i;
+    while (last + 1 < count && list.Selected(last + 1)) ++last;
+    selection.select(model->index(i, 0), model->index(last, 0));
+    i = last;
+  }
+  QItemSelectionModel* selected = widget->selectionModel();
+  if (selected->selection() != selection) {
+    if (selected->hasSelection()) selected->clearSelection();
+    if (!selection.isEmpty()) selected->select(selection, QItemSelectionModel::Select);
   }
   if (list.Current() >= 0 && list.Current() < widget->count()) {
     widget->setCurrentRow(list.Current(), QItemSelectionModel::NoUpdate);

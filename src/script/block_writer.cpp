@@ -87,11 +87,11 @@ void WriteHeadAndLabel(const ForumEntry& entry, TextWriter& out, std::string_vie
   out.Write("*/" + entry.label + "\n");
 }
 
-void WriteOutgoingMark(const ForumEntry& entry, TextWriter& out) {
-  if (HasOutgoingFiles(entry)) WriteFlagLine(out, entry.IsDisabled(), 1, "@:WRI");
+void WriteOutgoingMark(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
+  if (outgoing ? outgoing->Has(entry) : HasOutgoingFiles(entry)) WriteFlagLine(out, entry.IsDisabled(), 1, "@:WRI");
 }
 
-void WriteForumLayout(const ForumEntry& entry, TextWriter& out) {
+void WriteForumLayout(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, (entry.name.starts_with('F') ? "" : "FORUM:") + entry.name);
   if (entry.isMail) return;
@@ -110,10 +110,10 @@ void WriteForumLayout(const ForumEntry& entry, TextWriter& out) {
   out.Write("\t" + entry.libLine + "\n");
   WriteScanItems(entry, out);
   WriteItems(out, entry.dowItems, "DOW:", "\n", d);
-  WriteOutgoingMark(entry, out);
+  WriteOutgoingMark(entry, out, outgoing);
 }
 
-void WriteBbsLayout(const ForumEntry& entry, TextWriter& out) {
+void WriteBbsLayout(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, "BBS");
   WriteItems(out, entry.annItems, "SCANEW:", "\n", d);
@@ -122,7 +122,7 @@ void WriteBbsLayout(const ForumEntry& entry, TextWriter& out) {
   WriteItems(out, entry.rtnItems, "SCA:", "\n", d);
   WriteItems(out, entry.mdnItems, "REA:", "\n", d);
   WriteItems(out, entry.rdItems, "DEL:", "\n", d);
-  WriteOutgoingMark(entry, out);
+  WriteOutgoingMark(entry, out, outgoing);
 }
 
 void WriteNewPostMark(const ForumEntry& entry, TextWriter& out) {
@@ -241,7 +241,7 @@ void WriteScanItems(const ForumEntry& entry, TextWriter& out) {
   });
 }
 
-bool WriteBlock(const ForumEntry& entry, TextWriter& out) {
+bool WriteBlock(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
   out.Write("*-------\n");
   // The MAIL entry never takes days from the file and gets no closing week line, so it
   // gets no opening one either: an unclosed "WEEK:" would put every later entry on days.
@@ -251,9 +251,9 @@ bool WriteBlock(const ForumEntry& entry, TextWriter& out) {
   } else if (entry.isPatio) {
     WritePatioLayout(entry, out);
   } else if (entry.isBbs) {
-    WriteBbsLayout(entry, out);
+    WriteBbsLayout(entry, out, outgoing);
   } else {
-    WriteForumLayout(entry, out);
+    WriteForumLayout(entry, out, outgoing);
   }
   if (!entry.isMail) WriteWeekLine(entry, out, true);
   return !out.Failed();
@@ -313,16 +313,20 @@ bool ScaHasLibrary(std::string_view items, long number) {
 
 namespace {
 
+// Whether an extension (capitals) is one of a forum's prepared files: SYM, BUL, UPL, M<room>.
+bool IsOutgoingExtension(std::string_view extension) {
+  if (extension == "SYM" || extension == "BUL" || extension == "UPL") return true;
+  return extension.size() > 1 && extension[0] == 'M' && IsDigit(extension[1]);
+}
+
 // One search of the forum folder for NAME.SYM, NAME.BUL, NAME.UPL and NAME.M<room>.
 bool ForumHasOutgoingFiles(const ForumEntry& entry, const std::string& dir) {
   // The name comes from the script: only files of this forum count, whatever it holds.
   const std::string stem = platform::AnsiUpper(entry.name) + ".";
   for (const platform::FoundFile& found : platform::Dos().Find(dir + entry.name + ".*")) {
     std::string name = platform::AnsiUpper(found.name);
-    if (!found.isRegular || !name.starts_with(stem)) continue;
-    std::string_view extension = std::string_view(name).substr(stem.size());
-    if (extension == "SYM" || extension == "BUL" || extension == "UPL") return true;
-    if (extension.size() > 1 && extension[0] == 'M' && IsDigit(extension[1])) return true;
+    if (found.isRegular && name.starts_with(stem) && IsOutgoingExtension(std::string_view(name).substr(stem.size())))
+      return true;
   }
   return false;
 }
@@ -345,6 +349,28 @@ bool HasOutgoingFiles(const ForumEntry& entry) {
   if (entry.isBbs) return BbsHasOutgoingFiles(dir);
   if (entry.isHp || entry.isPatio) return !entry.annItems.empty() && platform::Dos().IsFile(dir + entry.annItems);
   return ForumHasOutgoingFiles(entry, dir);
+}
+
+bool OutgoingFiles::Has(const ForumEntry& entry) {
+  if (!entry.IsForum() || entry.isMail || !entry.dataDirRef) return HasOutgoingFiles(entry);
+  return ForumsWithFilesIn(*entry.dataDirRef).contains(platform::AnsiUpper(entry.name));
+}
+
+const std::set<std::string>& OutgoingFiles::ForumsWithFilesIn(const std::string& dir) {
+  auto known = forums_.find(dir);
+  if (known != forums_.end()) return known->second;
+  std::set<std::string>& forums = forums_[dir];
+  // Extensions are ASCII in either spelling, so the host name can be judged as it is.
+  auto outgoing = [](std::string_view hostName) {
+    size_t dot = hostName.rfind('.');
+    return dot != std::string_view::npos && IsOutgoingExtension(platform::AnsiUpper(hostName.substr(dot + 1)));
+  };
+  for (const platform::FoundFile& found : platform::Dos().Find(dir + "*.*", outgoing)) {
+    if (!found.isRegular) continue;
+    std::string name = platform::AnsiUpper(found.name);
+    forums.insert(name.substr(0, name.rfind('.')));
+  }
+  return forums;
 }
 
 bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list) {

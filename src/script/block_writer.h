@@ -3,6 +3,8 @@
 // the editing windows share: items texts, library scan lines, number lists, the tests for
 // prepared files, and the meeting-room and library list files.
 #include <ctime>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +14,12 @@
 
 namespace tesselin {
 
+class OutgoingFiles;
+
 // Writes the entry's block. scanDirRef and dataDirRef must be set as Save sets them.
-// False when a write failed (the writer's failure is sticky).
-bool WriteBlock(const ForumEntry& entry, platform::TextWriter& out);
+// False when a write failed (the writer's failure is sticky). A save of many entries passes
+// one OutgoingFiles for all of them.
+bool WriteBlock(const ForumEntry& entry, platform::TextWriter& out, OutgoingFiles* outgoing = nullptr);
 
 // One line per item of an items text: "**" when disabled, a tab, the item's prefix and
 // ":", the keyword, the value and the suffix.
@@ -33,6 +38,19 @@ bool ScaHasLibrary(std::string_view items, long number);
 
 // True when prepared files exist that Velkarin is to send for the entry.
 bool HasOutgoingFiles(const ForumEntry& entry);
+
+// HasOutgoingFiles for many entries: each forum folder is searched once for the prepared
+// files of all its forums, and a forum entry's answer is then a lookup. Lives for one save;
+// files made after a folder was searched are not seen.
+class OutgoingFiles {
+ public:
+  bool Has(const ForumEntry& entry);
+
+ private:
+  // Folder (DOS) -> the capitalised names of the forums that have prepared files there.
+  std::map<std::string, std::set<std::string>, std::less<>> forums_;
+  const std::set<std::string>& ForumsWithFilesIn(const std::string& dir);
+};
 
 // True when the file can be opened for reading; appends its non-empty lines (127-byte
 // chunks) to list when one is given.

@@ -303,6 +303,7 @@ bool PatrolScript::WriteBody(platform::TextWriter& out) {
 
 // The entries grouped by kind: MAIL, BBS, HP, PATIO, then the forums.
 void PatrolScript::WriteEntries(platform::TextWriter& out) {
+  OutgoingFiles outgoing;
   for (auto& entry : entries_) {
     if (entry->isMail) WriteBlock(*entry, out);
   }
@@ -329,7 +330,7 @@ void PatrolScript::WriteEntries(platform::TextWriter& out) {
     if (!(entry->mesOn && entry->libOn)) LoadListFiles(*entry, nullptr, mesLibDir);
     entry->dataDirRef = &forumDir;
     entry->scanDirRef = &scanDir;
-    WriteBlock(*entry, out);
+    WriteBlock(*entry, out, &outgoing);
   }
 }
 

@@ -49,12 +49,6 @@ ui::Layout MakeLayout() {
           }};
 }
 
-void ExchangeFlag(ui::DataExchange& dx, int id, bool& flag) {
-  int value = flag ? 1 : 0;
-  dx.Check(id, value);
-  if (dx.Storing()) flag = value != 0;
-}
-
 }  // namespace
 
 const ui::Layout& PathSettingsLayout() {
@@ -83,10 +77,10 @@ void PathSettingsDialog::Exchange(ui::DataExchange& dx) {
   dx.Text(kForumDir, table_.forumDir);
   dx.Text(kPatioHpDir, table_.patioHpDir);
   dx.Text(kMesLibDir, table_.mesLibDir);
-  ExchangeFlag(dx, kDontPageOff, table_.dontPageOff);
-  ExchangeFlag(dx, kDontSendOff, table_.dontSendOff);
-  ExchangeFlag(dx, kDontPauseOff, table_.dontPauseOff);
-  ExchangeFlag(dx, kErrorFinish, table_.errorFinish);
+  dx.Check(kDontPageOff, table_.dontPageOff);
+  dx.Check(kDontSendOff, table_.dontSendOff);
+  dx.Check(kDontPauseOff, table_.dontPauseOff);
+  dx.Check(kErrorFinish, table_.errorFinish);
   if (!dx.Saving()) Static(kTableFile).SetText(table_.tablePath);
 }
 

@@ -28,6 +28,22 @@ std::string VariableValue(std::string_view line) {
   return std::string(line.substr(i, end - i));
 }
 
+// A line as the reader takes it, without its blanks in front, when it is a variable line
+// ("X$..."); empty otherwise.
+std::string_view VariableLine(std::string_view piece) {
+  if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
+  while (!piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);
+  if (piece.size() < 2 || piece.front() == '*' || piece[1] != '$') return {};
+  return piece;
+}
+
+// A variable line is read back in pieces of one chunk; a value whose line " X$ = value" is
+// longer would read back cut, so it is never written.
+bool FitsOneLine(std::string_view value) {
+  constexpr size_t kLinePrefix = std::string_view(" A$ = ").size();
+  return kLinePrefix + value.size() <= platform::ChunkReader::kChunk;
+}
+
 }  // namespace
 
 namespace table_texts {
@@ -66,9 +82,8 @@ bool TableSettings::ReadTable() {
 
   std::string chunk;
   while (reader.ReadLine(chunk)) {
-    std::string_view line = chunk;
-    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-    if (line.empty() || line.front() == '*' || line.size() < 2 || line[1] != '$') continue;
+    std::string_view line = VariableLine(chunk);
+    if (line.empty()) continue;
     switch (line[0]) {
       case 'A': scriptDir = VariableValue(line); break;
       case 'C': mailDir = VariableValue(line); break;
@@ -181,6 +196,8 @@ bool WriteVariable(platform::TextWriter& file, std::list<std::string>& lines, ch
 
 bool TableSettings::WriteTable() {
   if (scriptDir.empty() || mailDir.empty() || forumDir.empty() || patioHpDir.empty()) return false;
+  for (const std::string& value : {scriptDir, scanDir + scanSuffix, mailDir, forumDir, patioHpDir, mesLibDir})
+    if (!FitsOneLine(value)) return false;
 
   std::list<std::string> lines;
   {
@@ -191,6 +208,9 @@ bool TableSettings::WriteTable() {
     std::string chunk;
     bool lineOpen = false;
     while (reader.ReadChunk(chunk)) {
+      // A later piece that reads as a variable line is a variable of the table; moved with
+      // its line, it would come after the letter's new value and undo it.
+      if (lineOpen && !VariableLine(chunk).empty()) return false;
       if (lineOpen)
         lines.back() += chunk;
       else

@@ -34,7 +34,7 @@ Control::Control(Dialog& owner, const ControlLayout& described) : owner_(owner),
 void Control::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  Notify(Change::State);
+  Notify(Change::Enabled);
 }
 
 void Control::Notify(Change change, int index) {
@@ -145,6 +145,16 @@ void ListBox::SetSelected(int index, bool selected) {
   items_.at(index).selected = selected;
   if (selected) current_ = index;
   Notify(Change::Selection);
+}
+
+bool ListBox::SetSelection(const std::vector<int>& indices) {
+  for (int i : indices)
+    if (i < 0 || i >= Count()) return false;
+  for (Item& item : items_) item.selected = false;
+  for (int i : indices) items_[i].selected = true;
+  current_ = indices.empty() ? -1 : indices.back();
+  Notify(Change::Selection);
+  return true;
 }
 
 std::vector<int> ListBox::SelectedIndices() const {

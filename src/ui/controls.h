@@ -15,7 +15,8 @@ class Dialog;
 
 // What changed in a control, for the backend that mirrors it.
 enum class Change {
-  State,      // text, check mark, enabled, font, width ... : redraw from the model
+  State,      // text, check mark, font, width ... : redraw from the model
+  Enabled,    // only the enabled state changed
   Inserted,   // list box: item `index` was inserted
   Removed,    // list box: item `index` was removed
   Reset,      // list box: every item was removed
@@ -145,7 +146,12 @@ class ListBox : public Control {
   void SetCurrent(int index);
   // Extended selection.
   bool Selected(int index) const { return items_.at(index).selected; }
+  // One item; the caret moves to an item that becomes selected.
   void SetSelected(int index, bool selected);
+  // Exactly these items become selected (in any order; repeats do no harm), all in one
+  // change with one notification; the caret moves to the last of them (-1: none given).
+  // False, changing nothing, when an index names no item.
+  bool SetSelection(const std::vector<int>& indices);
   std::vector<int> SelectedIndices() const;
   // Index of the first item whose text equals text exactly, or -1.
   int Find(const std::string& text) const;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "ui/dialog.h"
 
@@ -66,6 +67,35 @@ void DataExchange::Check(int id, std::int16_t& value) {
   int wide = value;
   Check(id, wide);
   value = static_cast<std::int16_t>(wide);
+}
+
+void DataExchange::Check(int id, bool& value) {
+  int number = value ? 1 : 0;
+  Check(id, number);
+  value = number != 0;
+}
+
+void DataExchange::Radio(int firstId, int& index) {
+  if (!Active(firstId)) return;
+  const int group = dialog_.Radio(firstId).Group();
+  std::vector<RadioButton*> buttons;
+  for (const auto& control : dialog_.Controls())
+    if (auto* radio = dynamic_cast<RadioButton*>(control.get()); radio && radio->Group() == group) buttons.push_back(radio);
+  if (!Saving()) {
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetChecked(static_cast<int>(i) == index);
+    return;
+  }
+  if (!Storing()) return;
+  index = -1;
+  for (size_t i = 0; i < buttons.size() && index < 0; ++i)
+    if (buttons[i]->Checked()) index = static_cast<int>(i);
+}
+
+void DataExchange::ListIndex(int id, int& index) {
+  if (!Active(id)) return;
+  ListBox& list = dialog_.List(id);
+  if (!Saving()) list.SetCurrent(index);
+  else if (Storing()) index = list.Current();
 }
 
 void DataExchange::Range(int min, int max) {

@@ -33,6 +33,13 @@ class DataExchange {
   // Check box state, 0 or 1.
   void Check(int id, int& value);
   void Check(int id, std::int16_t& value);
+  void Check(int id, bool& value);
+  // A radio group, named by its first button: the index of the checked button, 0 for the
+  // first, -1 for none (loading -1 or an index past the group clears every button).
+  void Radio(int firstId, int& index);
+  // A list box's current item: its index, -1 for none (loading an index that names no item
+  // leaves none).
+  void ListIndex(int id, int& index);
 
   // Checks of the value exchanged last.
   // Integer: "%1 から %2 迄の整数を入力してください。"

@@ -151,11 +151,7 @@ bool Dialog::Select(int id, int index) {
 
 bool Dialog::SelectItems(int id, const std::vector<int>& indices) {
   auto* list = dynamic_cast<ListBox*>(Usable(id));
-  if (!list) return false;
-  for (int i : indices)
-    if (i < 0 || i >= list->Count()) return false;
-  list->SetCurrent(-1);
-  for (int i : indices) list->SetSelected(i, true);
+  if (!list || !list->SetSelection(indices)) return false;
   Command(id, Notification::SelectionChanged);
   return true;
 }

@@ -123,7 +123,8 @@ class Dialog {
   bool Type(int id, std::string bytes);
   // A single-selection list box: item index becomes the selection (-1: none).
   bool Select(int id, int index);
-  // An extended-selection list box: exactly these items become selected.
+  // An extended- or multiple-selection list box: exactly these items become selected, the
+  // caret on the last of them.
   bool SelectItems(int id, const std::vector<int>& indices);
   // The user moved the focus to the control.
   bool FocusOn(int id);

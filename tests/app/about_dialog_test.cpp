@@ -13,7 +13,7 @@ namespace {
 using testing::ScriptedServices;
 using testing::Sjis;
 
-constexpr int kLineLength = 1095, kFontButton = 1097;
+using enum AboutDialog::Id;
 
 class AboutDialogTest : public ::testing::Test {
  protected:

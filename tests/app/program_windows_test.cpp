@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/about_dialog.h"
+#include "areas/hp_dialog.h"
 #include "forum/name_edit_dialog.h"
+#include "mail/message_edit_dialog.h"
 #include "mail/personal_mail_dialog.h"
 #include "shell_fixture.h"
 
@@ -29,13 +31,13 @@ class ProgramWindowsTest : public testing::ShellTest {
 };
 
 TEST_F(ProgramWindowsTest, RenamingAnHpEntryInTheNameEditor) {
-  ui.ExpectDialog(131, [](ui::Dialog& d) {
-    EXPECT_EQ(d.Edit(1026).Text(), "AREA1");
-    EXPECT_EQ(d.Edit(1027).Text(), "SECRET");
-    EXPECT_EQ(d.Edit(1025).Text(), "Home");
-    EXPECT_TRUE(d.Radio(1080).Checked());
-    d.Type(1026, "OSAKA");
-    d.Type(1027, "PW2");
+  ui.ExpectDialog(NameEditDialog::kResource, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Edit(NameEditDialog::kName).Text(), "AREA1");
+    EXPECT_EQ(d.Edit(NameEditDialog::kPassword).Text(), "SECRET");
+    EXPECT_EQ(d.Edit(NameEditDialog::kDescription).Text(), "Home");
+    EXPECT_TRUE(d.Radio(NameEditDialog::kHp).Checked());
+    d.Type(NameEditDialog::kName, "OSAKA");
+    d.Type(NameEditDialog::kPassword, "PW2");
     d.Click(ui::kIdOk);
   });
   Run([&](MainDialog& d) {
@@ -47,18 +49,18 @@ TEST_F(ProgramWindowsTest, RenamingAnHpEntryInTheNameEditor) {
 }
 
 TEST_F(ProgramWindowsTest, NewEntryThroughTheNameEditorAndItsChecks) {
-  ui.ExpectDialog(131, [](ui::Dialog& d) {
-    EXPECT_TRUE(d.Radio(1078).Checked()) << "a new entry starts as a forum";
-    EXPECT_EQ(d.Edit(1026).Text(), "");
-    d.Type(1026, "F-TEST");
-    d.Type(1025, "Test");
+  ui.ExpectDialog(NameEditDialog::kResource, [](ui::Dialog& d) {
+    EXPECT_TRUE(d.Radio(NameEditDialog::kForum).Checked()) << "a new entry starts as a forum";
+    EXPECT_EQ(d.Edit(NameEditDialog::kName).Text(), "");
+    d.Type(NameEditDialog::kName, "F-TEST");
+    d.Type(NameEditDialog::kDescription, "Test");
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended());
-    d.Type(1026, "FTEST");
+    d.Type(NameEditDialog::kName, "FTEST");
     d.Click(ui::kIdOk);
   });
   ui.ExpectMessage(Sjis("不正な文字が含まれています\n確認してください"), Sjis("名称"), ui::Buttons::Ok, ui::Answer::Ok);
-  ui.ExpectDialog(131, [](ui::Dialog& d) { d.PressEscape(); });
+  ui.ExpectDialog(NameEditDialog::kResource, [](ui::Dialog& d) { d.PressEscape(); });
   Run([&](MainDialog& d) {
     d.Click(MainDialog::kNew);
     d.Click(MainDialog::kNew);  // cancelled
@@ -70,12 +72,12 @@ TEST_F(ProgramWindowsTest, NewEntryThroughTheNameEditorAndItsChecks) {
 }
 
 TEST_F(ProgramWindowsTest, TheAboutWindowFromTheSystemMenu) {
-  ui.ExpectDialog(100, [](ui::Dialog& d) {
-    d.Type(1095, "64");
+  ui.ExpectDialog(AboutDialog::kResource, [](ui::Dialog& d) {
+    d.Type(AboutDialog::kLineLength, "64");
     d.Click(ui::kIdOk);
   });
-  ui.ExpectDialog(100, [](ui::Dialog& d) {
-    d.Type(1095, "50");
+  ui.ExpectDialog(AboutDialog::kResource, [](ui::Dialog& d) {
+    d.Type(AboutDialog::kLineLength, "50");
     d.PressEscape();  // the length stays, and is still written
   });
   Run([&](MainDialog& d) {
@@ -93,22 +95,22 @@ TEST_F(ProgramWindowsTest, TheAboutWindowFromTheSystemMenu) {
 // window must still be sent.
 TEST_F(ProgramWindowsTest, ThePostOfANewHpEntryIsSentBySavingTheScript) {
   world.MakeDir("C:\\V\\PATIO");
-  ui.ExpectDialog(131, [](ui::Dialog& d) {
-    d.Click(1080);  // HP
-    d.Type(1026, "HNEW");
-    d.Type(1027, "PW7");
-    d.Type(1025, "New home");
+  ui.ExpectDialog(NameEditDialog::kResource, [](ui::Dialog& d) {
+    d.Click(NameEditDialog::kHp);
+    d.Type(NameEditDialog::kName, "HNEW");
+    d.Type(NameEditDialog::kPassword, "PW7");
+    d.Type(NameEditDialog::kDescription, "New home");
     d.Click(ui::kIdOk);
   });
-  ui.ExpectDialog(146, [](ui::Dialog& d) {
+  ui.ExpectDialog(HpDialog::kResource, [](ui::Dialog& d) {
     EXPECT_EQ(d.Caption(), "[ New home ] --- HNEW");
-    d.Click(1068);  // new post
+    d.Click(HpDialog::kNewPost);
     d.Click(ui::kIdOk);
   });
-  ui.ExpectDialog(137, [](ui::Dialog& d) {
+  ui.ExpectDialog(MessageEditDialog::kResource, [](ui::Dialog& d) {
     EXPECT_EQ(d.Caption(), "[ New home ] --- HNEW");
-    d.Type(1033, "hello");
-    d.Type(1031, "first post\r\n");
+    d.Type(MessageEditDialog::kTitle, "hello");
+    d.Type(MessageEditDialog::kBody, "first post\r\n");
     d.Click(ui::kIdOk);
   });
   Run([&](MainDialog& d) {

@@ -15,7 +15,7 @@ using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
 
-constexpr int kCurrentDir = 1028, kDirList = 1039, kFileList = 1040;
+using enum FileChooserDialog::Id;
 
 std::vector<std::string> Items(const ui::ListBox& list) {
   std::vector<std::string> out;

@@ -10,8 +10,7 @@ namespace {
 using testing::ScriptedServices;
 using testing::Sjis;
 
-constexpr int kDescription = 1025, kName = 1026, kPassword = 1027;
-constexpr int kForum = 1078, kPatio = 1079, kHp = 1080, kBbs = 1081;
+using enum NameEditDialog::Id;
 
 TEST(NameEditDialogTest, TheKindEnablesTheBoxesWithoutClearingThem) {
   const struct {

@@ -10,8 +10,8 @@ namespace {
 using testing::ScriptedServices;
 using testing::Sjis;
 
-constexpr int kPatrol = 1083, kOnce = 1084, kPaused = 1085;
-constexpr int kMonday = 1056, kWednesday = 1058, kFriday = 1060, kSunday = 1062;
+using enum PatrolModeDialog::Id;
+constexpr int kWednesday = kMonday + 2, kFriday = kMonday + 4, kSunday = kMonday + 6;
 
 struct Outcome {
   bool ok;

@@ -5,6 +5,7 @@
 #include "mail/destination_chooser_dialog.h"
 #include "mail/destination_list.h"
 #include "mail_world.h"
+#include "script/copy_file.h"
 
 namespace tesselin {
 namespace {
@@ -158,6 +159,64 @@ TEST(MailEditDialog, TheFieldsAreLimitedInLength) {
     }),
               ui::Result::Ok);
     EXPECT_EQ(editor.dialog.mail.bodyLines, (BodyLines{"line one", "line two"})) << "taken once";
+  }
+}
+
+TEST(MailEditDialog, AnExistingFileInTheForumFolderIsReplacedOnlyOnYes) {
+  for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    MailWorld world;
+    world.files.Write("\\V\\MAIL\\NORTH.LZH", "new map");
+    world.files.Write("\\V\\FORUM\\NORTH.LZH", "old map");
+    world.chosenFiles = {"C:\\V\\MAIL\\NORTH.LZH"};
+    Editor editor(world);
+    editor.dialog.mail.attachmentName = "EARLIER.LZH";
+    editor.ui.ExpectMessage(ReplaceQuestion("C:\\V\\FORUM\\NORTH.LZH"), CopyCaption(), ui::Buttons::YesNo, answer);
+    editor.Play([](E& e) {
+      e.Click(E::kChooseFile);
+      e.Click(ui::kIdOk);
+    });
+    const bool replaced = answer == ui::Answer::Yes;
+    EXPECT_EQ(editor.dialog.GetResult(), replaced ? ui::Result::Ok : ui::Result::Cancel);
+    EXPECT_EQ(editor.dialog.mail.attachmentName, replaced ? "NORTH.LZH" : "EARLIER.LZH");
+    EXPECT_EQ(world.files.Read("\\V\\FORUM\\NORTH.LZH"), replaced ? "new map" : "old map");
+  }
+}
+
+TEST(MailEditDialog, AFileWhoseNameIsNoPlainDosNameIsNotAttached) {
+  MailWorld world;
+  world.files.Write("\\V\\MAIL\\LONGNAME.TEXT", "text");
+  world.chosenFiles = {"C:\\V\\MAIL\\LONGNAME.TEXT"};
+  Editor editor(world);
+  editor.ui.ExpectMessage(Sjis("「LONGNAME.TEXT」はファイル名に使えない文字を含むため、添付できません\n別のファイルを選んでください"),
+                          CopyCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  EXPECT_EQ(editor.Play([](E& e) {
+    e.Click(E::kChooseFile);
+    EXPECT_EQ(e.Static(E::kAttachmentName).Text(), "");
+    e.Click(ui::kIdOk);
+  }),
+            ui::Result::Cancel);
+  EXPECT_FALSE(world.files.Exists("\\V\\FORUM\\LONGNAME.TEXT"));
+}
+
+TEST(MailEditDialog, BodyLinesThatWouldBeReadAsMailFieldsAreRefused) {
+  const struct {
+    const char* line;
+    const char* keyword;
+  } cases[] = {{"TO:KVB55120", "TO:"}, {"*@*note", "*@*"}, {"FILE:A.LZH", "FILE:"},
+               {"TITL:t", "TITL:"},    {"FROM:x", "FROM:"},  {"SUB:y", "SUB:"}};
+  for (const auto& [line, keyword] : cases) {
+    MailWorld world;
+    Editor editor(world);
+    editor.ui.ExpectMessage(MisreadBodyLineMessage({1, keyword}, line), MisreadBodyLineCaption(), ui::Buttons::Ok,
+                            ui::Answer::Ok);
+    editor.Play([&](E& e) {
+      e.Type(E::kBody, std::string("Hello\r\n") + line);
+      e.Click(ui::kIdOk);
+      EXPECT_FALSE(e.Ended()) << line;
+      e.Type(E::kBody, std::string("Hello\r\n ") + line);
+      e.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(editor.dialog.mail.bodyLines, (BodyLines{"Hello", std::string(" ") + line}));
   }
 }
 

@@ -132,10 +132,5 @@ TEST(MailParser, DropsHeadLinesItDoesNotKnowAndTakesFieldsAnywhere) {
   EXPECT_EQ(mail.bodyLines, (BodyLines{"body one", "", "body two"}));
 }
 
-TEST(MailKeywords, AreTheBlockKeywordsAndTheFieldsOfAMail) {
-  for (const char* keyword : {"SUB:", "/POST", "TO:", "*@*", "FILE:", "TITL:", "FROM:"})
-    EXPECT_NE(std::find(MailKeywords().begin(), MailKeywords().end(), keyword), MailKeywords().end()) << keyword;
-}
-
 }  // namespace
 }  // namespace tesselin

@@ -8,6 +8,7 @@
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
 #include "mail/mail_edit_dialog.h"
+#include "mail/message_editor_dialog.h"
 #include "mail_world.h"
 #include "platform/faults.h"
 
@@ -170,6 +171,22 @@ TEST(PersonalMailDialog, CommandsWithoutASelectionDoNothing) {
   EXPECT_FALSE(world.files.Exists(kMailNew));
   EXPECT_FALSE(world.files.Exists(kMailMes));
   EXPECT_EQ(world.entry.patrolMode, kPatrolPaused);
+}
+
+TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
+  MailWorld world;
+  world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "first", {}));
+  ScriptedServices ui;  // no editor and no question may appear
+  P dialog(ui, world.entry, world.script);
+  ui.Play<P>(dialog, [&](P& d) {
+    std::filesystem::remove(world.files.Host(kMailNew));
+    d.DoubleClick(P::kMails);
+    d.Click(P::kDeleteMail);
+    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"first"}));
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_FALSE(world.files.Exists(kMailNew));
+  EXPECT_EQ(world.entry.patrolMode, kPatrolDaily) << "the list still shows a mail";
 }
 
 TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
@@ -371,6 +388,47 @@ TEST(PersonalMailDialog, TheCloseQuestionSavesDropsOrStays) {
               c.written || c.answer == ui::Answer::Cancel ? CrLf({kMinato, "KVB55120            "}) : CrLf({kMinato}));
     EXPECT_EQ(world.entry.patrolMode, kPatrolDaily);
   }
+}
+
+TEST(PersonalMailDialog, AMailThatCannotBeWrittenIsToldAndTheEditorKeepsIt) {
+  MailWorld world;
+  world.files.WriteLines(kMailMes, {kMinato});
+  const std::string old = MailBlockBytes("KVB55120", "", "old", {});
+  world.files.Write(kMailNew, old);
+  ScriptedServices ui;
+  ui.ExpectDialog<E>([&](E& e) {
+    e.Type(E::kTitle, "new");
+    platform::faults::FailNth(Op::Write, 1);
+    e.Click(ui::kIdOk);
+    platform::faults::Clear();
+    EXPECT_FALSE(e.Ended());
+    EXPECT_EQ(e.Edit(E::kTitle).Text(), "new");
+    EXPECT_EQ(world.files.Read(kMailNew), old);
+    e.Click(ui::kIdOk);  // the disk is well again
+  });
+  ui.ExpectMessage(MessageEditorDialog::WriteFailedMessage("C:\\V\\MAIL\\MAIL.NEW"),
+                   MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  ui.ExpectDialog<E>([&](E& e) {
+    e.Type(E::kTitle, "lost");
+    e.Click(ui::kIdOk);
+    EXPECT_FALSE(e.Ended());
+    e.Click(ui::kIdCancel);
+  });
+  ui.ExpectMessage(MessageEditorDialog::WriteFailedMessage("C:\\V\\MAIL\\MAIL.NEW"),
+                   MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  ui.ExpectMessage(Sjis("メールは変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                   ui::Buttons::YesNoCancel, ui::Answer::Yes);
+  ui.SetChooser(world.Chooser());
+  P dialog(ui, world.entry, world.script);
+  ui.Play<P>(dialog, [&](P& d) {
+    d.Click(P::kNewMail);
+    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", "new"}));
+    std::filesystem::remove(world.files.Host(kMailNew));
+    std::filesystem::remove(world.files.Host("\\V\\MAIL"));  // no folder: the file cannot be created
+    d.Click(P::kNewMail);
+    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", "new"})) << "the list stays";
+    d.Click(ui::kIdOk);
+  });
 }
 
 // Adds a destination and saves, failing the nth call of op (0: none); gives the number of

@@ -39,16 +39,16 @@ TEST(WindowsTest, TheNameEditorIsPlayedFromTheKeyboard) {
     auto* window = static_cast<DialogWindow*>(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     Accelerator(Qt::Key_B);
-    EXPECT_TRUE(dialog.Radio(1081).Checked());
-    EXPECT_FALSE(window->WidgetOf(1026)->isEnabled());
+    EXPECT_TRUE(dialog.Radio(NameEditDialog::kBbs).Checked());
+    EXPECT_FALSE(window->WidgetOf(NameEditDialog::kName)->isEnabled());
     Accelerator(Qt::Key_F);
-    EXPECT_TRUE(window->WidgetOf(1026)->isEnabled());
-    EXPECT_FALSE(window->WidgetOf(1027)->isEnabled());
+    EXPECT_TRUE(window->WidgetOf(NameEditDialog::kName)->isEnabled());
+    EXPECT_FALSE(window->WidgetOf(NameEditDialog::kPassword)->isEnabled());
     Accelerator(Qt::Key_N);
-    EXPECT_EQ(Focused(), window->WidgetOf(1026));
+    EXPECT_EQ(Focused(), window->WidgetOf(NameEditDialog::kName));
     QTest::keyClicks(Focused(), "F-TEST");
     Accelerator(Qt::Key_A);
-    EXPECT_EQ(Focused(), window->WidgetOf(1025));
+    EXPECT_EQ(Focused(), window->WidgetOf(NameEditDialog::kDescription));
     QTest::keyClicks(Focused(), "Test");
     WhenModalOpens([&](QWidget* box) {
       refusal = static_cast<QMessageBox*>(box)->text() + "|" + box->windowTitle();
@@ -56,7 +56,7 @@ TEST(WindowsTest, TheNameEditorIsPlayedFromTheKeyboard) {
     });
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_TRUE(w->isVisible());
-    auto* name = static_cast<QLineEdit*>(window->WidgetOf(1026));
+    auto* name = static_cast<QLineEdit*>(window->WidgetOf(NameEditDialog::kName));
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, "FTEST");
@@ -76,7 +76,7 @@ TEST(WindowsTest, ThePatrolDaysFromTheKeyboardAndEscape) {
   WhenModalOpens([&](QWidget* w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     Accelerator(Qt::Key_Y);  // the frame's accelerator: to 月
-    EXPECT_EQ(Focused(), static_cast<DialogWindow*>(w)->WidgetOf(1056)) << Focused()->metaObject()->className();
+    EXPECT_EQ(Focused(), static_cast<DialogWindow*>(w)->WidgetOf(PatrolModeDialog::kMonday)) << Focused()->metaObject()->className();
     QTest::keyClick(Focused(), Qt::Key_Space);
     QTest::keyClick(Focused(), Qt::Key_Return);
   });
@@ -114,8 +114,8 @@ TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
   chooser.pattern = "*.TBL";
   WhenModalOpens([&](QWidget* w) {
     auto* window = static_cast<DialogWindow*>(w);
-    auto* dirs = qobject_cast<QListWidget*>(window->WidgetOf(1039));
-    auto* files = qobject_cast<QListWidget*>(window->WidgetOf(1040));
+    auto* dirs = qobject_cast<QListWidget*>(window->WidgetOf(FileChooserDialog::kDirList));
+    auto* files = qobject_cast<QListWidget*>(window->WidgetOf(FileChooserDialog::kFileList));
     EXPECT_EQ(files->item(0)->text(), "TOP.TBL");
     DoubleClickItem(dirs, "[SUB]");
     ASSERT_EQ(files->count(), 1);

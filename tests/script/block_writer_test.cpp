@@ -228,6 +228,21 @@ TEST(HasOutgoingFiles, LooksForThePreparedFilesOfEachKind) {
   EXPECT_TRUE(HasOutgoingFiles(hp));
 }
 
+TEST(HasOutgoingFiles, OneSearchForManyEntriesAnswersAsTheSearchOfEach) {
+  ScriptWorld world;
+  for (const char* file : {"\\V\\FORUM\\SPORTS.SYM", "\\V\\FORUM\\news.m3", "\\V\\FORUM\\CHESS.MX",
+                           "\\V\\FORUM\\GO.UPL", "\\V\\FORUM\\GOX.BUL", "\\V\\FORUM\\FOO.M1", "\\V\\FORUM\\A.B.M2"})
+    world.Write(file, "x");
+  world.MakeDir("\\V\\FORUM\\MUSIC.M1");
+  OutgoingFiles outgoing;
+  for (const char* name : {"SPORTS", "NEWS", "news", "CHESS", "GO", "GOX", "MUSIC", "F*", "FO?", "A.B", "A", "NONE"}) {
+    ForumEntry entry = Forum(name, kPatrolDaily);
+    EXPECT_EQ(outgoing.Has(entry), HasOutgoingFiles(entry)) << name;
+  }
+  EXPECT_TRUE(outgoing.Has(Forum("news", kPatrolDaily)));
+  EXPECT_FALSE(outgoing.Has(Forum("MUSIC", kPatrolDaily))) << "a folder";
+}
+
 TEST(StampListLine, KeepsAnIntervalOfOneToNinetyNineDays) {
   ScriptWorld world;  // today is 1 March 1996
   struct Case {

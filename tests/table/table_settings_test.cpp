@@ -198,6 +198,62 @@ TEST_F(TableTest, CheckNeedsEveryRequiredDirectory) {
   EXPECT_EQ(table.mesLibDir, "C:\\R\\");
 }
 
+TEST_F(TableTest, ValueTooLongForOneLineIsNotWritten) {
+  const std::string fits = "C:\\" + std::string(117, 'X') + "\\";  // " A$ = " and 121 bytes: one piece
+  const std::string tooLong = fits + "Y";
+  for (const std::string& value : {fits, tooLong}) {
+    Write(kPlainTable);
+    ASSERT_TRUE(table.ReadTable() && table.CheckTable());
+    table.scriptDir = value;
+    const std::string before = Read();
+    if (value == fits) {
+      ASSERT_TRUE(table.WriteTable());
+      TableSettings again;
+      again.tablePath = kPath;
+      ASSERT_TRUE(again.ReadTable());
+      EXPECT_EQ(again.scriptDir, value);
+    } else {
+      EXPECT_FALSE(table.WriteTable());
+      EXPECT_EQ(Read(), before);
+    }
+  }
+}
+
+// Tables found by fuzzing: whatever is read, a rewrite either fails leaving the file as it was
+// or reads back to the same directories.
+TEST_F(TableTest, RewriteReadsBackToTheSameDirectories) {
+  static const char kLongScriptDir[] =
+      "A$xxxxxxxxxxxxxp<\x00\x00xxxxxxxxxxxxxxxxxxxxxxxxx\x02\x00\x00\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff"
+      "xxxxxxxxxxxxxxxxxxxx\x01\xeexxxxxxx\xff\x05\x00\x00\x00\x00\x00\x00\x00ypeIcE\x00\x00\x00xxxxxxx\x04xxx"
+      "\x00\x00\x00\x00xxxxx\nE$x\nB$:\nC$\\\nD$x";
+  static const char kPlaceholderWithLoneCr[] =
+      "A$C\nC$\\\nD$\x00\n G$ \xff\xff\xff\xed\x89\xce\x90\x85\x96\xd8\x8b\xe0\x93y\x93\xfa* xxxxxxx\x01"
+      "DAY WEEK \x89\xbc\x92u\x82\xab\x83" "f\x81[\x83^v\x15\xb9Wxxxxxxxxxxxxxxxxxxxx@\x06\x07\x00"
+      "0`\x00\x00xxxxxx\xe7\x03xxxxxxxxxxxxxxxx\x0d B\x00\x08\x86\x10\x10"
+      "c\x00\x00xxxxxxx\x0d B$\nB$\\\nE$x";
+  const std::string cases[] = {std::string(kLongScriptDir, sizeof kLongScriptDir - 1),
+                               std::string(kPlaceholderWithLoneCr, sizeof kPlaceholderWithLoneCr - 1)};
+  for (const std::string& bytes : cases) {
+    world.Write(kPath, bytes);
+    TableSettings read;
+    read.tablePath = kPath;
+    if (!read.ReadTable() || !read.CheckTable()) continue;
+    if (!read.WriteTable()) {
+      EXPECT_EQ(Read(), bytes);
+      continue;
+    }
+    TableSettings again;
+    again.tablePath = kPath;
+    ASSERT_TRUE(again.ReadTable() && again.CheckTable()) << ::testing::PrintToString(Read());
+    EXPECT_EQ(again.scriptDir, read.scriptDir);
+    EXPECT_EQ(again.scanDir + again.scanSuffix, read.scanDir + read.scanSuffix);
+    EXPECT_EQ(again.mailDir, read.mailDir);
+    EXPECT_EQ(again.forumDir, read.forumDir);
+    EXPECT_EQ(again.patioHpDir, read.patioHpDir);
+    EXPECT_EQ(again.mesLibDir, read.mesLibDir);
+  }
+}
+
 TEST_F(TableTest, RewriteCarriesVelkarinsLines) {
   const std::string placeholder = "* " + Sjis("DAY WEEK 仮置きデータ");
   Write({"* header one", "*A header two", "", " A$ = C:\\OLD\\", "*A note on A", "F$ = keep f", "  G$ = g one",
