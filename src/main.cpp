@@ -1,13 +1,58 @@
 #ifdef TESSELIN_HAVE_QT
+#include <QString>
+#include <QtGlobal>
+
 #include "qt/gui.h"
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/options.h"
+
+namespace {
+
+#ifdef TESSELIN_HAVE_QT
+void TellNoDisplay(const char* why) {
+  std::fprintf(stderr,
+               "tesselin: no display: the window cannot open (%s).\n"
+               "  The command-line mode needs none: tesselin --list, --check or --save (see tesselin --help).\n",
+               why);
+}
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Whether the window toolkit has a display to open the window on, or was told which
+// platform to use (then it is left to try).
+bool DisplayNamed(const std::vector<std::string>& toolkitArgs) {
+  if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return true;
+  for (const std::string& arg : toolkitArgs)
+    if (arg == "-platform" || arg.starts_with("-platform=") || arg == "-display" || arg.starts_with("-display="))
+      return true;
+  return false;
+}
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// The toolkit stops the program (SIGABRT) when no platform can start, for instance when
+// the display named cannot be reached: the user gets the program's message and exit 1.
+void WatchToolkitMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && message.contains("platform plugin")) {
+    TellNoDisplay("the window toolkit could not start on it");
+    std::fflush(nullptr);
+    std::_Exit(tesselin::kExitFailed);
+  }
+  if (toolkitHandler) toolkitHandler(type, context, message);
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -17,6 +62,11 @@ int main(int argc, char** argv) {
 #ifdef TESSELIN_HAVE_QT
   // The window toolkit sees only the arguments the program does not take itself.
   std::vector<std::string> rest = tesselin::CurrentOptions().rest;
+  if (!DisplayNamed(rest)) {
+    TellNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
+    return tesselin::kExitFailed;
+  }
+  toolkitHandler = qInstallMessageHandler(WatchToolkitMessages);
   std::vector<char*> restArgv;
   for (std::string& arg : rest) restArgv.push_back(arg.data());
   restArgv.push_back(nullptr);

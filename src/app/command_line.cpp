@@ -1,10 +1,15 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
+#include <optional>
+
 #include "app/environment.h"
 #include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "platform/file_error.h"
 #include "script/list_line.h"
 #include "script/patrol_script.h"
 #include "table/table_settings.h"
@@ -46,6 +51,23 @@ std::string TablePathOf(const Options& options) {
   return GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
 }
 
+// Why a DOS path cannot be used, for a message: its drive is not mapped, or it holds a NUL.
+std::optional<std::string> UnusablePath(const std::string& dosPath) {
+  if (dosPath.find('\0') != std::string::npos) return "holds a NUL byte; nothing is read or written through it";
+  if (!platform::Dos().Resolve(dosPath)) {
+    char drive = platform::Dos().Absolute(dosPath)[0];
+    return std::string("is on drive ") + drive + ":, which is not mapped (map it with --drive " + drive +
+           "=DIR or in [DRIVES] of the settings file)";
+  }
+  return std::nullopt;
+}
+
+// " (host path)", or nothing when the path has none.
+std::string HostNote(const std::string& dosPath) {
+  auto host = platform::Dos().Resolve(dosPath);
+  return host ? " (" + host->string() + ")" : std::string();
+}
+
 // Reads and checks the table file; when it fails, says why on err.
 bool ReportTable(TableSettings& table, std::FILE* err) {
   std::string path = Text(table.tablePath);
@@ -55,13 +77,16 @@ bool ReportTable(TableSettings& table, std::FILE* err) {
                  SettingsPath().c_str());
     return false;
   }
+  if (auto why = UnusablePath(table.tablePath)) {
+    std::fprintf(err, "tesselin: table file %s %s\n", path.c_str(), why->c_str());
+    return false;
+  }
   if (!table.ReadTable()) {
-    const char* why = "cannot be read";
+    std::string why = platform::Describe(platform::LastFileError());
     if (!platform::Dos().Exists(table.tablePath)) why = "does not exist";
     else if (platform::Dos().IsDirectory(table.tablePath)) why = "is a folder, not a file";
-    auto host = platform::Dos().Resolve(table.tablePath);
-    std::fprintf(err, "tesselin: table file %s %s%s%s%s\n", path.c_str(), why, host ? " (" : "",
-                 host ? host->c_str() : "", host ? ")" : " (its drive is not mapped)");
+    else why = "cannot be read: " + why;
+    std::fprintf(err, "tesselin: table file %s %s%s\n", path.c_str(), why.c_str(), HostNote(table.tablePath).c_str());
     return false;
   }
   if (!table.CheckTable()) {
@@ -71,14 +96,38 @@ bool ReportTable(TableSettings& table, std::FILE* err) {
                  missing.c_str());
     return false;
   }
+  const std::pair<const char*, const std::string*> dirs[] = {
+      {"A$", &table.scriptDir}, {"B$", &table.scanDir},    {"C$", &table.mailDir},
+      {"D$", &table.forumDir},  {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
+  for (const auto& [name, dir] : dirs) {
+    if (dir->find('\0') == std::string::npos) continue;
+    std::fprintf(err, "tesselin: table file %s: %s holds a NUL byte; nothing is read or written through it\n",
+                 path.c_str(), name);
+    return false;
+  }
   return true;
 }
 
-// Loads the environment and checks that the script file is there, without writing anything.
-bool LoadReadOnly(const Options& options, PatrolScript& script, std::FILE* err,
-                  std::vector<DroppedLine>* dropped, std::FILE* report) {
+// The drive map in use, each drive with where it came from.
+void ReportDrives(std::FILE* out) {
+  const platform::DriveMap& drives = platform::Dos().Drives();
+  for (char letter : drives.Letters())
+    std::fprintf(out, "drive %c: %s (%s)\n", letter, drives.Root(letter)->c_str(),
+                 platform::DescribeSource(*drives.Source(letter)).c_str());
+}
+
+// Why the script cannot be loaded, when Load failed.
+std::string LoadFailure(const PatrolScript& script) {
+  return LoadErrorText(script.LastLoadError()) + ": " + platform::Describe(platform::LastFileError());
+}
+
+// Loads the environment and the script, without writing the settings. A missing script is
+// an error, or, for a save, created empty as the window does.
+bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err, std::vector<DroppedLine>* dropped,
+                    std::vector<ChangedLine>* changes, std::FILE* report, bool createMissing = false) {
   TableSettings table(&script);
   table.tablePath = TablePathOf(options);
+  if (report) ReportDrives(report);
   if (!ReportTable(table, err)) return false;
   if (report) {
     std::fprintf(report, "table file %s: ok\n", Text(table.tablePath).c_str());
@@ -97,14 +146,17 @@ bool LoadReadOnly(const Options& options, PatrolScript& script, std::FILE* err,
   if (!LoadEnvironment(script, services, env)) return false;
 
   std::string path = script.ScriptPath();
-  if (!platform::Dos().Exists(path)) {
-    std::fprintf(err, "tesselin: script file %s does not exist (the program would create it empty)\n",
-                 Text(path).c_str());
+  if (auto why = UnusablePath(path)) {
+    std::fprintf(err, "tesselin: script file %s %s\n", Text(path).c_str(), why->c_str());
     return false;
   }
-  if (!script.Load(dropped)) {
-    std::fprintf(err, "tesselin: script file %s: %s\n", Text(path).c_str(),
-                 LoadErrorText(script.LastLoadError()).c_str());
+  if (!createMissing && !platform::Dos().Exists(path)) {
+    std::fprintf(err, "tesselin: script file %s does not exist (the program would create it empty)%s\n",
+                 Text(path).c_str(), HostNote(path).c_str());
+    return false;
+  }
+  if (!script.Load(dropped, changes)) {
+    std::fprintf(err, "tesselin: script file %s: %s\n", Text(path).c_str(), LoadFailure(script).c_str());
     return false;
   }
   return true;
@@ -112,47 +164,107 @@ bool LoadReadOnly(const Options& options, PatrolScript& script, std::FILE* err,
 
 int List(const Options& options, std::FILE* out, std::FILE* err) {
   PatrolScript script;
-  if (!LoadReadOnly(options, script, err, nullptr, nullptr)) return kExitFailed;
+  if (!LoadForCommand(options, script, err, nullptr, nullptr, nullptr)) return kExitFailed;
   for (size_t i = 0; i < script.EntryCount(); ++i)
     std::fprintf(out, "%s\n", Text(ListLineText(*script.EntryAt(i))).c_str());
   return kExitOk;
 }
 
+void ReportChange(const ChangedLine& change, std::FILE* out) {
+  switch (change.kind) {
+    case ChangeKind::EndMark:
+      std::fprintf(out, "  line %ld: a Ctrl-Z ends the file for the reader: the %lld bytes after it are lost\n",
+                   change.lineNumber, change.bytes);
+      break;
+    case ChangeKind::LongLine:
+      std::fprintf(out, "  line %ld: a header or footer line of %lld bytes, over 127: written as %ld lines\n",
+                   change.lineNumber, change.bytes, change.pieces);
+      break;
+    case ChangeKind::LongBodyLine:
+      std::fprintf(out, "  line %ld: a line of %lld bytes, over 127: read as %ld lines of its pieces\n",
+                   change.lineNumber, change.bytes, change.pieces);
+      break;
+    case ChangeKind::LoneCr:
+      std::fprintf(out,
+                   "  line %ld: %lld bytes whose line ends are CR without LF (no line ends to the reader): "
+                   "cut into %ld lines of at most 127 bytes with CR LF\n",
+                   change.lineNumber, change.bytes, change.pieces);
+      break;
+  }
+}
+
 int Check(const Options& options, std::FILE* out, std::FILE* err) {
   PatrolScript script;
   std::vector<DroppedLine> dropped;
-  if (!LoadReadOnly(options, script, err, &dropped, out)) return kExitFailed;
+  std::vector<ChangedLine> changes;
+  if (!LoadForCommand(options, script, err, &dropped, &changes, out)) return kExitFailed;
   std::fprintf(out, "script file %s: reads, %zu entries\n", Text(script.ScriptPath()).c_str(), script.EntryCount());
-  if (dropped.empty()) {
+  if (dropped.empty() && changes.empty()) {
     std::fprintf(out, "a save keeps every line\n");
-  } else {
+    return kExitOk;
+  }
+  if (!dropped.empty()) {
     std::fprintf(out, "a save would drop %zu line%s:\n", dropped.size(), dropped.size() == 1 ? "" : "s");
     for (const DroppedLine& line : dropped)
       std::fprintf(out, "  line %ld: %s: %s\n", line.lineNumber, ReasonText(line.reason), Text(line.text).c_str());
   }
+  if (!changes.empty()) {
+    std::fprintf(out, "a save would change %zu line%s:\n", changes.size(), changes.size() == 1 ? "" : "s");
+    for (const ChangedLine& change : changes) ReportChange(change, out);
+  }
   return kExitOk;
+}
+
+// What a save records in the settings, as the window does: the table file of --table, and
+// the default line length where none is set. False, with the reason on err, on a failure.
+bool RecordSettings(const Options& options, std::FILE* err) {
+  bool ok = true;
+  if (!options.tableDosPath.empty() && !WriteSettingString(settings::kFile, settings::kTable, options.tableDosPath)) {
+    std::fprintf(err, "tesselin: settings file %s could not be written (%s): the table file is not recorded\n",
+                 SettingsPath().c_str(), platform::Describe(platform::LastFileError()).c_str());
+    ok = false;
+  }
+  if (ok && GetSettingInt(settings::kEdit, settings::kLen, 0) == 0 &&
+      !WriteSettingInt(settings::kEdit, settings::kLen, settings::kDefaultLineLength)) {
+    std::fprintf(err, "tesselin: settings file %s could not be written (%s): the line length is not recorded\n",
+                 SettingsPath().c_str(), platform::Describe(platform::LastFileError()).c_str());
+    ok = false;
+  }
+  return ok;
 }
 
 int Save(const Options& options, std::FILE* out, std::FILE* err) {
   PatrolScript script;
-  TableSettings probe(&script);
-  probe.tablePath = TablePathOf(options);
-  if (!ReportTable(probe, err)) return kExitFailed;
+  if (!LoadForCommand(options, script, err, nullptr, nullptr, nullptr, true)) return kExitFailed;
   TerminalUi ui(err);
-  ui::Services services{ui, {}};
-  if (!LoadAtStartup(script, services, CommandEnvironment(options, ui, true), nullptr)) return kExitFailed;
+  if (!AcceptEndMark(script, ui)) {
+    std::fprintf(err, "tesselin: script file %s not written; it is unchanged\n", Text(script.ScriptPath()).c_str());
+    return kExitFailed;
+  }
   if (!script.Save()) {
-    std::fprintf(err, "tesselin: script file %s could not be written; the old file is unchanged\n",
-                 Text(script.ScriptPath()).c_str());
+    std::fprintf(err, "tesselin: script file %s could not be written (%s)%s; the old file is unchanged\n",
+                 Text(script.ScriptPath()).c_str(), platform::Describe(platform::LastFileError()).c_str(),
+                 HostNote(script.ScriptPath()).c_str());
     return kExitFailed;
   }
   std::fprintf(out, "script file %s written\n", Text(script.ScriptPath()).c_str());
-  return kExitOk;
+  // Only a save that worked records its table file.
+  return RecordSettings(options, err) ? kExitOk : kExitFailed;
+}
+
+// A settings file that is there but no regular file (a FIFO, a device) is refused.
+bool ReportSettingsFile(std::FILE* err) {
+  struct stat st;
+  if (::stat(SettingsPath().c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  std::fprintf(err, "tesselin: settings file %s: not a regular file\n", SettingsPath().c_str());
+  return false;
 }
 
 }  // namespace
 
 int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
+  if (options.command != Command::Help && options.command != Command::Window && !ReportSettingsFile(err))
+    return kExitFailed;
   switch (options.command) {
     case Command::List: return List(options, out, err);
     case Command::Check: return Check(options, out, err);

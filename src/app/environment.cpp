@@ -19,6 +19,18 @@ const std::string& LoadFailedCaption() {
   return text;
 }
 
+std::string EndMarkQuestion(const std::string& scriptPath, long line, long long bytes) {
+  return scriptPath + Sjis(" の ") + std::to_string(line) + Sjis(" 行目にファイルの終わりの印 (Ctrl-Z) があります。\n") +
+         Sjis("保存すると、その後ろの ") + std::to_string(bytes) + Sjis(" バイトは失われます。\n") +
+         Sjis("このまま使いますか？");
+}
+
+bool AcceptEndMark(const PatrolScript& script, ui::Ui& ui) {
+  if (script.BytesAfterEndMark() == 0) return true;
+  std::string question = EndMarkQuestion(script.ScriptPath(), script.EndMarkLine(), script.BytesAfterEndMark());
+  return ui.MessageBox(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes;
+}
+
 bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env, TableSettings* tableOut) {
   TableSettings table(&script);
   table.tablePath = env.tablePath;
@@ -50,7 +62,12 @@ bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environ
 
 bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env,
                 std::vector<DroppedLine>* dropped) {
-  return LoadEnvironment(script, services, env) && script.Load(dropped);
+  if (!LoadEnvironment(script, services, env) || !script.Load(dropped)) return false;
+  if (AcceptEndMark(script, services.ui)) return true;
+  // The script is not used: nothing of it stays in the model.
+  script.DeleteAllEntries();
+  script.ClearHeaderFooter();
+  return false;
 }
 
 bool LoadAtStartup(PatrolScript& script, ui::Services& services, const Environment& env,

@@ -27,9 +27,13 @@ struct Environment {
 // receives the TableSettings that was used.
 bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env,
                      TableSettings* table = nullptr);
-// LoadEnvironment, then the script's Load. The script's entry list must be empty.
+// LoadEnvironment, then the script's Load, then AcceptEndMark. The script's entry list must
+// be empty.
 bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env,
                 std::vector<DroppedLine>* dropped = nullptr);
+// After a load: when a Ctrl-Z in the middle of the script hides bytes that a save would drop,
+// asks whether to use the script all the same. False when the user answered No.
+bool AcceptEndMark(const PatrolScript& script, ui::Ui& ui);
 
 // The path-settings command that the start-up offers after a failed load.
 using PathSettingsCommand = std::function<void(PatrolScript&)>;
@@ -41,5 +45,7 @@ bool LoadAtStartup(PatrolScript& script, ui::Services& services, const Environme
 // The question after a failed load, without the script path in front, and its caption.
 const std::string& LoadFailedQuestion();
 const std::string& LoadFailedCaption();
+// The question of AcceptEndMark, for the script path, the line and the bytes after the Ctrl-Z.
+std::string EndMarkQuestion(const std::string& scriptPath, long line, long long bytes);
 
 }  // namespace tesselin

@@ -264,6 +264,10 @@ bool MainDialog::SaveBeforeReload() {
   if (!script_.IsModified()) return true;
   std::string question = Sjis("内容は変更されています\n変更を保存しますか？");
   if (Message(question, script_.id, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return true;
+  return SaveScript();
+}
+
+bool MainDialog::SaveScript() {
   if (script_.Save()) return true;
   Message(script_.scriptDir + script_.id + SaveFailedMessage(), SaveFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
   return false;
@@ -355,20 +359,25 @@ void MainDialog::SavePosition() {
   WriteSettingInt(settings::kWindow, settings::kSet, 1);
 }
 
+// The window stays, with its selection, while a failed save is told: the user may free the
+// disk or set other paths and save again.
 void MainDialog::OnOK() {
-  SavePosition();
-  EndDialog(ui::Result::Ok);
+  if (SaveScript()) Leave(ui::Result::Ok);
 }
 
 void MainDialog::OnCancel() {
-  SavePosition();
-  if (!script_.IsModified()) return EndDialog(ui::Result::Cancel);
+  if (!script_.IsModified()) return Leave(ui::Result::Cancel);
   std::string question = Sjis("内容は変更されています\n変更を保存しなくてもいいですか？");
   switch (Message(question, Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Icon::Question)) {
-    case ui::Answer::Yes: return EndDialog(ui::Result::Cancel);
-    case ui::Answer::No: return EndDialog(ui::Result::Ok);
+    case ui::Answer::Yes: return Leave(ui::Result::Cancel);
+    case ui::Answer::No: return OnOK();
     default: return;  // the window stays open
   }
+}
+
+void MainDialog::Leave(ui::Result result) {
+  SavePosition();
+  EndDialog(result);
 }
 
 void MainDialog::ShowAbout() {

@@ -93,6 +93,10 @@ class MainDialog : public ui::Dialog {
   // Asks whether to save before a reload; false when a save was wanted and failed (it has
   // told the user; the reload must not go on).
   bool SaveBeforeReload();
+  // Writes the script; false when that failed (it has told the user).
+  bool SaveScript();
+  // Ends the window, keeping its position in the settings.
+  void Leave(ui::Result result);
   static std::string RecordedTable();
   static void RecordTable(const std::string& tablePath);
   // Empties the model and loads it again from the table file the settings name.

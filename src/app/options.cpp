@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "settings/settings.h"
 #include "platform/codec.h"
@@ -13,6 +14,40 @@ namespace {
 Options& Current() {
   static Options options;
   return options;
+}
+
+// The window toolkit's own options, which window mode passes on: those that take a value,
+// then those that stand alone.
+constexpr std::string_view kToolkitOptionsWithValue[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-display", "-style", "-stylesheet",
+    "-geometry", "-qwindowgeometry", "-qwindowtitle", "-qwindowicon", "-session", "-name", "-title", "-visual",
+    "-fontengine"};
+constexpr std::string_view kToolkitFlags[] = {"-reverse", "-widgetcount", "-sync", "-nograb", "-dograb"};
+
+// Keeps a toolkit option (with its value) for the toolkit; any other single-dash option is
+// an error, so that the toolkit never sees, and never stops on, one it does not know.
+void TakeToolkitOption(const std::vector<std::string>& args, size_t& i, std::vector<std::string>& rest,
+                       std::string& error) {
+  std::string_view arg = args[i];
+  std::string_view name = arg.substr(0, arg.find('='));
+  for (std::string_view option : kToolkitFlags) {
+    if (arg == option) {
+      rest.push_back(args[i]);
+      return;
+    }
+  }
+  for (std::string_view option : kToolkitOptionsWithValue) {
+    if (name != option) continue;
+    rest.push_back(args[i]);
+    if (name.size() < arg.size()) return;  // -style=fusion
+    if (i + 1 >= args.size()) {
+      error = std::string(arg) + " needs a value";
+      return;
+    }
+    rest.push_back(args[++i]);
+    return;
+  }
+  error = "unknown option " + std::string(arg);
 }
 
 bool LooksLikeDosPath(const std::string& path) {
@@ -40,6 +75,15 @@ const char* HelpText() {
          "                    the settings as a table file chosen there would be\n"
          "  --drive X=DIR     let DOS drive X stand for the host folder DIR (may be repeated)\n"
          "\n"
+         "The drive map: first the drives of Wine ($WINEPREFIX/dosdevices, or\n"
+         "~/.wine/dosdevices, where each x: link names drive X), then the [DRIVES] section of\n"
+         "the settings file (C=/home/me/velkarin), then --drive; a later one replaces a letter\n"
+         "of an earlier one. Only when none of them names any drive, drive C is the root folder /.\n"
+         "--check prints the map in use and where each drive came from.\n"
+         "\n"
+         "The window toolkit's own options (-platform NAME, -display NAME, -style NAME, ...)\n"
+         "are passed to it in window mode; other single-dash options are refused.\n"
+         "\n"
          "Questions that would need a window get the safe answer (No, Cancel, give up) and are\n"
          "shown on standard error. Exit status: 0 success, 1 failure, 2 a wrong command line.\n";
 }
@@ -48,6 +92,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
   Options& options = parsed.options;
   options.rest.push_back(args.empty() ? "tesselin" : args[0]);
+  bool tableGiven = false;
   auto setCommand = [&](Command command, const std::string& arg) {
     if (options.command != Command::Window && options.command != command)
       parsed.error = "only one command at a time: " + arg;
@@ -76,10 +121,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     else if (arg == "--save") setCommand(Command::Save, arg);
     else if (arg == "--help" || arg == "-h") setCommand(Command::Help, arg);
     else if (arg == "--settings") { if (takeValue()) options.settingsFile = fs::path(value); }
-    else if (arg == "--table") { if (takeValue()) options.table = value; }
+    else if (arg == "--table") { if (takeValue()) options.table = value, tableGiven = true; }
     else if (arg == "--drive") { if (takeValue()) options.drives.push_back(value); }
     else if (arg.starts_with("--")) parsed.error = "unknown option " + arg;
-    else options.rest.push_back(args[i]);
+    else if (arg.starts_with("-") && arg.size() > 1) TakeToolkitOption(args, i, options.rest, parsed.error);
+    else parsed.error = "unknown argument " + arg;
     if (hasValue && parsed.error.empty() && arg != "--settings" && arg != "--table" && arg != "--drive")
       parsed.error = arg + " takes no value";
   }
@@ -88,6 +134,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     parsed.error = "unknown argument " + options.rest[1];
   if (parsed.error.empty() && options.settingsFile && options.settingsFile->empty())
     parsed.error = "--settings needs a file";
+  if (parsed.error.empty() && tableGiven && options.table.empty()) parsed.error = "--table needs a path";
   return parsed;
 }
 
@@ -104,7 +151,8 @@ bool ApplyOptions(Options& options, std::string& error) {
     SetSettingsPath(std::nullopt);
   }
 
-  platform::DriveMap drives = platform::DriveMap::FromEnvironment();
+  // Wine's drives, then [DRIVES], then --drive; drive C = / only when none names a drive.
+  platform::DriveMap drives = platform::DriveMap::FromWine();
   ApplyDriveSettings(drives);
   for (const std::string& drive : options.drives) {
     if (drive.size() < 3 || drive[1] != '=' || !std::isalpha(static_cast<unsigned char>(drive[0]))) {
@@ -116,8 +164,9 @@ bool ApplyOptions(Options& options, std::string& error) {
       error = "--drive " + drive + ": not a folder";
       return false;
     }
-    drives.Set(drive[0], dir.lexically_normal());
+    drives.Set(drive[0], dir.lexically_normal(), platform::DriveSource::CommandLine);
   }
+  drives.AddFallback();
   platform::Dos().SetDriveMap(drives);
 
   options.tableDosPath.clear();

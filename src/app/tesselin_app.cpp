@@ -11,14 +11,8 @@ TesselinApp::TesselinApp(ui::Services& services, Environment env, MainWindows wi
 TesselinApp::Outcome TesselinApp::Run() {
   auto main = std::make_unique<MainDialog>(services_, script_, windows_, env_);
   if (!LoadAtStartup(script_, services_, env_, [&main](PatrolScript&) { main->PathSettings(); })) return Outcome::NotLoaded;
-  for (;;) {
-    if (main->DoModal() != ui::Result::Ok) return Outcome::Cancelled;
-    if (script_.Save()) return Outcome::Saved;
-    // Nothing of the user's work is lost: they may free the disk or set other paths and save again.
-    services_.ui.MessageBox(script_.scriptDir + script_.id + SaveFailedMessage(), SaveFailedCaption(), ui::Buttons::Ok,
-                   ui::Icon::Error);
-    main = std::make_unique<MainDialog>(services_, script_, windows_, env_);
-  }
+  // The window saves at "保存終了" itself, and stays open while a failed save is told.
+  return main->DoModal() == ui::Result::Ok ? Outcome::Saved : Outcome::Cancelled;
 }
 
 }  // namespace tesselin

@@ -11,6 +11,7 @@
 
 #include "platform/codec.h"
 #include "platform/faults.h"
+#include "platform/file_error.h"
 
 namespace tesselin::platform {
 namespace fs = std::filesystem;
@@ -161,9 +162,17 @@ std::string DosFileSystem::Absolute(std::string_view dosPath) const {
 }
 
 std::optional<fs::path> DosFileSystem::Resolve(std::string_view dosPath) {
+  // A NUL byte would end the host path early: the path would name another file.
+  if (dosPath.find('\0') != std::string_view::npos) {
+    SetLastFileError(FileError::Kind::NulInPath);
+    return std::nullopt;
+  }
   std::string absolute = Absolute(dosPath);
   auto root = drives_.Root(absolute[0]);
-  if (!root) return std::nullopt;
+  if (!root) {
+    SetLastFileError(FileError::Kind::NotMapped);
+    return std::nullopt;
+  }
   std::vector<std::string> parts = SplitComponents(std::string_view(absolute).substr(3));
   if (parts.size() == 1 && parts[0].empty()) parts.clear();
   // Inside a lookup scope the folder of a path is resolved once: a save that tests many
@@ -263,15 +272,28 @@ std::optional<std::time_t> DosFileSystem::LastWriteTime(std::string_view dosPath
 }
 
 bool DosFileSystem::Rename(std::string_view fromDos, std::string_view toDos) {
-  if (faults::Hit(faults::Op::Rename)) return false;
+  if (faults::Hit(faults::Op::Rename)) {
+    SetLastFileError(FileError::Kind::System, EIO);
+    return false;
+  }
   auto from = Resolve(fromDos);
   auto to = Resolve(toDos);
   if (!from || !to) return false;
   // As on DOS, an existing target is never replaced.
   if (::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) != 0) {
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS) {
+      SetLastFileErrorFromErrno();
+      return false;
+    }
     struct stat st;
-    if (::lstat(to->c_str(), &st) == 0 || std::rename(from->c_str(), to->c_str()) != 0) return false;
+    if (::lstat(to->c_str(), &st) == 0) {
+      SetLastFileError(FileError::Kind::System, EEXIST);
+      return false;
+    }
+    if (std::rename(from->c_str(), to->c_str()) != 0) {
+      SetLastFileErrorFromErrno();
+      return false;
+    }
   }
   Forget(from->parent_path());
   Forget(to->parent_path());
@@ -279,11 +301,17 @@ bool DosFileSystem::Rename(std::string_view fromDos, std::string_view toDos) {
 }
 
 bool DosFileSystem::Remove(std::string_view dosPath) {
-  if (faults::Hit(faults::Op::Delete)) return false;
+  if (faults::Hit(faults::Op::Delete)) {
+    SetLastFileError(FileError::Kind::System, EIO);
+    return false;
+  }
   auto host = Resolve(dosPath);
+  if (!host) return false;
   struct stat st;
-  if (!host || ::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (::unlink(host->c_str()) != 0) return false;
+  if (::lstat(host->c_str(), &st) != 0 || ::unlink(host->c_str()) != 0) {
+    SetLastFileErrorFromErrno();
+    return false;
+  }
   Forget(host->parent_path());
   return true;
 }

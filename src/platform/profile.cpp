@@ -1,10 +1,14 @@
 #include "platform/profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/file_error.h"
 #include "platform/text_file.h"
 
 namespace tesselin::platform {
@@ -20,16 +24,34 @@ struct Line {
 // The file's bytes: empty when there is no file; nothing when a file is there that cannot
 // be read (a write must then not replace it with a file that lost its other lines).
 std::optional<std::string> ReadFile(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec)) || (fs::is_symlink(path, ec) && !fs::exists(path, ec)))
-    return std::string();
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+  // O_NONBLOCK: a FIFO in the file's place is refused at once instead of waiting.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::string();  // no file, or a link to none
+    SetLastFileErrorFromErrno();
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetLastFileError(FileError::Kind::NotRegular);
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetLastFileErrorFromErrno();
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
 }
 
 std::string ReadAll(const fs::path& path) { return ReadFile(path).value_or(std::string()); }
@@ -195,7 +217,13 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
   if (out == old) return true;
 
   std::error_code ec;
-  if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+  if (path_.has_parent_path() && !fs::is_directory(path_.parent_path(), ec)) {
+    fs::create_directories(path_.parent_path(), ec);
+    if (ec) {
+      SetLastFileError(FileError::Kind::System, ec.value());
+      return false;
+    }
+  }
   FileReplacement replacement;
   return replacement.BeginHost(path_) && replacement.Writer().WriteBytes(out) && replacement.Commit();
 }

@@ -1,10 +1,13 @@
 #include "platform/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <fstream>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -51,6 +54,33 @@ size_t FirstSpecial(const char* bytes, size_t size) {
   return size;
 }
 
+bool HasNul(const fs::path& path) { return path.native().find('\0') != std::string::npos; }
+
+// Whether the user may write the existing file: the system's word, and for the
+// administrator, who may write anything, at least one write permission bit (a file without
+// any is read-only, as on DOS).
+bool MayWrite(const fs::path& path, const struct stat& st) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  return (st.st_mode & 0222) != 0;
+}
+
+std::atomic<bool> unnamedTemporaryAllowed{true};
+
+std::string HostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) return "localhost";
+  std::string host = name;
+  for (char& c : host)
+    if (c == '/' || c == '@') c = '_';
+  return host;
+}
+
+// ".NAME.tesselin-", cut so that a whole temporary name stays within a file name's limit.
+std::string TemporaryPrefix(const std::string& fileName) {
+  constexpr size_t kRoom = 255 - 1 - 10 - 1 - 10 - 1 - 64 - 4;  // PID, counter, host, ".tmp"
+  return "." + fileName.substr(0, kRoom - 11) + ".tesselin-";
+}
+
 void SyncFolder(const fs::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -66,22 +96,37 @@ ChunkReader::~ChunkReader() { Close(); }
 
 OpenResult ChunkReader::Open(std::string_view dosPath) {
   auto host = Dos().Resolve(dosPath);
-  if (!host) return OpenResult::Missing;
+  if (!host) {
+    Close();
+    return LastFileError().kind == FileError::Kind::NulInPath ? OpenResult::Unreadable : OpenResult::Missing;
+  }
   return OpenHost(*host);
 }
 
 OpenResult ChunkReader::OpenHost(const fs::path& hostPath) {
   Close();
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
+  if (HasNul(hostPath)) {
+    SetLastFileError(FileError::Kind::NulInPath);
+    return OpenResult::Unreadable;
+  }
+  // Without O_NONBLOCK opening a FIFO waits for a writer.
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    SetLastFileErrorFromErrno();
+    return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
+  }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetLastFileError(FileError::Kind::NotRegular);
     ::close(fd);
     return OpenResult::Unreadable;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   failed_ = eof_ = false;
   pos_ = end_ = 0;
+  fileSize_ = st.st_size;
+  consumed_ = bytesAfterEndMark_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   return OpenResult::Ok;
 }
@@ -100,12 +145,24 @@ bool ChunkReader::Fill() {
   for (;;) {
     ssize_t n = ::read(fd_, buffer_.get() + end_, kBufferSize - end_);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed_ = true;
-    if (n <= 0) eof_ = true;
-    else end_ += static_cast<size_t>(n);
+    if (n < 0) {
+      failed_ = true;
+      SetLastFileErrorFromErrno();
+    }
+    if (n <= 0) {
+      eof_ = true;
+    } else {
+      end_ += static_cast<size_t>(n);
+      consumed_ += n;
+    }
     break;
   }
   return pos_ < end_;
+}
+
+void ChunkReader::MetEndMark(size_t bufferIndex) {
+  long long offset = consumed_ - static_cast<long long>(end_) + static_cast<long long>(bufferIndex);
+  bytesAfterEndMark_ = std::max(0LL, fileSize_ - offset - 1);
 }
 
 bool ChunkReader::ReadChunkView(std::string_view& chunk) {
@@ -130,6 +187,7 @@ bool ChunkReader::ReadChunkView(std::string_view& chunk) {
       return true;
     }
     if (buf[at] == '\x1a') {  // end of a text file
+      MetEndMark(at);
       chunk = std::string_view(buf + start, at - start);
       eof_ = true;
       pos_ = end_;
@@ -173,6 +231,7 @@ bool ChunkReader::ReadBulk(std::string& text) {
   if (const void* z = std::memchr(p, '\x1a', e - p)) {
     e = static_cast<const char*>(z);
     endMark = true;
+    MetEndMark(static_cast<size_t>(e - buf));
   }
   while (p < e) {
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', e - p));
@@ -213,7 +272,11 @@ TextWriter::~TextWriter() {
 
 bool TextWriter::Open(std::string_view dosPath, WriteMode mode) {
   auto host = Dos().Resolve(dosPath);
-  if (!host) return false;
+  if (!host) {
+    if (fd_ >= 0) Close();
+    failed_ = true;
+    return false;
+  }
   bool ok = OpenHost(*host, mode);
   Dos().Forget(host->parent_path());
   return ok;
@@ -221,23 +284,75 @@ bool TextWriter::Open(std::string_view dosPath, WriteMode mode) {
 
 bool TextWriter::OpenHost(const fs::path& hostPath, WriteMode mode, unsigned permissions) {
   if (fd_ >= 0) Close();
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-  if (mode == WriteMode::Truncate) flags |= O_TRUNC;
+  failed_ = true;
+  error_ = FileError{};
+  used_ = 0;
+  if (HasNul(hostPath)) {
+    SetLastFileError(FileError::Kind::NulInPath);
+    error_ = LastFileError();
+    return false;
+  }
+  // O_NONBLOCK: a FIFO without a reader is refused at once instead of waiting. The file is
+  // truncated only once it is known to be a regular file the user may write.
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (mode == WriteMode::Append) flags |= O_APPEND;
   if (mode == WriteMode::CreateNew) flags |= O_EXCL;
-  fd_ = ::open(hostPath.c_str(), flags, permissions);
+  int fd = ::open(hostPath.c_str(), flags, permissions);
+  if (fd < 0) {
+    int error = errno;
+    struct stat st;
+    if ((error == EACCES || error == EPERM) && ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      SetLastFileError(FileError::Kind::ReadOnly);
+    else if (error == ENXIO || error == EISDIR)
+      SetLastFileError(FileError::Kind::NotRegular);
+    else
+      SetLastFileError(FileError::Kind::System, error);
+    errno = error;
+    error_ = LastFileError();
+    return false;
+  }
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    SetLastFileError(FileError::Kind::NotRegular);
+    ok = false;
+  } else if (ok && mode != WriteMode::CreateNew && !MayWrite(hostPath, st)) {
+    SetLastFileError(FileError::Kind::ReadOnly);
+    ok = false;
+  } else if (ok && mode == WriteMode::Truncate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    SetLastFileErrorFromErrno();
+    ok = false;
+  }
+  if (!ok) {
+    ::close(fd);
+    error_ = LastFileError();
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  Adopt(fd);
+  return true;
+}
+
+void TextWriter::Adopt(int fd) {
+  if (fd_ >= 0) Close();
+  fd_ = fd;
   failed_ = fd_ < 0;
+  error_ = FileError{};
   used_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
-  return fd_ >= 0;
+}
+
+// Records the first failure and tells it; false.
+bool TextWriter::Fail(FileError::Kind kind, int code) {
+  if (!failed_ || error_.kind == FileError::Kind::None) error_ = FileError{kind, code};
+  failed_ = true;
+  SetLastFileError(error_.kind, error_.code);
+  return false;
 }
 
 bool TextWriter::Put(std::string_view text, bool translate) {
-  if (failed_ || fd_ < 0) return false;
-  if (faults::Hit(faults::Op::Write)) {
-    failed_ = true;
-    return false;
-  }
+  if (failed_ || fd_ < 0) return Fail(FileError::Kind::System, EBADF);
+  if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
   while (!text.empty()) {
     size_t lf = translate ? text.find('\n') : std::string_view::npos;
     std::string_view run = text.substr(0, lf);
@@ -261,18 +376,23 @@ bool TextWriter::Write(std::string_view text) { return Put(text, true); }
 bool TextWriter::WriteBytes(std::string_view bytes) { return Put(bytes, false); }
 
 bool TextWriter::Flush() {
-  if (failed_) return false;
-  if (used_ > 0 && !WriteAll(fd_, buffer_.get(), used_)) failed_ = true;
+  if (failed_) return Fail(FileError::Kind::System, EBADF);
+  bool written = used_ == 0 || WriteAll(fd_, buffer_.get(), used_);
   used_ = 0;
-  return !failed_;
+  return written || Fail(FileError::Kind::System, errno);
 }
 
-bool TextWriter::Sync() { return Flush() && ::fsync(fd_) == 0; }
+bool TextWriter::Sync() {
+  if (!Flush()) return false;
+  return ::fsync(fd_) == 0 || Fail(FileError::Kind::System, errno);
+}
 
 bool TextWriter::Close() {
   if (fd_ < 0) return false;
-  bool ok = !failed_ && !faults::Hit(faults::Op::Write) && Flush();
-  if (::close(fd_) != 0) ok = false;
+  bool ok = !failed_ || Fail(FileError::Kind::System, EBADF);
+  if (ok && faults::Hit(faults::Op::Write)) ok = Fail(FileError::Kind::System, ENOSPC);
+  ok = ok && Flush();
+  if (::close(fd_) != 0 && ok) ok = Fail(FileError::Kind::System, errno);
   fd_ = -1;
   failed_ = failed_ || !ok;
   return ok;
@@ -286,54 +406,167 @@ void TextWriter::Discard() {
 
 // ---- FileReplacement ----
 
+unsigned CurrentUmask() {
+  // /proc tells it without changing it; umask() can only read it by setting it.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("Umask:")) return static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8));
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+std::string TemporaryName(const std::string& fileName, long pid, unsigned counter) {
+  return TemporaryPrefix(fileName) + std::to_string(pid) + "-" + std::to_string(counter) + "@" + HostName() + ".tmp";
+}
+
+int RemoveStaleTemporaries(const fs::path& target) {
+  const fs::path folder = target.parent_path();
+  const std::string prefix = TemporaryPrefix(target.filename().string());
+  const std::string suffix = "@" + HostName() + ".tmp";
+  int removed = 0;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || !name.ends_with(suffix)) continue;
+    // PID-N between the prefix and the suffix, digits only.
+    std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size() ||
+        middle.find_first_not_of("0123456789-") != std::string_view::npos || middle.find('-', dash + 1) != std::string_view::npos)
+      continue;
+    long pid = std::stol(std::string(middle.substr(0, dash)));
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running (or not ours to ask)
+    fs::path path = folder / std::string(name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+void FileReplacement::AllowUnnamedTemporary(bool allow) { unnamedTemporaryAllowed = allow; }
+
 FileReplacement::~FileReplacement() { Abandon(); }
 
 bool FileReplacement::Begin(std::string_view dosPath) {
+  Abandon();
   auto host = Dos().Resolve(dosPath);
   return host && BeginHost(*host);
 }
 
 bool FileReplacement::BeginHost(const fs::path& hostPath) {
   Abandon();
+  if (HasNul(hostPath)) {
+    SetLastFileError(FileError::Kind::NulInPath);
+    return false;
+  }
   // Write through symbolic links to the file they name.
   target_ = hostPath;
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
     if (!fs::is_symlink(target_, ec)) break;
     fs::path link = fs::read_symlink(target_, ec);
-    if (ec) return false;
+    if (ec) {
+      SetLastFileError(FileError::Kind::System, ec.value());
+      return false;
+    }
     target_ = link.is_absolute() ? link : target_.parent_path() / link;
   }
   struct stat st;
-  unsigned permissions = 0666;
+  mode_t permissions;
   if (::stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode)) {
+      SetLastFileError(FileError::Kind::NotRegular);
+      return false;
+    }
+    if (!MayWrite(target_, st)) {
+      SetLastFileError(FileError::Kind::ReadOnly);
+      return false;
+    }
     permissions = st.st_mode & 07777;
+  } else if (errno == ENOENT) {
+    permissions = 0666 & ~CurrentUmask();
+  } else {
+    SetLastFileErrorFromErrno();
+    return false;
   }
+  RemoveStaleTemporaries(target_);
+  const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+  int fd = -1;
+  if (unnamedTemporaryAllowed) {
+    fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      SetLastFileErrorFromErrno();
+      return false;
+    }
+  }
+  unnamed_ = fd >= 0;
+  if (unnamed_) {
+    writer_.Adopt(fd);
+  } else if (!OpenNamedTemporary()) {
+    return false;
+  }
+  // The mode is set on the descriptor, never by path: in a shared folder the path could be
+  // swapped for another file in between. Until here the file was 0600.
+  ::fchmod(writer_.Descriptor(), permissions);
+  return true;
+}
+
+bool FileReplacement::OpenNamedTemporary() {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_ = target_.parent_path() /
-            ("." + target_.filename().string() + "." + std::to_string(::getpid()) + "-" +
-             std::to_string(counter++) + ".tmp");
-    if (writer_.OpenHost(temp_, WriteMode::CreateNew, 0600)) {
-      ::chmod(temp_.c_str(), permissions);
-      return true;
-    }
+    temp_ = target_.parent_path() / TemporaryName(target_.filename().string(), ::getpid(), counter++);
+    if (writer_.OpenHost(temp_, WriteMode::CreateNew, 0600)) return true;
     if (errno != EEXIST) break;
   }
   temp_.clear();
   return false;
 }
 
+// Gives the unnamed file its temporary name, from which Commit renames it over the target
+// (a link cannot replace a file).
+bool FileReplacement::LinkUnnamedTemporary() {
+  static std::atomic<unsigned> counter{0};
+  const std::string procPath = "/proc/self/fd/" + std::to_string(writer_.Descriptor());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path name = target_.parent_path() / TemporaryName(target_.filename().string(), ::getpid(), counter++);
+    int linked = ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT)  // no /proc: the descriptor itself (needs privilege)
+      linked = ::linkat(writer_.Descriptor(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (linked == 0) {
+      temp_ = name;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  SetLastFileErrorFromErrno();
+  return false;
+}
+
 bool FileReplacement::Commit() {
-  if (temp_.empty()) return false;
-  bool ok = writer_.Sync() && writer_.Close() && !faults::Hit(faults::Op::Rename) &&
-            std::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!writer_.IsOpen() && temp_.empty()) return false;
+  bool ok = writer_.Sync();
+  if (ok && unnamed_) ok = LinkUnnamedTemporary();
+  ok = ok && writer_.Close();
+  if (ok && faults::Hit(faults::Op::Rename)) {
+    SetLastFileError(FileError::Kind::System, EIO);
+    ok = false;
+  }
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    SetLastFileErrorFromErrno();
+    ok = false;
+  }
   if (!ok) {
     Abandon();
     return false;
   }
   temp_.clear();
+  unnamed_ = false;
   SyncFolder(target_.parent_path());
   Dos().Forget(target_.parent_path());
   return true;
@@ -343,6 +576,7 @@ void FileReplacement::Abandon() {
   writer_.Discard();
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  unnamed_ = false;
 }
 
 }  // namespace tesselin::platform

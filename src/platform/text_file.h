@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_error.h"
+
 namespace tesselin::platform {
 
 enum class OpenResult { Ok, Missing, Unreadable };
@@ -20,7 +22,9 @@ class ChunkReader {
   ChunkReader(const ChunkReader&) = delete;
   ChunkReader& operator=(const ChunkReader&) = delete;
 
-  // Missing: nothing at the path. Unreadable: something there that cannot be read as a file.
+  // Missing: nothing at the path. Unreadable: something there that cannot be read as a file
+  // (a folder, a FIFO, a device, no permission, a path with a NUL byte); LastFileError says
+  // which. Opening never waits: a FIFO without a writer is refused at once.
   OpenResult Open(std::string_view dosPath);
   OpenResult OpenHost(const std::filesystem::path& hostPath);
   void Close();
@@ -39,12 +43,19 @@ class ChunkReader {
   bool ReadLine(std::string& line);
   // The end came from a read error, not the end of the file.
   bool Failed() const { return failed_; }
+  // After a Ctrl-Z ended the reading: how many bytes of the file stand behind it (0 when the
+  // Ctrl-Z was the last byte, or when no Ctrl-Z was met).
+  long long BytesAfterEndMark() const { return bytesAfterEndMark_; }
 
  private:
   bool Fill();
+  void MetEndMark(size_t bufferIndex);
   int fd_ = -1;
   bool failed_ = false;
   bool eof_ = false;
+  long long fileSize_ = 0;
+  long long consumed_ = 0;  // bytes read from the file into the buffer so far
+  long long bytesAfterEndMark_ = 0;
   std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0, end_ = 0;
 };
@@ -58,8 +69,15 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
+  // Writes only regular files: a FIFO, a device or a folder is refused (LastFileError says
+  // why), and so is an existing file without write permission. A new file gets 0666 less
+  // the umask.
   bool Open(std::string_view dosPath, WriteMode mode);
+  // permissions is the mode a new file is created with, less the umask.
   bool OpenHost(const std::filesystem::path& hostPath, WriteMode mode, unsigned permissions = 0666);
+  // Takes over an open descriptor of a new file, to be written from its start.
+  void Adopt(int fd);
+  int Descriptor() const { return fd_; }
   // Each "\n" becomes CR LF. Once a write failed, every later one fails too.
   bool Write(std::string_view text);
   bool WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
@@ -72,12 +90,16 @@ class TextWriter {
   void Discard();
   bool IsOpen() const { return fd_ >= 0; }
   bool Failed() const { return failed_; }
+  // The first failure since Open (later calls that fail set LastFileError to it again).
+  const FileError& Error() const { return error_; }
 
  private:
   bool Put(std::string_view text, bool translate);
   bool Flush();
+  bool Fail(FileError::Kind kind, int code);
   int fd_ = -1;
   bool failed_ = false;
+  FileError error_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };
@@ -85,7 +107,14 @@ class TextWriter {
 // Replaces a file as a whole: the new text goes to a temporary file beside the old one,
 // which Commit renames over it. Until Commit succeeds the old file stays as it was; a
 // replacement that is dropped or fails removes its temporary file. The old file's
-// permissions are kept and a symbolic link is written through to its target.
+// permissions are kept (a new file gets 0666 less the umask) and a symbolic link is written
+// through to its target. A file the user may not write, or one without any write
+// permission, is not replaced (LastFileError: ReadOnly); nor is anything but a regular file.
+//
+// Where the file system allows it the temporary file has no name until Commit links it in,
+// so a save that is killed leaves nothing behind. Elsewhere it is named
+// ".NAME.tesselin-PID-N@HOST.tmp"; Begin removes such files of the same NAME whose process
+// on this host is gone and which belong to the user (never any other file).
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -101,9 +130,23 @@ class FileReplacement {
   bool Commit();
   void Abandon();
 
+  // For tests: false makes Begin use a named temporary file as on a file system without
+  // unnamed ones.
+  static void AllowUnnamedTemporary(bool allow);
+
  private:
+  bool OpenNamedTemporary();
+  bool LinkUnnamedTemporary();
   TextWriter writer_;
   std::filesystem::path target_, temp_;
+  bool unnamed_ = false;
 };
+
+// The temporary-file name of FileReplacement for a file name, a process and a counter.
+std::string TemporaryName(const std::string& fileName, long pid, unsigned counter);
+// Removes the left-over temporary files of the file (see FileReplacement); returns how many.
+int RemoveStaleTemporaries(const std::filesystem::path& target);
+// The process's file-mode creation mask.
+unsigned CurrentUmask();
 
 }  // namespace tesselin::platform

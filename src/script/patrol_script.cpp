@@ -52,6 +52,7 @@ class PatrolScript::Reader {
     }
   }
 
+  bool InBody() const { return region_ == Region::Body; }
   void Drop(DropReason reason, std::string_view line) { DropAt(number_, reason, line); }
   void DropAt(long number, DropReason reason, std::string_view line) {
     if (dropped_) dropped_->push_back(DroppedLine{number, reason, std::string(line)});
@@ -214,8 +215,46 @@ void PatrolScript::ClearHeaderFooter() {
   footerLines.clear();
 }
 
-bool PatrolScript::Load(std::vector<DroppedLine>* dropped) {
+namespace {
+// Follows the lines of the file as the reader cuts them, to tell where a save would write a
+// line otherwise: over 127 bytes, with CRs that are no line ends to the reader.
+class LineWatch {
+ public:
+  explicit LineWatch(std::vector<ChangedLine>* changes) : changes_(changes) {}
+  void Piece(std::string_view chunk, long number, bool startsLine, bool inBody) {
+    if (startsLine) {
+      number_ = number;
+      inBody_ = inBody;
+    }
+    length_ += chunk.size();
+    ++pieces_;
+    crs_ += std::count(chunk.begin(), chunk.end(), '\r');
+  }
+  // The line ended (at its LF or at the end of the file).
+  void End() {
+    if (changes_ && length_ > platform::ChunkReader::kChunk) {
+      ChangeKind kind = crs_ > 0 ? ChangeKind::LoneCr : inBody_ ? ChangeKind::LongBodyLine : ChangeKind::LongLine;
+      changes_->push_back(ChangedLine{number_, kind, static_cast<long long>(length_), pieces_});
+    }
+    length_ = 0;
+    pieces_ = 0;
+    crs_ = 0;
+  }
+
+ private:
+  std::vector<ChangedLine>* changes_;
+  long number_ = 0;
+  bool inBody_ = false;
+  size_t length_ = 0;
+  long pieces_ = 0;
+  long crs_ = 0;
+};
+}  // namespace
+
+bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes) {
   loadError_ = LoadError::None;
+  bytesAfterEndMark_ = 0;
+  endMarkLine_ = 0;
   // Announcement lines add to newsItems: a second load must not double them.
   DeleteAllEntries();
   newsItems.clear();
@@ -231,6 +270,7 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped) {
       break;
   }
   Reader reader(*this, dropped);
+  LineWatch watch(changes);
   std::string chunk;
   long lineNumber = 1;
   bool atLineStart = true;
@@ -242,17 +282,26 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped) {
       chunk.pop_back();
       ++lineNumber;
     }
+    // A header line that starts the body counts as the body's (its rest is read there).
+    watch.Piece(chunk, number, startedLine, reader.InBody() || (startedLine && chunk.starts_with("*---")));
+    if (atLineStart) watch.End();
     if (!chunk.empty()) {
       reader.Take(chunk, number);
     } else if (startedLine) {
       reader.DropAt(number, DropReason::EmptyLine, chunk);
     }
   }
+  watch.End();
   if (file.Failed()) {
     loadError_ = LoadError::ReadFailed;
     DeleteAllEntries();
     ClearHeaderFooter();
     return false;
+  }
+  if (file.BytesAfterEndMark() > 0) {
+    bytesAfterEndMark_ = file.BytesAfterEndMark();
+    endMarkLine_ = lineNumber;
+    if (changes) changes->push_back(ChangedLine{lineNumber, ChangeKind::EndMark, bytesAfterEndMark_});
   }
   return true;
 }
@@ -275,7 +324,9 @@ bool PatrolScript::Save() {
   platform::FileReplacement file;
   if (!file.Begin(ScriptPath())) return false;
   if (!WriteBody(file.Writer())) {
+    const platform::FileError error = file.Writer().Error();
     file.Abandon();
+    platform::SetLastFileError(error.kind, error.code);
     return false;
   }
   return file.Commit();

@@ -36,6 +36,21 @@ struct DroppedLine {
   std::string text;  // the line (or chunk of a long line) as read
 };
 
+// A line that a save writes otherwise than it stands, beyond the dropped lines.
+enum class ChangeKind {
+  EndMark,      // a Ctrl-Z ends the reading here: the bytes after it are not written again
+  LongLine,     // a header or footer line over 127 bytes: written again as several lines
+  LongBodyLine, // a body line over 127 bytes: each piece of 127 bytes is read as a line of its own
+  LoneCr,       // a line over 127 bytes whose line ends are CR alone (not line ends to the
+                // reader): cut into pieces of 127 bytes with CR LF between them
+};
+struct ChangedLine {
+  long lineNumber;  // 1-based line of the file (lines end with LF)
+  ChangeKind kind;
+  long long bytes;  // EndMark: the bytes after the Ctrl-Z; the others: the line's length
+  long pieces = 0;  // the pieces the line is read as (not for EndMark)
+};
+
 class PatrolScript {
  public:
   PatrolScript();
@@ -50,9 +65,14 @@ class PatrolScript {
   // only set; Reset clears them); the environment fields must be set. A missing file is
   // created empty and gives the default script; an existing one that cannot be read fails
   // (LastLoadError says why) and is left as it is. When dropped is given, every line the
-  // reader drops is appended to it.
-  bool Load(std::vector<DroppedLine>* dropped = nullptr);
+  // reader drops is appended to it; when changes is given, every other way in which a save
+  // would change the file.
+  bool Load(std::vector<DroppedLine>* dropped = nullptr, std::vector<ChangedLine>* changes = nullptr);
   LoadError LastLoadError() const { return loadError_; }
+  // After Load: the bytes behind a Ctrl-Z in the middle of the file (lost on a save), and
+  // the line of that Ctrl-Z; 0 when there are none.
+  long long BytesAfterEndMark() const { return bytesAfterEndMark_; }
+  long EndMarkLine() const { return endMarkLine_; }
   // Writes the script file as a whole (the old file stays on any failure).
   bool Save();
 
@@ -104,6 +124,8 @@ class PatrolScript {
 
   std::vector<std::unique_ptr<ForumEntry>> entries_;
   LoadError loadError_ = LoadError::None;
+  long long bytesAfterEndMark_ = 0;
+  long endMarkLine_ = 0;
 };
 
 // The editing font that Reset gives: attributes zero but Shift-JIS and fixed pitch.

@@ -7,10 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
+#include "support/child_process.h"
 #include "support/world.h"
 
 namespace tesselin {
@@ -133,7 +136,10 @@ TEST_F(DemoTest, FailedSaveKeepsTheScript) {
         break;
       }
       EXPECT_EQ(run.status, 1);
-      EXPECT_NE(run.err.find("could not be written; the old file is unchanged"), std::string::npos) << run.err;
+      // The system's reason is told: the injected faults stand for a full disk and a failing rename.
+      const char* reason = op == platform::faults::Op::Write ? "(No space left on device)" : "(Input/output error)";
+      EXPECT_NE(run.err.find(std::string("could not be written ") + reason), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("; the old file is unchanged"), std::string::npos) << run.err;
       ASSERT_EQ(ReadHost(script), before) << n;
       ASSERT_LT(n, 5000);
     }
@@ -144,7 +150,7 @@ TEST_F(DemoTest, TableProblemsFailWithAClearMessage) {
   Outcome run = Tesselin({"--check", "--table", "C:\\V\\NONE.TBL"}, false);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("table file C:\\V\\NONE.TBL does not exist ("), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out, "drive C: " + (world.Root() / "c").string() + " (--drive)\n");
 
   run = Tesselin({"--check"}, false);  // no table file in the settings either
   EXPECT_EQ(run.status, 1);
@@ -171,8 +177,8 @@ TEST_F(DemoTest, ScriptProblemsFail) {
   fs::create_directories(script);  // a folder in the script's place
   run = Tesselin({"--save"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(".DAT が読めません\n  パスの指定をやり直しますか？\n  (answered No)"), std::string::npos)
-      << run.err;
+  // The cause, not the window's question.
+  EXPECT_EQ(run.err, "tesselin: script file C:\\V\\DEMO.DAT: the script file exists but cannot be read: not a regular file\n");
 }
 
 TEST_F(DemoTest, HostPathsForTheTable) {
@@ -185,6 +191,190 @@ TEST_F(DemoTest, HostPathsForTheTable) {
   EXPECT_NE(run.err.find("not on a mapped drive"), std::string::npos) << run.err;
 }
 
+// A table file whose A$ is given; the other folders are the demo's.
+void WriteTable(const testing::World& world, std::string_view dosPath, const std::string& scriptDir) {
+  world.Write(dosPath, " A$ = " + scriptDir + "\r\n B$ = C:\\V\\SCAN\\No.2\r\n C$ = C:\\V\\MAIL\\\r\n" +
+                           " D$ = C:\\V\\FORUM\\\r\n E$ = C:\\V\\PATIO\\\r\n");
+}
+
+TEST_F(DemoTest, APathWithANulIsRefused) {
+  // The NUL would cut the script's host path to the demo script, which --save would rewrite.
+  WriteTable(world, "C:\\V\\NUL.TBL", std::string("C:\\V\\DEMO.DAT\0\\", 15));
+  const std::string before = ReadHost(script);
+  for (const char* command : {"--check", "--save", "--list"}) {
+    Outcome run = Tesselin({command, "--table", "C:\\V\\NUL.TBL"}, false);
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_NE(run.err.find("table file C:\\V\\NUL.TBL: A$ holds a NUL byte; nothing is read or written through it"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(ReadHost(script), before);
+  EXPECT_FALSE(fs::exists(settingsFile));
+  // In [FILE] TABLE as well.
+  std::ofstream(settingsFile, std::ios::binary) << "[FILE]\r\nTABLE=C:\\V\\DEMO.TBL" << '\0' << "X\r\n";
+  Outcome run = Tesselin({"--save"}, false);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("holds a NUL byte"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadHost(script), before);
+}
+
+TEST_F(DemoTest, CheckPrintsTheDriveMapAndAnUnmappedDriveIsTold) {
+  fs::create_directories(world.Root() / "d");
+  Outcome run = Tesselin({"--check", "--drive", "D=" + (world.Root() / "d").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("drive C: " + (world.Root() / "c").string() + " (--drive)\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drive D: " + (world.Root() / "d").string() + " (--drive)\n"), std::string::npos) << run.out;
+  std::ofstream(settingsFile, std::ios::binary) << "[DRIVES]\r\nE=" << (world.Root() / "d").string() << "\r\n";
+  run = Tesselin({"--check"});
+  EXPECT_NE(run.out.find("drive E: " + (world.Root() / "d").string() + " ([DRIVES] of the settings file)\n"),
+            std::string::npos)
+      << run.out;
+
+  // Only D named: C is not the root folder then.
+  std::ofstream(settingsFile, std::ios::binary) << "";
+  std::vector<std::string> args = {"tesselin", "--settings", settingsFile.string(), "--drive",
+                                   "D=" + (world.Root() / "d").string(), "--check", "--table", "C:\\V\\DEMO.TBL"};
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  bool wantsWindow = false;
+  EXPECT_EQ(RunCommandLine(args, out, err, wantsWindow), 1);
+  EXPECT_EQ(Drain(out), "drive D: " + (world.Root() / "d").string() + " (--drive)\n");
+  EXPECT_EQ(Drain(err),
+            "tesselin: table file C:\\V\\DEMO.TBL is on drive C:, which is not mapped (map it with --drive C=DIR "
+            "or in [DRIVES] of the settings file)\n");
+  EXPECT_EQ(platform::Dos().Drives().Root('C'), std::nullopt);
+
+  WriteTable(world, "C:\\V\\FAR.TBL", "Q:\\V\\");
+  run = Tesselin({"--list", "--table", "C:\\V\\FAR.TBL"}, false);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("script file Q:\\V\\FAR.DAT is on drive Q:, which is not mapped"), std::string::npos)
+      << run.err;
+}
+
+// A FIFO or a device in a file's place: refused at once, never waited on. Each run is a
+// child bounded in time.
+TEST_F(DemoTest, SpecialFilesAreRefused) {
+  fs::remove(script);
+  ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((world.Root() / "fifo.ini").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", world.Host("C:\\V\\ZERO.TBL"));
+  struct Case {
+    std::vector<std::string> args;
+    bool withTable;
+    std::string err;
+  } cases[] = {
+      {{"--check"}, true, "script file C:\\V\\DEMO.DAT: the script file exists but cannot be read: not a regular file"},
+      {{"--save"}, true, "script file C:\\V\\DEMO.DAT: the script file exists but cannot be read: not a regular file"},
+      {{"--list", "--table", "C:\\V\\ZERO.TBL"}, false, "table file C:\\V\\ZERO.TBL cannot be read: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    int status = testing::RunInChild(
+        [&] {
+          Outcome run = Tesselin(c.args, c.withTable);
+          return run.status == 1 && run.err.find(c.err) != std::string::npos ? 0 : 10 + run.status;
+        },
+        false, 20);
+    EXPECT_EQ(status, 0) << c.args[0];
+  }
+  settingsFile = world.Root() / "fifo.ini";
+  int status = testing::RunInChild(
+      [&] {
+        Outcome run = Tesselin({"--check"});
+        return run.status == 1 && run.err.find("fifo.ini: not a regular file") != std::string::npos ? 0 : 1;
+      },
+      false, 20);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(DemoTest, CheckTellsEveryChangeASaveMakes) {
+  std::string text = ReadHost(script);
+  const std::string longHeader = "HEAD:" + std::string(195, 'h');
+  // A long header line first, a Ctrl-Z in the middle.
+  size_t cut = text.find("*END");
+  ASSERT_NE(cut, std::string::npos);
+  std::ofstream(script, std::ios::binary) << longHeader << "\r\n" << text.substr(0, cut) << '\x1a' << text.substr(cut);
+  const std::string before = ReadHost(script);
+  Outcome run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("a save keeps every line"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  line 1: a header or footer line of 200 bytes, over 127: written as 2 lines\n"),
+            std::string::npos)
+      << run.out;
+  const std::string lost = std::to_string(text.size() - cut);
+  EXPECT_NE(run.out.find(": a Ctrl-Z ends the file for the reader: the " + lost + " bytes after it are lost\n"),
+            std::string::npos)
+      << run.out;
+
+  // --save asks, gets No, and writes nothing.
+  run = Tesselin({"--save"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("(Ctrl-Z)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(answered No)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("script file C:\\V\\DEMO.DAT not written; it is unchanged"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadHost(script), before);
+  EXPECT_FALSE(fs::exists(settingsFile));
+
+  // CR alone as line ends: the whole file is one line to the reader.
+  std::string crOnly = text;
+  for (size_t at = 0; (at = crOnly.find("\r\n", at)) != std::string::npos;) crOnly.erase(at + 1, 1), ++at;
+  std::ofstream(script, std::ios::binary) << crOnly;
+  run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const long pieces = static_cast<long>((crOnly.size() + 126) / 127);
+  EXPECT_NE(run.out.find("  line 1: " + std::to_string(crOnly.size()) +
+                         " bytes whose line ends are CR without LF (no line ends to the reader): cut into " +
+                         std::to_string(pieces) + " lines of at most 127 bytes with CR LF\n"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST_F(DemoTest, SaveFailuresAreToldWithTheirCause) {
+  // A save that fails records no table file.
+  fs::permissions(script, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = ReadHost(script);
+  Outcome run = Tesselin({"--save"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("script file C:\\V\\DEMO.DAT could not be written (it is read-only) (" + script.string() +
+                         "); the old file is unchanged"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadHost(script), before);
+  EXPECT_FALSE(fs::exists(settingsFile));
+  fs::permissions(script, fs::perms::owner_write, fs::perm_options::add);
+
+  // Settings that cannot be written: the script is written, the settings failure is told.
+  settingsFile = world.Root() / "no-folder-here" / std::string(300, 's');
+  run = Tesselin({"--save"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("script file C:\\V\\DEMO.DAT written"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("settings file " + settingsFile.string() +
+                         " could not be written (File name too long): the table file is not recorded"),
+            std::string::npos)
+      << run.err;
+}
+
+// CI runs as root, to whom every file is writable: the user here is nobody.
+TEST_F(DemoTest, AScriptTheUserMayNotWriteIsNotReplaced) {
+  for (fs::path dir = world.Root() / "c";; dir = dir.parent_path()) {
+    fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+    if (dir == world.Root()) break;
+  }
+  for (const auto& item : fs::recursive_directory_iterator(world.Root()))
+    if (item.is_directory()) fs::permissions(item.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(script, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  settingsFile = world.Root() / "nobody.ini";
+  const std::string before = ReadHost(script);
+  int status = testing::RunInChild(
+      [&] {
+        Outcome run = Tesselin({"--save"});
+        if (run.status != 1) return 1;
+        return run.err.find("DEMO.DAT could not be written (it is read-only)") != std::string::npos ? 0 : 2;
+      },
+      true);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadHost(script), before);
+}
+
 TEST(CommandLineTest, UsageErrorsAndHelp) {
   testing::World world;
   struct Case {
@@ -195,6 +385,11 @@ TEST(CommandLineTest, UsageErrorsAndHelp) {
       {{"tesselin", "--bogus"}, 2, "unknown option --bogus"},
       {{"tesselin", "--list", "--save"}, 2, "only one command at a time"},
       {{"tesselin", "--table"}, 2, "--table needs a value"},
+      {{"tesselin", "--table", "", "--list"}, 2, "--table needs a path"},
+      {{"tesselin", "--table="}, 2, "--table needs a path"},
+      {{"tesselin", "-x"}, 2, "unknown option -x"},
+      {{"tesselin", "-platform"}, 2, "-platform needs a value"},
+      {{"tesselin", "stray"}, 2, "unknown argument stray"},
       {{"tesselin", "--list=yes"}, 2, "--list takes no value"},
       {{"tesselin", "--list", "extra"}, 2, "unknown argument extra"},
       {{"tesselin", "--drive", "CC", "--list"}, 2, "expected X=DIR"},
@@ -223,11 +418,12 @@ TEST(CommandLineTest, UsageErrorsAndHelp) {
 
 TEST(CommandLineTest, WindowModeKeepsTheToolkitsArguments) {
   testing::World world;
-  ParsedOptions parsed = ParseOptions({"tesselin", "-platform", "offscreen", "--settings=/tmp/x.ini",
-                                       "--drive=D=/srv", "--table", "C:\\V\\ME.TBL"});
+  ParsedOptions parsed = ParseOptions({"tesselin", "-platform", "offscreen", "--settings=/tmp/x.ini", "-reverse",
+                                       "--drive=D=/srv", "--table", "C:\\V\\ME.TBL", "-style=fusion"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.command, Command::Window);
-  EXPECT_EQ(parsed.options.rest, (std::vector<std::string>{"tesselin", "-platform", "offscreen"}));
+  EXPECT_EQ(parsed.options.rest,
+            (std::vector<std::string>{"tesselin", "-platform", "offscreen", "-reverse", "-style=fusion"}));
   EXPECT_EQ(parsed.options.settingsFile, fs::path("/tmp/x.ini"));
   EXPECT_EQ(parsed.options.drives, std::vector<std::string>{"D=/srv"});
   EXPECT_EQ(parsed.options.table, "C:\\V\\ME.TBL");

@@ -136,5 +136,29 @@ TEST_F(EnvironmentTest, GivingUpAtStartupAsksWithAnEmptyPath) {
   EXPECT_FALSE(LoadAtStartup(script, ui, env, nullptr));
 }
 
+// A Ctrl-Z in the middle hides the rest of the script from the reader, and a save would
+// drop it: the user is asked before the script is used.
+TEST_F(EnvironmentTest, AScriptCutByACtrlZIsUsedOnlyWhenTheUserSaysSo) {
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
+  const std::string text = CrLf({"CRT:OFF", "*-------", "FORUM:FONE"}) + "\x1a" + CrLf({"FORUM:FTWO", "*END----"});
+  world.Write("C:\\V\\AB123.DAT", text);
+  const std::string question = EndMarkQuestion("C:\\V\\AB123.DAT", 4, 22);
+  EXPECT_EQ(question, Sjis("C:\\V\\AB123.DAT の 4 行目にファイルの終わりの印 (Ctrl-Z) があります。\n"
+                           "保存すると、その後ろの 22 バイトは失われます。\nこのまま使いますか？"));
+  ui.ExpectMessage(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
+  EXPECT_FALSE(LoadScript(script, ui, env));
+  EXPECT_EQ(script.EntryCount(), 0u);
+  ui.ExpectMessage(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::Yes);
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  ASSERT_EQ(script.EntryCount(), 1u);
+  EXPECT_EQ(script.EntryAt(0)->name, "FONE");
+  EXPECT_EQ(world.Read("C:\\V\\AB123.DAT"), text);
+
+  // A Ctrl-Z as the last byte hides nothing: no question.
+  world.Write("C:\\V\\AB123.DAT", CrLf({"CRT:OFF", "*-------", "FORUM:FONE", "*END----"}) + "\x1a");
+  script.DeleteAllEntries();
+  EXPECT_TRUE(LoadScript(script, ui, env));
+}
+
 }  // namespace
 }  // namespace tesselin

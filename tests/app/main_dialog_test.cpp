@@ -391,7 +391,7 @@ TEST_F(MainDialogTest, LeavingWithoutSaving) {
   const std::string before = world.Read(kScriptPath);
   // Nothing changed: Escape closes at once.
   EXPECT_EQ(Run([](MainDialog& d) { d.PressEscape(); }), ui::Result::Cancel);
-  // Changed: Cancel keeps the window, No leaves so that the script is written, Yes leaves without.
+  // Changed: Cancel keeps the window, No writes the script and leaves, Yes leaves without.
   EXPECT_EQ(Run([&](MainDialog& d) {
               d.Click(MainDialog::kDown);
               ExpectChangedQuestion(Answer::Cancel);
@@ -406,7 +406,7 @@ TEST_F(MainDialogTest, LeavingWithoutSaving) {
               d.PressEscape();
             }),
             ui::Result::Cancel);
-  EXPECT_EQ(world.Read(kScriptPath), before) << "the window itself writes nothing";
+  EXPECT_NE(world.Read(kScriptPath), before) << "No to leaving without saving writes the script";
 }
 
 TEST_F(MainDialogTest, HelpCommandsAndTheirFailure) {

@@ -111,9 +111,9 @@ TEST_F(TesselinAppTest, NoToTheExitQuestionSaves) {
   EXPECT_LT(saved.find("FTWO"), saved.find("FONE"));
 }
 
-// A save that fails at "保存終了" is reported, and the window comes back with the edits, so
-// that they can be saved once the cause is gone.
-TEST_F(TesselinAppTest, AFailingSaveAtTheEndBringsTheWindowBack) {
+// A save that fails at "保存終了" is reported while the window stays open, with the edits
+// and the selection, so that they can be saved once the cause is gone.
+TEST_F(TesselinAppTest, AFailingSaveAtTheEndKeepsTheWindowAndItsSelection) {
   const std::string before = world.Read(kScriptPath);
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
     // How many calls of the operation one save makes.
@@ -128,20 +128,23 @@ TEST_F(TesselinAppTest, AFailingSaveAtTheEndBringsTheWindowBack) {
     }
     ASSERT_GT(calls, 0);
     for (long n = 1; n <= calls; ++n) {
-      ExpectMain([n, op](MainDialog& d) {
-        d.Click(MainDialog::kDown);
-        d.Click(ui::kIdOk);
-        faults::FailNth(op, n);  // the save that follows fails
-      });
-      ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
       ExpectMain([&](MainDialog& d) {
-        EXPECT_EQ(world.Read(kScriptPath), before) << "failing call " << n;
-        EXPECT_EQ(Names(d.Script())[0], "FTWO");
-        EXPECT_EQ(d.EntryList().Text(0), Sjis("未○ Second"));
-        EXPECT_EQ(d.Caption(), "Tesselin for AB123");
-        EXPECT_TRUE(d.Script().IsModified());
-        faults::Clear();
+        d.Click(MainDialog::kDown);
+        const int selected = d.EntryList().Current();
+        ASSERT_GE(selected, 0);
+        ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+        faults::FailNth(op, n);
         d.Click(ui::kIdOk);
+        faults::Clear();
+        EXPECT_TRUE(ui.Done());
+        EXPECT_FALSE(d.Ended()) << "failing call " << n;
+        EXPECT_EQ(world.Read(kScriptPath), before) << "failing call " << n;
+        EXPECT_EQ(d.EntryList().Current(), selected);
+        EXPECT_TRUE(d.EntryList().Selected(selected));
+        EXPECT_EQ(Names(d.Script())[0], "FTWO");
+        EXPECT_TRUE(d.Script().IsModified());
+        d.Click(ui::kIdOk);
+        EXPECT_TRUE(d.Ended());
       });
       EXPECT_EQ(Run(), Outcome::Saved);
       std::string saved = world.Read(kScriptPath);
@@ -151,15 +154,22 @@ TEST_F(TesselinAppTest, AFailingSaveAtTheEndBringsTheWindowBack) {
   }
 }
 
-TEST_F(TesselinAppTest, LeavingTheSecondShowingWithoutSavingWritesNothing) {
+TEST_F(TesselinAppTest, LeavingAfterAFailedSaveWithoutSavingWritesNothing) {
   const std::string before = world.Read(kScriptPath);
-  ExpectMain([](MainDialog& d) {
-    d.Click(MainDialog::kDown);
-    d.Click(ui::kIdOk);
-    faults::FailNth(faults::Op::Write, 1);
-  });
-  ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
   ExpectMain([this](MainDialog& d) {
+    d.Click(MainDialog::kDown);
+    ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+    faults::FailNth(faults::Op::Write, 1);
+    d.Click(ui::kIdOk);
+    faults::Clear();
+    // "No" to leaving without saving is a save; it fails again and the window stays.
+    ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                     Buttons::YesNoCancel, Answer::No);
+    ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+    faults::FailNth(faults::Op::Write, 1);
+    d.PressEscape();
+    faults::Clear();
+    EXPECT_FALSE(d.Ended());
     ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
                      Buttons::YesNoCancel, Answer::Yes);
     d.PressEscape();

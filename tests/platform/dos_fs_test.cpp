@@ -137,9 +137,21 @@ TEST(DriveMap, ReadsWineDosDevicesAndAssignments) {
   std::filesystem::create_symlink(world.Root() / "drive_d", prefix / "dosdevices" / "d:");
   ::setenv("WINEPREFIX", prefix.c_str(), 1);
   DriveMap map = DriveMap::FromEnvironment();
-  ::unsetenv("WINEPREFIX");
   EXPECT_EQ(*map.Root('d'), prefix / "dosdevices" / "d:");
-  EXPECT_EQ(*map.Root('C'), "/");  // no c: link: the root folder
+  EXPECT_EQ(map.Source('D'), DriveSource::Wine);
+  EXPECT_EQ(map.Root('C'), std::nullopt);  // Wine names a drive: no fallback for C
+
+  // The fallback C = / only when nothing names a drive.
+  ::setenv("WINEPREFIX", (world.Root() / "no-wine").c_str(), 1);
+  map = DriveMap::FromEnvironment();
+  ::unsetenv("WINEPREFIX");
+  EXPECT_EQ(map.Letters(), std::vector<char>{'C'});
+  EXPECT_EQ(*map.Root('C'), "/");
+  EXPECT_EQ(map.Source('C'), DriveSource::Fallback);
+  map.Set('D', "/srv");
+  map.AddFallback();
+  EXPECT_EQ(map.Source('D'), DriveSource::CommandLine);
+  EXPECT_FALSE(map.SetFromText(std::string("E=/tmp\0/x", 10)));  // a NUL would cut the folder
   EXPECT_TRUE(map.SetFromText("e=/tmp/x"));
   EXPECT_EQ(*map.Root('E'), "/tmp/x");
   EXPECT_FALSE(map.SetFromText("E/tmp"));

@@ -1,13 +1,18 @@
 #include "platform/text_file.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
+#include "support/child_process.h"
 #include "support/world.h"
 
 namespace tesselin::platform {
@@ -168,6 +173,168 @@ TEST(FileReplacement, WritesThroughSymbolicLinksAndRefusesFolders) {
   EXPECT_EQ(world.Read("\\REAL\\S.DAT"), "new");
   world.MakeDir("\\DIR.DAT");
   EXPECT_FALSE(file.Begin("C:\\DIR.DAT"));
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+bool Replace(std::string_view dosPath, std::string_view text) {
+  FileReplacement file;
+  return file.Begin(dosPath) && file.Write(text) && file.Commit();
+}
+
+TEST(FileReplacement, NewFilesFollowTheUmaskAndOldOnesKeepTheirMode) {
+  World world;
+  const mode_t saved = ::umask(077);
+  EXPECT_EQ(CurrentUmask(), 077u);
+  ASSERT_TRUE(Replace("C:\\PRIVATE.INI", "x"));
+  EXPECT_EQ(ModeOf(world.Host("\\PRIVATE.INI")), 0600u);
+  ::umask(022);
+  ASSERT_TRUE(Replace("C:\\SHARED.INI", "x"));
+  EXPECT_EQ(ModeOf(world.Host("\\SHARED.INI")), 0644u);
+  ::chmod(world.Host("\\SHARED.INI").c_str(), 0664);
+  ::umask(077);
+  ASSERT_TRUE(Replace("C:\\SHARED.INI", "y"));
+  EXPECT_EQ(ModeOf(world.Host("\\SHARED.INI")), 0664u);
+  ::umask(saved);
+}
+
+TEST(FileReplacement, ReadOnlyFilesAreNotReplaced) {
+  World world;
+  world.Write("\\RO.DAT", "old");
+  ::chmod(world.Host("\\RO.DAT").c_str(), 0444);
+  FileReplacement file;
+  EXPECT_FALSE(file.Begin("C:\\RO.DAT"));
+  EXPECT_EQ(LastFileError().kind, FileError::Kind::ReadOnly);
+  EXPECT_EQ(Describe(LastFileError()), "it is read-only");
+  TextWriter writer;
+  EXPECT_FALSE(writer.Open("C:\\RO.DAT", WriteMode::Truncate));
+  EXPECT_EQ(world.Read("\\RO.DAT"), "old");
+
+  // A user who may not write the file, in a folder where anybody may create files: the
+  // rename would replace it all the same.
+  ::chmod(world.Root().c_str(), 0755);
+  ::chmod(world.Host("\\").c_str(), 0777);
+  ::chmod(world.Host("\\RO.DAT").c_str(), 0644);
+  int status = testing::RunInChild(
+      [] {
+        FileReplacement other;
+        if (other.Begin("C:\\RO.DAT")) return 1;
+        if (LastFileError().kind != FileError::Kind::ReadOnly) return 2;
+        TextWriter append;
+        if (append.Open("C:\\RO.DAT", WriteMode::Append)) return 3;
+        return Replace("C:\\NEW.DAT", "mine") ? 0 : 4;  // the folder itself is writable
+      },
+      true);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(world.Read("\\RO.DAT"), "old");
+  EXPECT_EQ(world.Read("\\NEW.DAT"), "mine");
+}
+
+// A FIFO or a device in a file's place is refused at once: a FIFO would wait for a writer
+// for ever, /dev/zero would never end. The child is bounded in time.
+TEST(TextFiles, OnlyRegularFilesAreReadOrWritten) {
+  World world;
+  ASSERT_EQ(::mkfifo(world.Host("\\PIPE.DAT").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", world.Host("\\ZERO.DAT"));
+  int status = testing::RunInChild(
+      [] {
+        for (const char* path : {"C:\\PIPE.DAT", "C:\\ZERO.DAT"}) {
+          ChunkReader reader;
+          if (reader.Open(path) != OpenResult::Unreadable) return 1;
+          if (Describe(LastFileError()) != "not a regular file") return 2;
+          for (WriteMode mode : {WriteMode::Truncate, WriteMode::Append}) {
+            TextWriter writer;
+            if (writer.Open(path, mode)) return 3;
+            if (LastFileError().kind != FileError::Kind::NotRegular) return 4;
+          }
+          FileReplacement file;
+          if (file.Begin(path) || LastFileError().kind != FileError::Kind::NotRegular) return 5;
+        }
+        return 0;
+      },
+      false, 10);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(TextFiles, PathsWithANulAreRefused) {
+  World world;
+  world.Write("\\A.DAT", "old");
+  const std::string path("C:\\A.DAT\0.TBL", 13);
+  EXPECT_EQ(Dos().Resolve(path), std::nullopt);
+  EXPECT_EQ(LastFileError().kind, FileError::Kind::NulInPath);
+  ChunkReader reader;
+  EXPECT_EQ(reader.Open(path), OpenResult::Unreadable);
+  TextWriter writer;
+  EXPECT_FALSE(writer.Open(path, WriteMode::Truncate));
+  FileReplacement file;
+  EXPECT_FALSE(file.Begin(path));
+  EXPECT_FALSE(file.BeginHost(world.Host("\\A.DAT").string() + std::string("\0x", 2)));
+  EXPECT_EQ(world.Read("\\A.DAT"), "old");
+  EXPECT_EQ(Dos().Find("C:\\*.*").size(), 1u);
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Starts a replacement of the file in a child, which writes part of it; the child is then
+// killed. Returns the names in the folder after the kill.
+std::vector<std::string> KillSavePartWay(const World& world) {
+  int ready[2];
+  EXPECT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child == 0) {
+    FileReplacement file;
+    bool begun = file.Begin("C:\\S.DAT") && file.Write(std::string(1 << 20, 'n'));
+    file.Writer().Sync();
+    char byte = begun ? 'y' : 'n';
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'y');
+  ::kill(child, SIGKILL);
+  int status;
+  ::waitpid(child, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  return FolderNames(world.Host("\\"));
+}
+
+TEST(FileReplacement, AKilledSaveLeavesNoTemporaryFileBehind) {
+  World world;
+  world.Write("\\S.DAT", "old");
+  // Where the file system has unnamed temporary files, the kill leaves nothing at all.
+  std::vector<std::string> afterKill = KillSavePartWay(world);
+  EXPECT_EQ(world.Read("\\S.DAT"), "old");
+  ASSERT_TRUE(Replace("C:\\S.DAT", "new"));
+  EXPECT_EQ(FolderNames(world.Host("\\")), std::vector<std::string>{"S.DAT"});
+
+  // With named temporary files the next save of the same file removes what the killed one
+  // left, and nothing else.
+  FileReplacement::AllowUnnamedTemporary(false);
+  afterKill = KillSavePartWay(world);
+  EXPECT_EQ(afterKill.size(), 2u);
+  const std::string alive = TemporaryName("S.DAT", ::getppid(), 0);
+  const std::string oldStyle = ".S.DAT.4242-0.tmp";
+  const std::string otherFile = TemporaryName("T.DAT", 999999999, 0);
+  const std::string otherHost = ".S.DAT.tesselin-999999999-0@elsewhere.tmp";
+  for (const std::string& name : {alive, oldStyle, otherFile, otherHost}) world.Write("\\" + name, "keep");
+  ASSERT_TRUE(Replace("C:\\S.DAT", "newer"));
+  FileReplacement::AllowUnnamedTemporary(true);
+  std::vector<std::string> expected = {alive, oldStyle, otherFile, otherHost, "S.DAT"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderNames(world.Host("\\")), expected);
+  EXPECT_EQ(world.Read("\\S.DAT"), "newer");
 }
 
 }  // namespace
