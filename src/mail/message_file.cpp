@@ -98,6 +98,23 @@ class NewFileOutput : public BlockOutput {
   bool created_ = false, createFailed_ = false, writeFailed_ = false, renamed_ = false, atLineStart_ = true;
 };
 
+// Opens a regular file for reading, as ChunkReader does: never waiting on a FIFO, refusing
+// anything but a regular file.
+OpenResult OpenRegular(const fs::path& host, int& fd) {
+  fd = -1;
+  if (host.native().find('\0') != std::string::npos) return OpenResult::Unreadable;
+  int opened = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (opened < 0) return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
+  struct stat st;
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(opened);
+    return OpenResult::Unreadable;
+  }
+  ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+  fd = opened;
+  return OpenResult::Ok;
+}
+
 // The block as the text writer would write it: each "\n" becomes CR LF.
 class BytesOutput : public BlockOutput {
  public:
@@ -285,13 +302,8 @@ int MessageFile::OpenForScan() const {
   for (const std::string* path : {&messagePath_, &workPath_}) {
     auto host = Dos().Resolve(*path);
     if (!host) return -1;
-    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) continue;  // see OpenForReading
-    struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-      ::close(fd);
-      fd = -1;
-    }
+    int fd = -1;
+    if (OpenRegular(*host, fd) == OpenResult::Missing) continue;  // see OpenForReading
     return fd;
   }
   return -1;
@@ -431,14 +443,18 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   auto workHost = Dos().Resolve(workPath_);
   auto host = Dos().Resolve(messagePath_);
   if (!workHost || !host) return RewriteResult::Failed;
-  int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Create(block, *workHost) : RewriteResult::Failed;
+  int fd = -1;
+  OpenResult opened = OpenRegular(*host, fd);
+  // Only a file that is not there is created; one that is there but cannot be read is
+  // left alone.
+  if (opened == OpenResult::Missing) return Create(block, *workHost);
+  if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return RewriteResult::Failed;
+  if (::fstat(fd, &st) != 0) return RewriteResult::Failed;
 
   int terminators = 0;
   bool titledTail = false;
