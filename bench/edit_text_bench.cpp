@@ -5,12 +5,16 @@
 #include <string>
 
 #include "ui/edit_text.h"
+#include "platform/codec.h"
 
 namespace {
 
+using tesselin::platform::Sjis;
+
 std::string Body(size_t characters) {
   std::string bytes;
-  const char* pieces[] = {"\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD", "Velkarin ", "\xED\x40", "\r\n"};
+  // The twin ED40 is bytes that a re-encoding would change.
+  const std::string pieces[] = {Sjis("こんにちは"), "Velkarin ", "\xED\x40", "\r\n"};
   for (size_t i = 0; bytes.size() < characters * 2; ++i) bytes += pieces[i % 4];
   return bytes;
 }

@@ -18,8 +18,11 @@
 #include "mail/message_file.h"
 #include "platform/dos_fs.h"
 #include "platform/drive_map.h"
+#include "platform/codec.h"
 
 namespace {
+
+using tesselin::platform::Sjis;
 namespace fs = std::filesystem;
 using namespace tesselin;
 
@@ -45,7 +48,7 @@ void MakeFile(size_t megabytes) {
   out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   const std::string lines[] = {
       std::string(72, 'x'), "short line", "", std::string(200, 'y'),
-      std::string(36, 'z') + "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x96\x7b\x95\xb6", std::string(130, 'w')};
+      std::string(36, 'z') + Sjis("日本語の本文"), std::string(130, 'w')};
   size_t written = 0;
   for (int b = 0; written < megabytes << 20; ++b) {
     std::string block = "TO:12345\r\nSUB:title " + std::to_string(b) + "\r\n";

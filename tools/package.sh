@@ -57,7 +57,7 @@ done
 
 # On a machine with none of these installed, apt finds every dependency in the archive
 # (a dry run against an empty package database).
-if compgen -G "/var/lib/apt/lists/*_Packages" >/dev/null; then
+if compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
   : >"$scratch/empty-status"
   apt-get install -s -o Dir::State::status="$scratch/empty-status" "./$deb" >"$scratch/apt.txt" 2>&1 ||
     fail "apt cannot install the package on an empty system: $(tail -n 5 "$scratch/apt.txt")"

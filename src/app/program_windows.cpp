@@ -44,23 +44,28 @@ bool EditPatrolMode(ui::Services& services, PatrolScript&, int16_t& mode, std::s
   return true;
 }
 
-bool EditPatioPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption, PostItem& post) {
-  PostEditDialog editor(services, entry, script);
-  editor.caption = caption;
-  editor.post = post;
-  if (editor.DoModal() != ui::Result::Ok) return false;
-  post = editor.post;
-  return true;
+// Opens an area's post editor on item, the editor's field that holds it, and gives what
+// its write did, with the item as written.
+template <class Editor, class Item>
+RewriteResult EditAreaPost(ui::Services& services, ForumEntry& entry, PatrolScript& script,
+                           const AreaPostTarget& target, Item& item, Item Editor::*field) {
+  Editor editor(services, entry, script);
+  editor.caption = target.caption;
+  editor.*field = item;
+  editor.WriteInto(target.file, target.n, target.areaName);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
+  item = editor.*field;
+  return editor.WriteResult();
 }
 
-bool EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script, const std::string& caption,
-                MessageItem& message) {
-  MessageEditDialog editor(services, entry, script);
-  editor.caption = caption;
-  editor.message = message;
-  if (editor.DoModal() != ui::Result::Ok) return false;
-  message = editor.message;
-  return true;
+RewriteResult EditPatioPost(ui::Services& services, ForumEntry& entry, PatrolScript& script,
+                            const AreaPostTarget& target, PostItem& post) {
+  return EditAreaPost(services, entry, script, target, post, &PostEditDialog::post);
+}
+
+RewriteResult EditHpPost(ui::Services& services, ForumEntry& entry, PatrolScript& script,
+                         const AreaPostTarget& target, MessageItem& message) {
+  return EditAreaPost(services, entry, script, target, message, &MessageEditDialog::message);
 }
 
 ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& script) {

@@ -3,23 +3,11 @@
 #include "areas/new_post_file.h"
 #include "mail/list_after_rewrite.h"
 #include "platform/codec.h"
+#include "script/entry_file_name.h"
 
 namespace tesselin {
-namespace {
 
 using platform::Sjis;
-
-// A file name part that stands for itself on every system: no path separators, drive or
-// wildcard characters, no control characters, no blanks.
-bool IsPlainNamePart(const std::string& part) {
-  if (part == "." || part == "..") return false;
-  for (unsigned char c : part)
-    if (c < 0x21 || c == 0x7F || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
-      return false;
-  return true;
-}
-
-}  // namespace
 
 ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (&checks)[3],
                           const AreaControl (&texts)[2], AreaDialog::PostButtons buttons) {
@@ -42,11 +30,6 @@ ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (
   c.push_back({Kind::DefaultButton, ui::kIdOk, Sjis("保存終了(&X)"), {kRightX, 156, kButtonW, kButtonH}});
   c.push_back({Kind::Button, ui::kIdCancel, Sjis("中止(&C)"), {kRightX, 174, kButtonW, kButtonH}});
   return layout;
-}
-
-std::string UnusableNewPostNameMessage(const ForumEntry& entry) {
-  return Sjis("「") + AreaName(entry) +
-         Sjis("」のパスワードには、ファイル名に使えない文字が含まれています。\n発言を書き込めません。");
 }
 
 AreaDialog::AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
@@ -106,15 +89,10 @@ void AreaDialog::ChangePatrolState() {
   UpdateData(false);
 }
 
-bool AreaDialog::CheckNewPostName() const {
-  std::string file = NewPostFileName(entry_);
-  if (IsPlainNamePart(file)) return true;
-  Message(UnusableNewPostNameMessage(entry_), caption_, ui::Buttons::Ok, ui::Icon::Warning);
-  return false;
-}
+AreaPostTarget AreaDialog::PostTarget(int n) const { return {file_, n, caption_, caption_}; }
 
 void AreaDialog::NewPost() {
-  if (!CheckNewPostName()) return;
+  if (!CheckEntryFileName(GetUi(), entry_)) return;
   int n = Posts().Count();
   std::string title;
   RewriteResult result = EditBlock(n, false, title);
@@ -123,7 +101,7 @@ void AreaDialog::NewPost() {
 
 void AreaDialog::EditPost() {
   int n = Posts().Current();
-  if (n < 0 || !CheckNewPostName()) return;
+  if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
   std::string title;
   RewriteResult result = EditBlock(n, true, title);
   UpdatePosts(result, n, &title);
@@ -131,18 +109,14 @@ void AreaDialog::EditPost() {
 
 void AreaDialog::DeletePost() {
   int n = Posts().Current();
-  if (n < 0 || !CheckNewPostName()) return;
-  UpdatePosts(WriteBlock(n, nullptr), n, nullptr);
-}
-
-RewriteResult AreaDialog::WriteBlock(int n, const MessageBlock* block) {
-  RewriteResult result = file_.RewriteBlock(n, block);
+  if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
+  RewriteResult result = file_.RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
-  if (result == RewriteResult::Rewritten || result == RewriteResult::Created) entry_.DeriveNewPostFile();
-  return result;
+  UpdatePosts(result, n, nullptr);
 }
 
 void AreaDialog::UpdatePosts(RewriteResult result, int n, const std::string* title) {
+  if (result == RewriteResult::Rewritten || result == RewriteResult::Created) entry_.DeriveNewPostFile();
   UpdateListAfterRewrite(Posts(), result, n, title, AfterDeletion::Previous);
 }
 

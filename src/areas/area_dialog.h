@@ -43,25 +43,21 @@ class AreaDialog : public ui::Dialog {
   void OnInitDialog() override;
   void OnOK() override;
   // Opens the kind's post editor on block n of the new-post file (read from the file first
-  // when existing) and writes the confirmed post as block n. Gives the rewrite's result
+  // when existing), which writes the confirmed post as block n. Gives the rewrite's result
   // (Failed when nothing was written) and the title of the written post.
   virtual RewriteResult EditBlock(int n, bool existing, std::string& title) = 0;
-
-  // Writes block n of the new-post file (null: deletes it). The entry's send line then
-  // names this file.
-  RewriteResult WriteBlock(int n, const MessageBlock* block);
-  // True when the password part of the name makes a plain file name; otherwise the user is
-  // told (naming the area, never the password) and nothing may be written.
-  bool CheckNewPostName() const;
+  // Where the editor writes post n.
+  AreaPostTarget PostTarget(int n) const;
 
   ForumEntry& entry_;
   PatrolScript& script_;
   AreaWindows windows_;
-  const std::string& AreaCaptionText() const { return caption_; }
   const MessageFile& NewPostFile() const { return file_; }
 
  private:
   ui::ListBox& Posts() const { return List(kPosts); }
+  // The list after a rewrite of post n (title: of the post written, null for a deletion).
+  // A written file is the one the entry's send line then names.
   void UpdatePosts(RewriteResult result, int n, const std::string* title);
 
   std::string caption_;
@@ -76,8 +72,5 @@ struct AreaControl {
 };
 ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (&checks)[3],
                           const AreaControl (&texts)[2], AreaDialog::PostButtons buttons);
-
-// The message telling that the new-post file of the area cannot be named after its password.
-std::string UnusableNewPostNameMessage(const ForumEntry& entry);
 
 }  // namespace tesselin

@@ -30,12 +30,11 @@ RewriteResult HpDialog::EditBlock(int n, bool existing, std::string& title) {
     if (!NewPostFile().ReadBlock(n, parser)) return RewriteResult::Failed;
     message = parser.Item();
   }
-  if (!windows_.editHpPost || !windows_.editHpPost(GetServices(), entry_, script_, AreaCaptionText(), message))
-    return RewriteResult::Failed;
+  if (!windows_.editHpPost) return RewriteResult::Failed;
+  RewriteResult result = windows_.editHpPost(GetServices(), entry_, script_, PostTarget(n), message);
   TitleUntitledMessage(message);
   title = message.title;
-  MessageItemBlock block(message);
-  return WriteBlock(n, &block);
+  return result;
 }
 
 }  // namespace tesselin

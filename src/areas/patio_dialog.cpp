@@ -30,12 +30,11 @@ RewriteResult PatioDialog::EditBlock(int n, bool existing, std::string& title) {
     if (!NewPostFile().ReadBlock(n, parser)) return RewriteResult::Failed;
     post = parser.Item();
   }
-  if (!windows_.editPatioPost || !windows_.editPatioPost(GetServices(), entry_, script_, AreaCaptionText(), post))
-    return RewriteResult::Failed;
+  if (!windows_.editPatioPost) return RewriteResult::Failed;
+  RewriteResult result = windows_.editPatioPost(GetServices(), entry_, script_, PostTarget(n), post);
   TitleUntitledPost(post);
   title = post.title;
-  PostBlock block(post);
-  return WriteBlock(n, &block);
+  return result;
 }
 
 }  // namespace tesselin

@@ -50,4 +50,6 @@ void MessageEditDialog::Exchange(ui::DataExchange& dx) {
   if (dx.Storing()) message.bodyLines = bodyLines;
 }
 
+void MessageEditDialog::WriteMessage(BlockOutput& out) const { MessageItemBlock(message).WriteTo(out); }
+
 }  // namespace tesselin

@@ -1,7 +1,7 @@
 #pragma once
 // The message editor (resource 137, "シスオペ／掲示板"): the title and body of one sysop
 // mail, bulletin-board message or HP post. The caller reads the message in before and
-// writes it on OK.
+// names the block it goes to (WriteInto); the editor writes it when it is confirmed.
 #include <string>
 
 #include "mail/message_editor_dialog.h"
@@ -27,6 +27,7 @@ class MessageEditDialog : public MessageEditorDialog {
  protected:
   void OnInitDialog() override;
   void Exchange(ui::DataExchange& dx) override;
+  void WriteMessage(BlockOutput& out) const override;
 };
 
 }  // namespace tesselin

@@ -3,6 +3,7 @@
 #include "mail/list_after_rewrite.h"
 #include "mail/message_edit_dialog.h"
 #include "platform/codec.h"
+#include "script/entry_file_name.h"
 
 namespace tesselin {
 namespace {
@@ -56,43 +57,36 @@ void MessageListDialog::OnInitDialog() {
   Dialog::OnInitDialog();
 }
 
-bool MessageListDialog::RunEditor(MessageItem& message) {
+RewriteResult MessageListDialog::RunEditor(int n, MessageItem& message) {
   MessageEditDialog editor(GetServices(), entry_, script_);
   editor.caption = caption_;
   editor.message = message;
-  if (editor.DoModal() != ui::Result::Ok) return false;
+  editor.WriteInto(MessageFile(path_), n);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
   message = editor.message;
   TitleUntitledMessage(message);
-  return true;
+  return editor.WriteResult();
 }
 
 void MessageListDialog::AddMessage() {
+  if (!CheckEntryFileName(GetUi(), entry_)) return;
   MessageItem message;
-  if (!RunEditor(message)) return;
   int n = Messages().Count();
-  MessageItemBlock block(message);
-  RewriteResult result = MessageFile(path_).RewriteBlock(n, &block);
-  if (result == RewriteResult::FileError) ReportInternalError();
-  UpdateList(result, n, &message);
+  UpdateList(RunEditor(n, message), n, &message);
 }
 
 void MessageListDialog::EditMessage() {
   int n = Messages().Current();
-  if (n < 0) return;
-  MessageFile file(path_);
+  if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
   MessageParser parser;
-  if (!file.ReadBlock(n, parser)) return;
+  if (!MessageFile(path_).ReadBlock(n, parser)) return;
   MessageItem message = parser.Item();
-  if (!RunEditor(message)) return;
-  MessageItemBlock block(message);
-  RewriteResult result = file.RewriteBlock(n, &block);
-  if (result == RewriteResult::FileError) ReportInternalError();
-  UpdateList(result, n, &message);
+  UpdateList(RunEditor(n, message), n, &message);
 }
 
 void MessageListDialog::DeleteMessage() {
   int n = Messages().Current();
-  if (n < 0) return;
+  if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
   RewriteResult result = MessageFile(path_).RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
   UpdateList(result, n, nullptr);

@@ -30,7 +30,9 @@ class MessageListDialog : public ui::Dialog {
 
  private:
   ui::ListBox& Messages() const { return List(kMessages); }
-  bool RunEditor(MessageItem& message);
+  // Opens the editor on message n, which writes the confirmed message; gives what the write
+  // did (Failed when nothing was written) and the message as written.
+  RewriteResult RunEditor(int n, MessageItem& message);
   void UpdateList(RewriteResult result, int n, const MessageItem* message);
 
   PatrolScript& script_;

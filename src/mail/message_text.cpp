@@ -6,6 +6,8 @@
 
 namespace tesselin {
 
+using platform::Sjis;
+
 namespace {
 
 // A wrapped line is never empty, and a line never continues onto an empty one: blank lines
@@ -92,18 +94,12 @@ std::optional<MisreadBodyLine> FindMisreadBodyLine(const BodyLines& lines, const
 }
 
 std::string MisreadBodyLineMessage(const MisreadBodyLine& misread, std::string_view lineText) {
-  // 内容の N 行目が「SUB:」で始まっているため保存できません。
-  // 行の先頭を変えてください：
-  return "\x93\xe0\x97\x65\x82\xcc " + std::to_string(misread.index + 1) +
-         " \x8d\x73\x96\xda\x82\xaa\x81\x75" + misread.keyword +
-         "\x81\x76\x82\xc5\x8e\x6e\x82\xdc\x82\xc1\x82\xc4\x82\xa2\x82\xe9\x82\xbd\x82\xdf"
-         "\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42\n"
-         "\x8d\x73\x82\xcc\x90\xe6\x93\xaa\x82\xf0\x95\xcf\x82\xa6\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x46\n" +
-         std::string(lineText);
+  return Sjis("内容の ") + std::to_string(misread.index + 1) + Sjis(" 行目が「") + misread.keyword +
+         Sjis("」で始まっているため保存できません。\n行の先頭を変えてください：\n") + std::string(lineText);
 }
 
 std::string MisreadBodyLineCaption() {
-  return "\x93\xe0\x97\x65\x82\xcc\x8a\x6d\x94\x46";  // 内容の確認
+  return Sjis("内容の確認");
 }
 
 bool CheckBodyLines(ui::Ui& ui, const BodyLines& lines, const std::vector<std::string>& keywords) {

@@ -10,9 +10,6 @@ using platform::Sjis;
 using ui::Kind;
 using P = PostEditDialog;
 
-// The title line "SUB:" + title fits one 127-byte chunk of the file.
-constexpr size_t kMaxTitleBytes = 123;
-
 ui::Layout MakeLayout() {
   return {P::kResource,
           Sjis("発言の編集"),
@@ -53,10 +50,12 @@ void PostEditDialog::OnInitDialog() {
 
 void PostEditDialog::Exchange(ui::DataExchange& dx) {
   dx.Text(kTitle, post.title);
-  dx.MaxBytes(kMaxTitleBytes);
+  dx.MaxBytes(MaxFieldBytes("SUB:"));
   dx.Text(kReference, post.reference);
   dx.MaxBytes(kMaxReferenceBytes);
   if (dx.Storing()) post.bodyLines = bodyLines;
 }
+
+void PostEditDialog::WriteMessage(BlockOutput& out) const { PostBlock(post).WriteTo(out); }
 
 }  // namespace tesselin

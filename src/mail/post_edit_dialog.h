@@ -1,6 +1,7 @@
 #pragma once
 // The post editor (resource 140, "発言の編集"): the title, reference and body of one
-// meeting-room or PATIO post. The caller reads the post in before and writes it on OK.
+// meeting-room or PATIO post. The caller reads the post in before and names the block it
+// goes to (WriteInto); the editor writes it when it is confirmed.
 #include <string>
 
 #include "mail/message_editor_dialog.h"
@@ -27,6 +28,7 @@ class PostEditDialog : public MessageEditorDialog {
  protected:
   void OnInitDialog() override;
   void Exchange(ui::DataExchange& dx) override;
+  void WriteMessage(BlockOutput& out) const override;
 
  private:
   ForumEntry& entry_;

@@ -32,7 +32,11 @@ std::string PostListText(const PostItem& post) {
 std::vector<std::string> ListPostTexts(const MessageFile& file) {
   std::vector<std::string> texts;
   platform::ChunkReader in;
-  if (in.Open(file.MessagePath()) != platform::OpenResult::Ok) return texts;
+  platform::OpenResult opened = in.Open(file.MessagePath());
+  // After a rewrite cut short, the work file holds the content the next rewrite gives back.
+  if (opened == platform::OpenResult::Missing && in.Open(file.WorkPath()) == platform::OpenResult::Ok)
+    opened = platform::OpenResult::Ok;
+  if (opened != platform::OpenResult::Ok) return texts;
   PostParser block;
   std::string_view chunk;
   while (in.ReadChunkView(chunk)) {

@@ -50,7 +50,7 @@ void TitleUntitledPost(PostItem& post);
 // "発言番号 " + reference + " ヘのコメント".
 std::string PostListText(const PostItem& post);
 
-// The list texts of a post file, one per block as the message file counts its items (a
+// The list texts of a post file, one per item as MessageFile::ListTitles counts them (a
 // block without a title line gives an empty text). A missing file gives none.
 std::vector<std::string> ListPostTexts(const MessageFile& file);
 

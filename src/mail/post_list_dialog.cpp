@@ -4,6 +4,7 @@
 #include "mail/meeting_rooms.h"
 #include "mail/post_edit_dialog.h"
 #include "platform/codec.h"
+#include "script/entry_file_name.h"
 
 namespace tesselin {
 namespace {
@@ -87,8 +88,8 @@ void PostListDialog::MarkRooms() {
   total_ = 0;
   for (int i = 0; i < Rooms().Count(); ++i) {
     int room = static_cast<int>(Rooms().Data(i));
-    size_t posts = ListPostTexts(MessageFile(PostFilePath(script_, entry_, room))).size();
-    total_ += static_cast<long>(posts);
+    int posts = MessageFile(PostFilePath(script_, entry_, room)).CountBlocks();
+    total_ += posts;
     if (posts > 0) Rooms().SetText(i, RoomItemText(true, Rooms().Text(i).substr(kRoomMarkBytes)));
   }
   ShowTotal();
@@ -102,29 +103,24 @@ void PostListDialog::SetRoomMark(bool hasPosts) {
 
 void PostListDialog::ShowTotal() { Static(kTotal).SetText(std::to_string(total_)); }
 
-bool PostListDialog::RunEditor(PostItem& post) {
-  int room = 0;
-  std::string line;
-  if (!SelectedRoom(room, line)) return false;
+RewriteResult PostListDialog::RunEditor(int room, const std::string& line, int n, PostItem& post) {
   PostEditDialog editor(GetServices(), entry_, script_);
   editor.roomText = line;
   editor.post = post;
-  if (editor.DoModal() != ui::Result::Ok) return false;
+  editor.WriteInto(MessageFile(PostFilePath(script_, entry_, room)), n);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
   post = editor.post;
   TitleUntitledPost(post);
-  return true;
+  return editor.WriteResult();
 }
 
 void PostListDialog::NewPost() {
   int room = 0;
   std::string line;
-  if (!SelectedRoom(room, line)) return;
+  if (!SelectedRoom(room, line) || !CheckEntryFileName(GetUi(), entry_)) return;
   PostItem post;
-  if (!RunEditor(post)) return;
   int n = Posts().Count();
-  PostBlock block(post);
-  RewriteResult result = MessageFile(PostFilePath(script_, entry_, room)).RewriteBlock(n, &block);
-  if (result == RewriteResult::FileError) ReportInternalError();
+  RewriteResult result = RunEditor(room, line, n, post);
   if (result != RewriteResult::Rewritten && result != RewriteResult::Created) return;
   UpdatePosts(result, n, &post);
   ++total_;
@@ -136,23 +132,18 @@ void PostListDialog::EditPost() {
   int room = 0;
   std::string line;
   int n = Posts().Current();
-  if (n < 0 || !SelectedRoom(room, line)) return;
-  MessageFile file(PostFilePath(script_, entry_, room));
+  if (n < 0 || !SelectedRoom(room, line) || !CheckEntryFileName(GetUi(), entry_)) return;
   PostParser parser;
-  if (!file.ReadBlock(n, parser)) return;
+  if (!MessageFile(PostFilePath(script_, entry_, room)).ReadBlock(n, parser)) return;
   PostItem post = parser.Item();
-  if (!RunEditor(post)) return;
-  PostBlock block(post);
-  RewriteResult result = file.RewriteBlock(n, &block);
-  if (result == RewriteResult::FileError) ReportInternalError();
-  UpdatePosts(result, n, &post);
+  UpdatePosts(RunEditor(room, line, n, post), n, &post);
 }
 
 void PostListDialog::DeletePost() {
   int room = 0;
   std::string line;
   int n = Posts().Current();
-  if (n < 0 || !SelectedRoom(room, line)) return;
+  if (n < 0 || !SelectedRoom(room, line) || !CheckEntryFileName(GetUi(), entry_)) return;
   RewriteResult result = MessageFile(PostFilePath(script_, entry_, room)).RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
   if (result != RewriteResult::Rewritten) return;

@@ -38,8 +38,9 @@ class PostListDialog : public ui::Dialog {
   void MarkRooms();
   void SetRoomMark(bool hasPosts);
   void ShowTotal();
-  // Opens the post editor for the selected room; true when the post was confirmed.
-  bool RunEditor(PostItem& post);
+  // Opens the post editor on post n of the room, which writes the confirmed post; gives
+  // what the write did (Failed when nothing was written) and the post as written.
+  RewriteResult RunEditor(int room, const std::string& line, int n, PostItem& post);
   // The post list after a rewrite of post n (post: what was written, null for a deletion).
   void UpdatePosts(RewriteResult result, int n, const PostItem* post);
 

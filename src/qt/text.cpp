@@ -31,10 +31,9 @@ QFont DialogFont() {
 
 QString FamilyFor(const std::string& faceSjis) {
   std::string face = platform::AnsiUpper(faceSjis);
-  // "ＭＳ" in Shift-JIS; "ゴシック" and "明朝".
-  const std::string ms = "\x82l\x82r";
-  const std::string gothic = "\x83S\x83V\x83" "b\x83N";
-  const std::string mincho = "\x96\xBE\x92\xA9";
+  static const std::string ms = platform::Sjis("ＭＳ");
+  static const std::string gothic = platform::Sjis("ゴシック");
+  static const std::string mincho = platform::Sjis("明朝");
   if (face.empty() || face == "TERMINAL" || face == "FIXEDSYS" || face == "SYSTEM") return kGothic;
   if (face.starts_with(ms) && face.find(mincho) != std::string::npos) return kMincho;
   if (face.starts_with(ms) || face.find(gothic) != std::string::npos) return kGothic;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/codec.h"
+
 
 namespace tesselin {
 namespace {
@@ -147,17 +149,17 @@ void ForumEntry::DeriveNewPostFile() {
 void PatrolStateText(int16_t mode, const std::string* days, std::string& result) {
   switch (mode) {
     case kPatrolDaily:
-      result = "\x96\x88\x93\xFA\x8F\x84\x89\xF1";  // 毎日巡回
+      result = platform::Sjis("毎日巡回");
       break;
     case kPatrolOnce:
-      result = "\x82\x50\x89\xF1\x82\xBE\x82\xAF\x8F\x84\x89\xF1";  // １回だけ巡回
+      result = platform::Sjis("１回だけ巡回");
       break;
     case kPatrolPaused:
-      result = "\x8B\x78\x8E\x7E\x92\x86";  // 休止中
+      result = platform::Sjis("休止中");
       break;
     case kPatrolWeekDays:
-      result = days ? days->substr(0, days->find(':')) : std::string("\x81\x48");  // ？
-      result += " \x97\x6A\x93\xFA\x82\xC9\x8F\x84\x89\xF1";  // " 曜日に巡回"
+      result = days ? days->substr(0, days->find(':')) : platform::Sjis("？");
+      result += platform::Sjis(" 曜日に巡回");
       break;
     default:
       break;

@@ -2,24 +2,37 @@
 
 #include <string_view>
 
+#include "platform/codec.h"
+
 namespace tesselin {
 namespace {
 
-constexpr const char* kDone = "\x8D\xCF";          // 済
-constexpr const char* kNotYet = "\x96\xA2";        // 未
-constexpr const char* kMailUnseen = "\x96\xA2\x81\x48";  // 未？
-constexpr const char* kPaused = "\x81\x7E";        // ×
-constexpr const char* kPatrolled = "\x81\x9B";     // ○
+using platform::Sjis;
+
+// The marks of a list line, made once.
+struct Marks {
+  std::string done = Sjis("済");
+  std::string notYet = Sjis("未");
+  std::string mailUnseen = Sjis("未？");
+  std::string paused = Sjis("×");
+  std::string patrolled = Sjis("○");
+};
+
+const Marks& TheMarks() {
+  static const Marks marks;
+  return marks;
+}
 
 }  // namespace
 
 std::string ListLineText(const ForumEntry& entry) {
-  std::string_view first = kMailUnseen;
+  const Marks& marks = TheMarks();
+  std::string_view first = marks.mailUnseen;
   std::string_view second;
   if (!entry.isMail || entry.annOn) {
     bool done = entry.isMail ? entry.annOn : entry.changed;
-    first = done ? kDone : kNotYet;
-    second = entry.patrolMode == kPatrolPaused ? kPaused : kPatrolled;
+    first = done ? marks.done : marks.notYet;
+    second = entry.patrolMode == kPatrolPaused ? marks.paused : marks.patrolled;
   }
   std::string line;
   line.reserve(first.size() + second.size() + 1 + entry.label.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "script/block_writer.h"
 
@@ -27,6 +28,23 @@ platform::LogicalFont DefaultEditFont() {
   font.pitchAndFamily = platform::kFixedPitch;
   return font;
 }
+
+namespace {
+
+// The labels the reader gives entries whose script has none.
+struct Labels {
+  std::string forum = platform::Sjis("フォーラム ");
+  std::string hp = platform::Sjis("ＨＰ ");
+  std::string patio = platform::Sjis("ＰＡＴＩＯ ");
+  std::string bbs = platform::Sjis("ＢＢＳ");
+};
+
+const Labels& LabelText() {
+  static const Labels labels;
+  return labels;
+}
+
+}  // namespace
 
 // The reader: header lines verbatim up to "*---", the body up to "*END", then the footer.
 class PatrolScript::Reader {
@@ -91,21 +109,21 @@ class PatrolScript::Reader {
     if (line.starts_with('F')) {
       std::string_view name = line.starts_with("FORUM:") ? line.substr(6) : line;
       ForumEntry& entry = Start(name, whole, name.starts_with("MAIL"));
-      entry.label = "\x83\x74\x83\x48\x81\x5B\x83\x89\x83\x80 " + entry.name;  // フォーラム
+      entry.label = LabelText().forum + entry.name;
     } else if (line.starts_with("HP:")) {
       ForumEntry& entry = Start(line.substr(3), whole, false);
       entry.isHp = 1;
       entry.DeriveNewPostFile();
-      entry.label = "\x82\x67\x82\x6F " + AreaName(entry.name);  // ＨＰ
+      entry.label = LabelText().hp + AreaName(entry.name);
     } else if (line.starts_with("PATIO:")) {
       ForumEntry& entry = Start(line.substr(6), whole, false);
       entry.isPatio = 1;
       entry.DeriveNewPostFile();
-      entry.label = "\x82\x6F\x82\x60\x82\x73\x82\x68\x82\x6E " + AreaName(entry.name);  // ＰＡＴＩＯ
+      entry.label = LabelText().patio + AreaName(entry.name);
     } else if (line.starts_with("BBS")) {
       ForumEntry& entry = Start("BBS", whole, false);
       entry.isBbs = 1;
-      entry.label = "\x82\x61\x82\x61\x82\x72";  // ＢＢＳ
+      entry.label = LabelText().bbs;
     } else if (line.starts_with("*---")) {
       // A separator: the writer makes it again.
     } else if (current_) {
@@ -314,7 +332,7 @@ bool PatrolScript::MakeDefaultScript() {
     return false;
   }
   headerLines = {"CRT:OFF", "SCADATE:999"};
-  footerLines = {"MCHK", "WEEK:\x8C\x8E:3", "\tBILL", "WEEK:OFF", "CRT:ON", "LCUT:FIN"};  // 月
+  footerLines = {"MCHK", platform::Sjis("WEEK:月:3"), "\tBILL", "WEEK:OFF", "CRT:ON", "LCUT:FIN"};
   return true;
 }
 

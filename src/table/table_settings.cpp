@@ -222,6 +222,15 @@ bool TableSettings::WriteTable() {
     if (!lines.empty() && lines.back().back() != '\n') lines.back() += '\n';
   }
 
+  // The placeholder line is carried to the end; one that reads as a variable line of
+  // another letter would then come after that letter's value and replace it.
+  for (const std::string& line : lines) {
+    if (line.find(table_texts::PlaceholderLine()) == std::string::npos) continue;
+    std::string_view variable = VariableLine(line);
+    if (!variable.empty() && variable.front() != 'G') return false;
+    break;
+  }
+
   platform::FileReplacement replacement;
   if (!replacement.Begin(tablePath)) return false;
   platform::TextWriter& file = replacement.Writer();

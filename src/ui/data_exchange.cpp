@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/codec.h"
 #include "ui/dialog.h"
 
 namespace tesselin::ui {
 namespace {
+
+using platform::Sjis;
 
 // Decimal with an optional sign and blanks around it; nothing else.
 bool ParseInteger(const std::string& text, int& value) {
@@ -115,42 +118,31 @@ void DataExchange::Fail(int id, const std::string& message) {
 }
 
 std::string IntegerMessage() {
-  return "\x90\xAE\x90\x94\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
-         "B";  // 整数を入力してください。
+  return Sjis("整数を入力してください。");
 }
 
 std::string RangeMessage(int min, int max) {
-  return std::to_string(min) + " \x82\xA9\x82\xE7 " /* から */ + std::to_string(max) +
-         " \x96\x98\x82\xCC\x90\xAE\x90\x94\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
-         "B";  // 迄の整数を入力してください。
+  return std::to_string(min) + Sjis(" から ") + std::to_string(max) + Sjis(" 迄の整数を入力してください。");
 }
 
 std::string MaxBytesMessage(std::size_t max) {
-  return std::to_string(max) +
-         " \x95\xB6\x8E\x9A\x88\xC8\x93\xE0\x82\xC5\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
-         "B";  // 文字以内で入力してください。
+  return std::to_string(max) + Sjis(" 文字以内で入力してください。");
 }
 
 std::string InternalErrorMessage() {
-  return "\xB1\xCC\xDF\xD8\xB9\xB0\xBC\xAE\xDD\x82\xCC\x93\xE0\x95\x94\xB4\xD7\xB0\x82\xC5\x82\xB7\x81"
-         "B";  // ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。
+  return Sjis("ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。");
 }
 
 std::string MenuCommandFailedMessage() {
-  return "\xBA\xCF\xDD\xC4\xDE\x82\xCC\x8E\xC0\x8Ds\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
-         "B";  // ｺﾏﾝﾄﾞの実行に失敗しました。
+  return Sjis("ｺﾏﾝﾄﾞの実行に失敗しました。");
 }
 
 std::string OutOfMemoryMessage() {
-  return "\x8E\xC0\x8Ds\x82\xB7\x82\xE9\x82\xBD\x82\xDF\x82\xCC\xD2\xD3\xD8\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
-         "\x82\xF1\x81"
-         "B";  // 実行するためのﾒﾓﾘが足りません。
+  return Sjis("実行するためのﾒﾓﾘが足りません。");
 }
 
 std::string HelpFailedMessage() {
-  return "\xCD\xD9\xCC\xDF\x82\xCC\x8B"
-         "N\x93\xAE\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
-         "B";  // ﾍﾙﾌﾟの起動に失敗しました。
+  return Sjis("ﾍﾙﾌﾟの起動に失敗しました。");
 }
 
 }  // namespace tesselin::ui

@@ -1,5 +1,7 @@
 #include "ui/editor_close_rule.h"
 
+#include "platform/codec.h"
+
 namespace tesselin::ui {
 
 bool EditorCloseRule::IsChanged(MessageEditor& editor) const {
@@ -31,14 +33,11 @@ EditorEnd EditorCloseRule::Cancel(Ui& ui, MessageEditor& editor) const {
 }
 
 std::string EditorCloseRule::QuestionText() {
-  // メールは変更されています\n変更を保存しなくてもいいですか？
-  return "\x83\x81\x81\x5b\x83\x8b\x82\xcd\x95\xcf\x8d\x58\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n"
-         "\x95\xcf\x8d\x58\x82\xf0\x95\xdb\x91\xb6\x82\xb5\x82\xc8\x82\xad\x82\xc4\x82\xe0\x82\xa2\x82\xa2"
-         "\x82\xc5\x82\xb7\x82\xa9\x81\x48";
+  return platform::Sjis("メールは変更されています\n変更を保存しなくてもいいですか？");
 }
 
 std::string EditorCloseRule::QuestionCaption() {
-  return "\x8f\x49\x97\xb9\x8a\x6d\x94\x46";  // 終了確認
+  return platform::Sjis("終了確認");
 }
 
 }  // namespace tesselin::ui

@@ -556,7 +556,12 @@ TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
     d.Click(MainDialog::kNew);
     EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未× New one")}));
     EXPECT_EQ(d.EntryList().Current(), 0);
+    // The emptied script has no folder to be saved in: the window tells it and stays.
+    ui.ExpectMessage("C:\\NOPE\\..." + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
     d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
   });
 }
 
@@ -627,7 +632,10 @@ TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {
     EXPECT_EQ(script.id, "...");
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].caption, Sjis("XY9.TBL を変更"));
+    ui.ExpectMessage("C:\\NOPE\\..." + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
     d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    d.PressEscape();
   });
 }
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 
@@ -17,29 +17,57 @@ std::string ManualPage() {
   std::ifstream in(TESSELIN_SOURCE_DIR "/data/tesselin.1");
   std::stringstream text;
   text << in.rdbuf();
-  return std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
+  std::string page = text.str();
+  for (size_t at = 0; (at = page.find("\\-", at)) != std::string::npos;) page.erase(at, 1);
+  return page;
 }
 
-std::set<std::string> Options(const std::string& text, const std::regex& pattern) {
+// The options in a text: "--list", "--drive" (of "--drive X=DIR"), "-platform", each after a
+// blank, a bracket, a comma, a bar or a quote.
+std::set<std::string> Options(std::string_view text) {
   std::set<std::string> found;
-  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) found.insert((*it)[1]);
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '-' || (i > 0 && std::string_view(" \t\n([,|\"").find(text[i - 1]) == std::string_view::npos))
+      continue;
+    size_t end = i;
+    while (end < text.size() && text[end] == '-') ++end;
+    if (end - i > 2 || end == text.size() || !lower(text[end])) continue;
+    while (end < text.size() && (lower(text[end]) || text[end] == '-')) ++end;
+    found.insert(std::string(text.substr(i, end - i)));
+    i = end;
+  }
   return found;
 }
 
-// "--list", "--drive" and "-h" as they stand in a text.
-const std::regex kOption(R"((?:^|[\s(\[,|])(--?[a-z][a-z-]*))");
-// The options the page describes: the terms of its tagged paragraphs (".TP" then ".B --list").
-const std::regex kPageTerm(R"(\.TP\n\.B[IR]? ([^\n]*))");
+// The options the page gives a paragraph each: the terms of its tagged paragraphs (".TP"
+// followed by ".B --list", ".BI --table PATH" or ".BR ...").
+std::set<std::string> DescribedOptions(const std::string& page) {
+  std::set<std::string> found;
+  std::istringstream lines(page);
+  std::string line, previous;
+  while (std::getline(lines, line)) {
+    if (previous == ".TP" && line.starts_with(".B"))
+      for (const std::string& option : Options(line.substr(line.find(' ')))) found.insert(option);
+    previous = line;
+  }
+  return found;
+}
 
-TEST(ManualPage, NamesEveryOptionOfTheHelp) {
+TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
   const std::string page = ManualPage();
   ASSERT_FALSE(page.empty());
-  const std::set<std::string> helpOptions = Options(HelpText(), kOption);
+  const std::set<std::string> helpOptions = Options(HelpText());
   ASSERT_GE(helpOptions.size(), 7u);  // the four commands and the three options at least
-  std::set<std::string> described;
-  for (const std::string& term : Options(page, kPageTerm))
-    for (const std::string& option : Options(" " + term, kOption)) described.insert(option);
-  for (const std::string& option : helpOptions) EXPECT_TRUE(described.count(option)) << option << " is not described";
+  const std::set<std::string> described = DescribedOptions(page);
+  const std::set<std::string> pageOptions = Options(page);
+  for (const std::string& option : helpOptions) {
+    // The program's own options have a paragraph each; the toolkit's are named.
+    if (option.starts_with("--"))
+      EXPECT_TRUE(described.count(option)) << option << " has no paragraph in the manual page";
+    else
+      EXPECT_TRUE(pageOptions.count(option)) << option << " is not in the manual page";
+  }
   for (const std::string& option : described) EXPECT_TRUE(helpOptions.count(option)) << option << " is not in --help";
 }
 

@@ -7,6 +7,8 @@
 
 #include "app/about_dialog.h"
 #include "areas/hp_dialog.h"
+#include "areas/patio_dialog.h"
+#include "areas/hp_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "mail/message_edit_dialog.h"
 #include "mail/personal_mail_dialog.h"
@@ -154,6 +156,49 @@ TEST(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMail
     d.PressEscape();
   });
   EXPECT_EQ(world.Read("\\V\\MAIL\\MAIL.NEW"), mailFile);
+}
+
+TEST(ProgramWindowsDemoTest, EditContentOpensTheHpAndPatioWindowsOnTheDemosEntries) {
+  testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive);
+  testing::ScriptedServices ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  env.writeSettings = false;
+  PatrolScript script;
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  int hp = -1, patio = -1;
+  for (size_t i = 0; i < script.EntryCount(); ++i) {
+    if (script.EntryAt(i)->isHp) hp = static_cast<int>(i);
+    if (script.EntryAt(i)->isPatio) patio = static_cast<int>(i);
+  }
+  ASSERT_GE(hp, 0);
+  ASSERT_GE(patio, 0);
+  ui.ExpectDialog<HpDialog>([](HpDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("[ ＨＰ そらの庭 ] --- HSORA"));
+    EXPECT_EQ(d.List(AreaDialog::kPosts).Text(0), Sjis("庭の花"));
+    d.Click(HpDialog::kTitleList);
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectDialog<PatioDialog>([](PatioDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("[ ＰＡＴＩＯ 虹の広場 ] --- PNIJI"));
+    EXPECT_EQ(d.List(AreaDialog::kPosts).Text(0), Sjis("虹の写真"));
+    d.PressEscape();
+  });
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  ui.Play<MainDialog>(dialog, [&](MainDialog& d) {
+    d.Select(MainDialog::kList, hp);
+    d.Click(MainDialog::kEditContent);
+    EXPECT_EQ(d.EntryList().Text(hp), Sjis("済○ ＨＰ そらの庭"));
+    d.Select(MainDialog::kList, patio);
+    d.Click(MainDialog::kEditContent);
+    EXPECT_EQ(d.EntryList().Text(patio), Sjis("未○ ＰＡＴＩＯ 虹の広場")) << "cancelled: not marked";
+    EXPECT_EQ(script.EntryAt(hp)->mesOn, 0);
+    ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                     ui::Buttons::YesNoCancel, ui::Answer::Yes);
+    d.PressEscape();
+  });
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "forum/patrol_mode_dialog.h"
 #include "mail/message_edit_dialog.h"
 #include "mail/post_edit_dialog.h"
+#include "ui/editor_close_rule.h"
+#include "script/entry_file_name.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -15,6 +18,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
@@ -49,11 +53,6 @@ class AreaDialogTest : public ::testing::Test {
       play(d);
       if (!d.Ended()) d.PressEscape();
     });
-  }
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
   }
 };
 
@@ -99,7 +98,7 @@ TEST_F(AreaDialogTest, TheCaptionsNameTheAreaNotThePassword) {
   });
   Play<PatioDialog>(patio, [](PatioDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("[ 虹の広場 ] --- PNIJI"));
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("虹")}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("虹")}));
     EXPECT_EQ(d.List(AreaDialog::kPosts).Current(), -1);
     d.Click(PatioDialog::kEditPost);  // nothing selected
     d.Click(PatioDialog::kDeletePost);
@@ -129,7 +128,7 @@ TEST_F(AreaDialogTest, PostsStayWrittenWhenTheWindowIsCancelled) {
     d.Type(HpDialog::kOpening, "9");
     d.Click(HpDialog::kLastVisit);
     d.Click(HpDialog::kNewPost);
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("庭の花")}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{Sjis("庭の花")}));
     EXPECT_EQ(d.List(AreaDialog::kPosts).Current(), 0);
     d.Click(ui::kIdCancel);
   });
@@ -173,9 +172,9 @@ TEST_F(AreaDialogTest, PatioPostsAreEditedAndDeletedInTheNewPostFile) {
   Play<PatioDialog>(patio, [](PatioDialog& d) {
     d.Select(AreaDialog::kPosts, 1);
     d.Click(PatioDialog::kEditPost);
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a", "B"}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a", "B"}));
     d.Click(PatioDialog::kDeletePost);
-    EXPECT_EQ(Items(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), (std::vector<std::string>{"a"}));
     EXPECT_EQ(d.List(AreaDialog::kPosts).Current(), 0);
     d.Click(PatioDialog::kDeletePost);
     EXPECT_EQ(d.List(AreaDialog::kPosts).Count(), 0);
@@ -184,14 +183,51 @@ TEST_F(AreaDialogTest, PatioPostsAreEditedAndDeletedInTheNewPostFile) {
 }
 
 TEST_F(AreaDialogTest, APasswordThatMakesNoPlainFileNameIsRefusedWithoutShowingIt) {
-  hp.name = "HSORA:A?B";
+  for (const char* name : {"HSORA:A?B", "HSORA:..\\A", "HSORA"}) {
+    SCOPED_TRACE(name);
+    hp.name = name;
+    Play<HpDialog>(hp, [this](HpDialog& d) {
+      ui.ExpectMessage(UnplainPasswordMessage(), UnplainNameCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+      d.Click(HpDialog::kNewPost);
+    });
+  }
+  // A file made by hand under a name with a blank is listed, but neither edited nor deleted.
+  const std::string posts = CrLf({"SUB:x", "/POST"});
+  world.Write("C:\\V\\PATIO\\A B.NEW", posts);
+  hp.name = "HSORA:A B";
   Play<HpDialog>(hp, [this](HpDialog& d) {
-    ui.ExpectMessage(UnusableNewPostNameMessage(hp), d.Caption(), ui::Buttons::Ok, ui::Answer::Ok);
-    d.Click(HpDialog::kNewPost);
+    d.Select(AreaDialog::kPosts, 0);
+    for (int command : {HpDialog::kEditPost, HpDialog::kDeletePost}) {
+      ui.ExpectMessage(UnplainPasswordMessage(), UnplainNameCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+      d.Click(command);
+    }
+    EXPECT_EQ(d.List(AreaDialog::kPosts).Count(), 1);
   });
-  EXPECT_EQ(UnusableNewPostNameMessage(hp).find("A?B"), std::string::npos);
-  EXPECT_NE(UnusableNewPostNameMessage(hp).find("HSORA"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_empty(world.Host("C:\\V\\PATIO")));
+  EXPECT_EQ(world.Read("C:\\V\\PATIO\\A B.NEW"), posts);
+  EXPECT_EQ(UnplainPasswordMessage().find("A B"), std::string::npos);
+}
+
+TEST_F(AreaDialogTest, AFailedWriteNamesTheAreaAndKeepsTheTypedPost) {
+  std::filesystem::remove(world.Host("C:\\V\\PATIO"));  // the folder is gone
+  ui.ExpectDialog(MessageEditDialog::kResource, [this](ui::Dialog& d) {
+    d.Type(MessageEditDialog::kTitle, "t");
+    d.Type(MessageEditDialog::kBody, "body");
+    const std::string told = MessageEditorDialog::WriteFailedMessage(Sjis("[ そらの庭 ] --- HSORA"));
+    EXPECT_EQ(told.find("KUMO7"), std::string::npos);
+    ui.ExpectMessage(told, MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.Edit(MessageEditDialog::kBody).Text(), "body");
+    ui.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(),
+                     ui::Buttons::YesNoCancel, ui::Answer::Yes);
+    d.Click(ui::kIdCancel);
+  });
+  hp.annItems.clear();
+  Play<HpDialog>(hp, [](HpDialog& d) {
+    d.Click(HpDialog::kNewPost);
+    EXPECT_EQ(d.List(AreaDialog::kPosts).Count(), 0);
+  });
+  EXPECT_EQ(hp.annItems, "") << "nothing was written for the send line to name";
 }
 
 }  // namespace

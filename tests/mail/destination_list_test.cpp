@@ -71,8 +71,8 @@ TEST(DestinationOrder, IgnoresTheCaseOfSingleByteLettersOnly) {
   EXPECT_FALSE(DestinationBefore("abc", "abc"));
   // The second byte of a double-byte character is never folded: 0x83 0x61 and 0x83 0x41
   // are two characters and compare by their bytes.
-  EXPECT_TRUE(DestinationBefore("\x83\x41", "\x83\x61"));
-  EXPECT_FALSE(DestinationBefore("\x83\x61", "\x83\x41"));
+  EXPECT_TRUE(DestinationBefore(Sjis("ア"), Sjis("ヂ")));
+  EXPECT_FALSE(DestinationBefore(Sjis("ヂ"), Sjis("ア")));
   // Bytes compare unsigned: double-byte and half-width katakana text after ASCII.
   EXPECT_TRUE(DestinationBefore("Z", Sjis("あ")));
   EXPECT_TRUE(DestinationBefore("Z", Sjis("ｱ")));
@@ -80,8 +80,8 @@ TEST(DestinationOrder, IgnoresTheCaseOfSingleByteLettersOnly) {
 }
 
 TEST(DestinationOrder, EveryInsertionOrderGivesTheSameList) {
-  std::vector<std::string> lines = {"kva01234", "KVA01234", "KVB00001", Sjis("あいう"), Sjis("ｱｲｳ"), "\x83\x61",
-                                    "\x83\x41", "kva0123",  "KVA01234"};
+  std::vector<std::string> lines = {"kva01234", "KVA01234", "KVB00001", Sjis("あいう"), Sjis("ｱｲｳ"), Sjis("ヂ"),
+                                    Sjis("ア"), "kva0123",  "KVA01234"};
   std::sort(lines.begin(), lines.end());
   std::vector<std::string> first;
   do {
@@ -94,7 +94,7 @@ TEST(DestinationOrder, EveryInsertionOrderGivesTheSameList) {
     ASSERT_EQ(sorted, first);
   } while (std::next_permutation(lines.begin(), lines.begin() + 6));
   EXPECT_EQ(first, (std::vector<std::string>{"kva0123", "KVA01234", "KVA01234", "kva01234", "KVB00001", Sjis("あいう"),
-                                             "\x83\x41", "\x83\x61", Sjis("ｱｲｳ")}));
+                                             Sjis("ア"), Sjis("ヂ"), Sjis("ｱｲｳ")}));
 }
 
 TEST(DestinationOrder, AnEqualLineGoesAfterTheOnesThatAreThere) {

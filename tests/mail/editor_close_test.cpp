@@ -7,9 +7,12 @@
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "ui/data_exchange.h"
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
+
+using platform::Sjis;
 
 using testing::ScriptedServices;
 using ui::Answer;
@@ -196,10 +199,10 @@ TEST(MessageEditor, TheBodyIsTakenAsTheBoxShowsIt) {
   SmallEditor editor(ui);
   editor.lineLength = 10;
   ui.Play(editor, [](Dialog& d) {
-    d.Type(kBody, "0123456789ab\r\n\x82\xa0\x82\xa0\x82\xa0\x82\xa0" "x\x82\xa0\r\n\r\n  \r\n");
+    d.Type(kBody, Sjis("0123456789ab\r\nああああxあ\r\n\r\n  \r\n"));
     d.PressReturn();
   });
-  EXPECT_EQ(editor.bodyLines, (BodyLines{"0123456789", "ab", "\x82\xa0\x82\xa0\x82\xa0\x82\xa0x", "\x82\xa0"}));
+  EXPECT_EQ(editor.bodyLines, (BodyLines{"0123456789", "ab", Sjis("ああああx"), Sjis("あ")}));
 }
 
 TEST(MessageEditor, BodyLinesThatItsKindWouldReadAsFieldsAreRefused) {

@@ -6,9 +6,12 @@
 
 #include "platform/faults.h"
 #include "support/world.h"
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
+
+using platform::Sjis;
 
 using platform::faults::Op;
 using testing::CrLf;
@@ -63,8 +66,8 @@ std::string Long(char c, size_t n) { return std::string(n, c); }
 // 127-byte chunk edge, a head line before a title and a line of exactly 127 bytes.
 const Block kBlocks[] = {
     Block("first", {Long('a', 200), "", "short"}),
-    Block("second", {Long('b', 127), Long('c', 126) + "\x82\xa0" + Long('d', 10)}),
-    Block("", {"\x93\xfa\x96\x7b\x8c\xea", Long('e', 300)}),  // 日本語
+    Block("second", {Long('b', 127), Long('c', 126) + Sjis("あ") + Long('d', 10)}),
+    Block("", {Sjis("日本語"), Long('e', 300)}),
 };
 
 std::string ThreeBlocks() { return kBlocks[0].Bytes() + kBlocks[1].Bytes() + kBlocks[2].Bytes(); }

@@ -2,9 +2,14 @@
 // changed at once and alone.
 #include "mail/message_list_dialog.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "mail/message_edit_dialog.h"
+#include "ui/editor_close_rule.h"
+#include "support/child_process.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "ui/data_exchange.h"
@@ -13,6 +18,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
@@ -51,11 +57,6 @@ class MessageListTest : public ::testing::Test {
       d.Click(ui::kIdOk);
     });
   }
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
-  }
 };
 
 TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
@@ -69,7 +70,7 @@ TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
     EXPECT_EQ(d.List(L::kMessages).Count(), 0);
     d.Click(L::kAdd);
     d.Click(L::kAdd);
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{Sjis("登録のお願い"), Sjis("無題")}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{Sjis("登録のお願い"), Sjis("無題")}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 1);
   });
   EXPECT_EQ(world.Read(kSym), CrLf({Sjis("SUB:登録のお願い"), Sjis("お願いします。"), "/POST", Sjis("SUB:無題"),
@@ -79,7 +80,7 @@ TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
   const std::string sysop = world.Read(kSym);
   Play(true, [&](MessageListDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("星の会議室 [FSTAR] の掲示板"));
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{Sjis("古書交換会")}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{Sjis("古書交換会")}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 0);
     d.Click(L::kDelete);
     EXPECT_EQ(d.List(L::kMessages).Count(), 0);
@@ -114,10 +115,10 @@ TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
   Play(false, [](MessageListDialog& d) {
     d.Select(L::kMessages, 1);
     d.DoubleClick(L::kMessages);
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{"a", "B", "c"}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "B", "c"}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 1);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.List(L::kMessages)), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(d.List(L::kMessages).Current(), 0);
     d.Click(L::kDelete);
     EXPECT_EQ(d.List(L::kMessages).Current(), 0);
@@ -127,6 +128,44 @@ TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
     d.Click(L::kEdit);
     d.DoubleClick(L::kMessages);
   });
+  EXPECT_FALSE(world.Exists(kSym));
+}
+
+TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile) {
+  const std::string bulletin = CrLf({"SUB:kept", "/POST"});
+  world.Write(kBul, bulletin);
+  ::chmod(world.Root().c_str(), 0755);
+  ::chmod(world.Host("C:\\V").c_str(), 0755);
+  ::chmod(world.Host("C:\\V\\FORUM").c_str(), 0777);
+  ::chmod(world.Host(kBul).c_str(), 0);
+  // As the user nobody, since the tests may run as root, who reads every file.
+  EXPECT_EQ(testing::RunInChild([this] {
+    ScriptedServices user;
+    user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
+      d.Type(E::kTitle, "new");
+      d.Type(E::kBody, Sjis("消えては困る本文"));
+      user.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kBul), MessageEditorDialog::WriteFailedCaption(),
+                         ui::Buttons::Ok, ui::Answer::Ok);
+      d.Click(ui::kIdOk);
+      EXPECT_FALSE(d.Ended());
+      EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
+      EXPECT_EQ(d.Edit(E::kBody).Text(), Sjis("消えては困る本文"));
+      user.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(),
+                         ui::Buttons::YesNoCancel, ui::Answer::Yes);
+      d.PressEscape();
+    });
+    MessageListDialog dialog(user, script, entry, true);
+    user.Play<MessageListDialog>(dialog, [](MessageListDialog& d) {
+      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+      d.Click(L::kAdd);
+      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+      d.PressEscape();
+    });
+    user.Verify();
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }, /*asNobody=*/true), 0);
+  ::chmod(world.Host(kBul).c_str(), 0644);
+  EXPECT_EQ(world.Read(kBul), bulletin);
   EXPECT_FALSE(world.Exists(kSym));
 }
 

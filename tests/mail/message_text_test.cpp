@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_ui.h"
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
 
-const std::string kA = "\x82\xa0";          // あ
-const std::string kFullSpace = "\x81\x40";  // full-width space
+using platform::Sjis;
+
+const std::string kA = Sjis("あ");
+const std::string kFullSpace = Sjis("　");
 
 std::string X(int n) { return std::string(static_cast<size_t>(n), 'x'); }
 
@@ -64,7 +67,7 @@ TEST(TakeLines, CutsAVeryLongDisplayLineWithoutLosingText) {
 
 // A body of lines that each fit the box, as a box would have stored them.
 BodyLines RandomBody(std::mt19937& random, int columns) {
-  const std::string pieces[] = {"a", " ", "\t", kA, "\x83\x41", "\xb1", kFullSpace};
+  const std::string pieces[] = {"a", " ", "\t", kA, Sjis("ア"), Sjis("ｱ"), kFullSpace};
   BodyLines lines(random() % 8);
   for (std::string& line : lines) {
     int kind = static_cast<int>(random() % 4);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "mail/post_edit_dialog.h"
+#include "platform/faults.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -12,6 +14,7 @@ namespace tesselin {
 namespace {
 
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
@@ -57,11 +60,6 @@ class PostListTest : public ::testing::Test {
       d.Click(ui::kIdOk);
     });
   }
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
-  }
 };
 
 TEST_F(PostListTest, OpensOnTheRequestedRoomWithMarksAndTotal) {
@@ -70,14 +68,14 @@ TEST_F(PostListTest, OpensOnTheRequestedRoomWithMarksAndTotal) {
   world.Write(kRoom5, CrLf({Sjis("SUB:今夜"), "/POST"}));
   Play(5, [](PostListDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("星の会議室 [FSTAR]"));
-    EXPECT_EQ(Items(d.List(L::kRooms)),
+    EXPECT_EQ(ListItems(d.List(L::kRooms)),
               (std::vector<std::string>{Sjis("×   1 ようこそ"), Sjis("○   3 星空の話題"), Sjis("○   5 観測記録")}));
     EXPECT_EQ(d.List(L::kRooms).Current(), 2);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{Sjis("今夜")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{Sjis("今夜")}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 0);
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
     d.Select(L::kRooms, 1);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 12 ヘのコメント")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 12 ヘのコメント")}));
     d.Select(L::kRooms, 0);
     EXPECT_EQ(d.List(L::kPosts).Count(), 0);
   });
@@ -90,7 +88,7 @@ TEST_F(PostListTest, AMissingRequestedRoomSelectsTheFirstRoom) {
     EXPECT_EQ(d.List(L::kRooms).Count(), 2);
     EXPECT_EQ(d.List(L::kRooms).Current(), 0);
     EXPECT_EQ(d.List(L::kRooms).Text(0), Sjis("○   1 ようこそ"));
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"first"}));
   });
 }
 
@@ -100,10 +98,10 @@ TEST_F(PostListTest, NewAfterABlockWithoutTitleAppends) {
   world.Write(kRoom3, before);
   ExpectEditor(Sjis("新しい発言"), "", Sjis("本文です。"), Sjis("  3 星空の話題"));
   Play(3, [](PostListDialog& d) {
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", ""}));
     EXPECT_EQ(d.Static(L::kTotal).Text(), "2");
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", "", Sjis("新しい発言")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", "", Sjis("新しい発言")}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 2);
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
   });
@@ -120,7 +118,7 @@ TEST_F(PostListTest, TheFirstPostOfARoomCreatesItsFileAndMarksIt) {
     EXPECT_EQ(d.List(L::kRooms).Text(1), Sjis("○ 100 百番"));
     EXPECT_EQ(d.List(L::kRooms).Current(), 1);
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{Sjis("発言番号 123 ヘのコメント"), Sjis("無題")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{Sjis("発言番号 123 ヘのコメント"), Sjis("無題")}));
     EXPECT_EQ(d.Static(L::kTotal).Text(), "2");
   });
   EXPECT_EQ(world.Read("C:\\V\\FORUM\\FSTAR.M100"), CrLf({"SUB:", "RE:123", "/POST", Sjis("SUB:無題"), "x", "/POST"}));
@@ -140,7 +138,7 @@ TEST_F(PostListTest, EditReplacesThePostInPlace) {
   Play(3, [](PostListDialog& d) {
     d.Select(L::kPosts, 1);
     d.DoubleClick(L::kPosts);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 7 ヘのコメント"), "c"}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a", Sjis("発言番号 7 ヘのコメント"), "c"}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 1);
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
   });
@@ -155,7 +153,7 @@ TEST_F(PostListTest, DeletingTheLastPostOfARoomRemovesItsFileAndMark) {
     EXPECT_EQ(d.Static(L::kTotal).Text(), "3");
     d.Select(L::kPosts, 1);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.List(L::kPosts)), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{"a"}));
     EXPECT_EQ(d.List(L::kPosts).Current(), 0);
     EXPECT_EQ(d.List(L::kRooms).Text(1), Sjis("○   3 星空の話題"));
     d.Click(L::kDelete);
@@ -170,6 +168,22 @@ TEST_F(PostListTest, DeletingTheLastPostOfARoomRemovesItsFileAndMark) {
   });
   EXPECT_FALSE(world.Exists(kRoom3));
   EXPECT_EQ(world.Read(kRoom1), CrLf({"SUB:keep", "/POST"}));
+}
+
+TEST_F(PostListTest, ABodyLineThatWouldReadBackAsTheReferenceIsRefused) {
+  Rooms({Sjis("  3 星空の話題")});
+  ui.ExpectDialog(E::kResource, [this](ui::Dialog& d) {
+    d.Type(E::kTitle, "t");
+    d.Type(E::kBody, "one\r\nRE:99\r\n");
+    ui.ExpectMessage(MisreadBodyLineMessage({1, "RE:"}, "RE:99"), MisreadBodyLineCaption(), ui::Buttons::Ok,
+                     ui::Answer::Ok);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    d.Type(E::kBody, "one\r\n RE:99\r\n");
+    d.Click(ui::kIdOk);
+  });
+  Play(3, [](PostListDialog& d) { d.Click(L::kNew); });
+  EXPECT_EQ(world.Read(kRoom3), CrLf({"SUB:t", "one", " RE:99", "/POST"}));
 }
 
 TEST_F(PostListTest, WithoutRoomsEveryCommandDoesNothing) {
@@ -193,6 +207,84 @@ TEST_F(PostListTest, ACancelledEditorWritesNothing) {
     EXPECT_EQ(d.List(L::kPosts).Count(), 1);
   });
   EXPECT_EQ(world.Read(kRoom3), before);
+}
+
+// A user who answers every message box with OK, and what the boxes said.
+class AnsweringServices : public ScriptedServices {
+ public:
+  std::vector<std::string> messages;
+  ui::Answer MessageBox(const std::string& text, const std::string&, ui::Buttons buttons, ui::Icon) override {
+    messages.push_back(text);
+    return buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
+  }
+};
+
+TEST_F(PostListTest, AFailedDeletionKeepsThePostTheListTheMarkAndTheTotal) {
+  namespace faults = platform::faults;
+  Rooms({Sjis("  3 星空の話題")});
+  const std::string before = CrLf({"SUB:only", "/POST"});
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Delete}) {
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      world.Write(kRoom3, before);
+      AnsweringServices user;
+      PostListDialog dialog(user, entry, script, 3);
+      bool deleted = false;
+      user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
+        faults::FailNth(op, n);
+        d.Click(L::kDelete);
+        faults::Clear();
+        deleted = d.List(L::kPosts).Count() == 0;
+        if (!deleted) {
+          EXPECT_EQ(user.messages, std::vector<std::string>{ui::InternalErrorMessage()});
+          EXPECT_EQ(d.List(L::kRooms).Text(0), Sjis("○   3 星空の話題"));
+          EXPECT_EQ(d.Static(L::kTotal).Text(), "1");
+        }
+        d.PressEscape();
+      });
+      if (deleted) break;
+      ASSERT_EQ(world.Read(kRoom3), before);
+      ASSERT_LT(n, 20);
+    }
+  }
+  EXPECT_FALSE(world.Exists(kRoom3));
+}
+
+TEST_F(PostListTest, AFailedWriteOfANewPostIsToldAndChangesNothing) {
+  namespace faults = platform::faults;
+  Rooms({Sjis("  3 星空の話題")});
+  const std::string before = CrLf({"SUB:a", "/POST"});
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Delete}) {
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      world.Write(kRoom3, before);
+      AnsweringServices user;
+      bool written = false;
+      user.ExpectDialog(E::kResource, [&](ui::Dialog& d) {
+        d.Type(E::kTitle, "new");
+        faults::FailNth(op, n);
+        d.Click(ui::kIdOk);
+        faults::Clear();
+        written = d.Ended();
+        if (!written) {
+          EXPECT_EQ(user.messages, std::vector<std::string>{MessageEditorDialog::WriteFailedMessage(kRoom3)});
+          EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
+          d.PressEscape();  // and gives the post up
+        }
+      });
+      PostListDialog dialog(user, entry, script, 3);
+      user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
+        d.Click(L::kNew);
+        EXPECT_EQ(d.List(L::kPosts).Count(), written ? 2 : 1);
+        EXPECT_EQ(d.Static(L::kTotal).Text(), written ? "2" : "1");
+        d.PressEscape();
+      });
+      if (written) break;
+      ASSERT_EQ(world.Read(kRoom3), before);
+      ASSERT_LT(n, 20);
+    }
+  }
+  EXPECT_EQ(world.Read(kRoom3), before + CrLf({"SUB:new", "/POST"}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using testing::Commit;
 QString X(int n) { return QString(n, QLatin1Char('x')); }
 const QString kA = QStringLiteral("あ");
 
-std::string Sjis(const QString& text) { return *platform::Utf8ToCp932(text.toStdString()); }
+std::string Sjis(const QString& text) { return platform::Sjis(text.toStdString()); }
 
 void Press(BodyBox& box, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -31,15 +31,15 @@ using testing::Press;
 using testing::WhenModalOpens;
 
 QString Utf8(const char* s) { return QString::fromUtf8(s); }
-std::string Sj(const char* utf8) { return *platform::Utf8ToCp932(utf8); }
+using platform::Sjis;
 
 const Layout kLayout{
     950,
-    "\x8E\x8E\x8C\xB1",  // 試験
+    Sjis("試験"),
     160,
     110,
     {
-        {Kind::Label, kNoId, "\x96\xBC\x8F\xCC(&N)", {4, 6, 36, 8}},  // 名称(&N)
+        {Kind::Label, kNoId, Sjis("名称(&N)"), {4, 6, 36, 8}},
         {Kind::EditBox, 10, "", {44, 4, 60, 12}},
         {Kind::EditBox, 11, "", {44, 20, 60, 12}, kPassword},
         {Kind::Group, kNoId, "&Kind", {4, 34, 100, 26}},
@@ -48,8 +48,8 @@ const Layout kLayout{
         {Kind::CheckBox, 12, "&Flag", {110, 4, 40, 10}},
         {Kind::ListBox, 15, "", {110, 20, 46, 40}},
         {Kind::EditBox, 16, "", {4, 62, 100, 24}, kMultiLine},
-        {Kind::DefaultButton, kIdOk, "\x8C\x88\x92\xE8(&X)", {4, 92, 50, 14}},      // 決定(&X)
-        {Kind::Button, kIdCancel, "\x92\x86\x8E~(&C)", {60, 92, 50, 14}},          // 中止(&C)
+        {Kind::DefaultButton, kIdOk, Sjis("決定(&X)"), {4, 92, 50, 14}},
+        {Kind::Button, kIdCancel, Sjis("中止(&C)"), {60, 92, 50, 14}},
     },
 };
 
@@ -107,7 +107,7 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
   SampleDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     // Model to widget.
-    dialog.Edit(11).SetText(Sj("済"));
+    dialog.Edit(11).SetText(Sjis("済"));
     EXPECT_EQ(Widget<QLineEdit>(w, 11)->text(), Utf8("済"));
     dialog.Edit(11).SetEnabled(false);
     EXPECT_FALSE(Widget<QLineEdit>(w, 11)->isEnabled());
@@ -150,7 +150,7 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
     body->setFocus();
     body->moveCursor(QTextCursor::End);
     Commit(body, Utf8("本文"));
-    EXPECT_EQ(dialog.Edit(16).Text(), "one\r\ntwo\r\n" + Sj("本文"));
+    EXPECT_EQ(dialog.Edit(16).Text(), "one\r\ntwo\r\n" + Sjis("本文"));
     EXPECT_TRUE(dialog.Edit(16).Modified());
     EXPECT_EQ(dialog.FocusedId(), 16);
     dialog.PressEscape();
@@ -296,7 +296,7 @@ TEST(QtUiTest, MessageBoxesShowTheTextsAndJapaneseButtons) {
       Press(box, Qt::Key_Escape);
       if (box->isVisible()) button(c.labels.front())->click();
     });
-    Answer answer = ui.MessageBox(Sj("内容は変更されています\n変更を保存しますか？"), Sj("終了確認"), c.buttons, Icon::None);
+    Answer answer = ui.MessageBox(Sjis("内容は変更されています\n変更を保存しますか？"), Sjis("終了確認"), c.buttons, Icon::None);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(text, Utf8("内容は変更されています\n変更を保存しますか？"));
     EXPECT_EQ(title, Utf8("終了確認"));
@@ -311,8 +311,8 @@ TEST(QtUiTest, MessageBoxesShowTheTextsAndJapaneseButtons) {
 TEST(FontTest, WindowsFacesStandForTheFixedPitchGothic) {
   EXPECT_EQ(FamilyFor("TERMINAL"), "IPAGothic");
   EXPECT_EQ(FamilyFor("Terminal"), "IPAGothic");
-  EXPECT_EQ(FamilyFor(Sj("ＭＳ ゴシック")), "IPAGothic");
-  EXPECT_EQ(FamilyFor(Sj("ＭＳ 明朝")), "IPAMincho");
+  EXPECT_EQ(FamilyFor(Sjis("ＭＳ ゴシック")), "IPAGothic");
+  EXPECT_EQ(FamilyFor(Sjis("ＭＳ 明朝")), "IPAMincho");
   EXPECT_TRUE(QFontDatabase::families().contains("IPAGothic"));
   QFontMetrics metrics(ToQFont({.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128}));
   EXPECT_EQ(metrics.horizontalAdvance(Utf8("漢")), 2 * metrics.horizontalAdvance('0'));
@@ -361,7 +361,7 @@ class PlacedDialog : public SampleDialog {
   void OnInitDialog() override {
     SampleDialog::OnInitDialog();
     MoveTo({40, 30});
-    AddSystemMenuItem(16, "\x82\xC9\x82\xC2\x82\xA2\x82\xC4...");  // について...
+    AddSystemMenuItem(16, Sjis("について..."));
     AddSystemMenuItem(0, "");
     On(16, Notification::SystemCommand, [this] { ++about; });
   }
@@ -427,13 +427,13 @@ TEST(DialogWindowTest, ABodyBoxShowsTheModelAndRefusesWhatShiftJisCannotHold) {
     body->setFocus();
     body->moveCursor(QTextCursor::End);
     Commit(body, Utf8("二"));
-    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sj("二"));
+    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sjis("二"));
     WhenModalOpens([&](QWidget* box) {
       told = static_cast<QMessageBox*>(box)->text();
       static_cast<QMessageBox*>(box)->buttons().front()->click();
     });
     Commit(body, Utf8("😀"));
-    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sj("二"));
+    EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sjis("二"));
     EXPECT_EQ(body->HardText(), Utf8("one\n二"));
     dialog.PressEscape();
   });

@@ -21,7 +21,7 @@ namespace {
 
 using testing::WhenModalOpens;
 
-std::string Sj(const char* utf8) { return *platform::Utf8ToCp932(utf8); }
+using platform::Sjis;
 
 QWidget* Focused() { return QApplication::focusWidget(); }
 
@@ -82,17 +82,17 @@ TEST(WindowsTest, ThePatrolDaysFromTheKeyboardAndEscape) {
   });
   EXPECT_EQ(ui.RunModal(dialog), ui::Result::Ok);
   EXPECT_EQ(dialog.mode, 2);
-  EXPECT_EQ(dialog.daysText, Sj("月"));
+  EXPECT_EQ(dialog.daysText, Sjis("月"));
 
   PatrolModeDialog again(ui);
   again.mode = 1;
-  again.daysText = Sj("金");
+  again.daysText = Sjis("金");
   WhenModalOpens([&](QWidget* w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(Focused(), Qt::Key_Escape);
   });
   EXPECT_EQ(ui.RunModal(again), ui::Result::Cancel);
-  EXPECT_EQ(again.daysText, Sj("金"));
+  EXPECT_EQ(again.daysText, Sjis("金"));
 }
 
 // Double-clicks the item of a list widget as the mouse does.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/codec.h"
 #include "script_world.h"
 
 namespace tesselin {
@@ -11,9 +12,7 @@ namespace {
 using testing::CrLf;
 using testing::kScriptPath;
 using testing::ScriptWorld;
-
-#define MON "\x8C\x8E"  // 月
-#define FRI "\x8B\xE0"  // 金
+using platform::Sjis;
 
 const std::string kScanDir = "C:\\V\\SCAN\\";
 const std::string kForumDir = "C:\\V\\FORUM\\";
@@ -42,10 +41,10 @@ ForumEntry Forum(std::string name, int16_t mode) {
 TEST(WriteBlock, WritesAPausedForumDisabledButItsSeparator) {
   ScriptWorld world;
   ForumEntry entry = Forum("SPORTS", kPatrolPaused);
-  entry.weekDays = MON FRI ":3";
+  entry.weekDays = Sjis("月金:3");
   entry.mdnItems = "1 2";
   entry.rcItems = "P@:960301:4";
-  EXPECT_EQ(Written(world, entry), CrLf({"*-------", "***WEEK:" MON FRI ":3", "**TT:FORUM:SPORTS", "***/L",
+  EXPECT_EQ(Written(world, entry), CrLf({"*-------", Sjis("***WEEK:月金:3"), "**TT:FORUM:SPORTS", "***/L",
                                          "**\tP@:960301/7:MES", "**\tP@:960301:RC:4", "**\tMDN:1:BPL",
                                          "**\tMDN:2:BPL", "**\tP@:960301/7:LIB", "***WEEK:OUT"}));
 }
@@ -61,7 +60,7 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
   ForumEntry mail = Forum("MAIL", kPatrolDaily);
   mail.isMail = 1;
   mail.rcItems = "1";
-  mail.weekDays = MON ":3";
+  mail.weekDays = Sjis("月:3");
   ForumEntry week = Forum("F", kPatrolWeekDays);
   week.weekDays = ":3";
   ForumEntry hp;

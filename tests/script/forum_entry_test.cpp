@@ -1,9 +1,12 @@
 #include "script/forum_entry.h"
 
 #include <gtest/gtest.h>
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
+
+using platform::Sjis;
 
 enum class Kind { Forum, Hp, Patio, Bbs, Mail };
 
@@ -158,20 +161,20 @@ TEST(DeriveNewPostFile, TakesThePartAfterTheFirstSeparator) {
 }
 
 TEST(PatrolStateText, NamesEveryMode) {
-  const std::string days = "\x8C\x8E\x8B\xE0:3";  // 月金:3
-  const std::string suffix = " \x97\x6A\x93\xFA\x82\xC9\x8F\x84\x89\xF1";  // " 曜日に巡回"
+  const std::string days = Sjis("月金:3");
+  const std::string suffix = Sjis(" 曜日に巡回");
   const std::string colonOnly = ":3";
   struct Case {
     int16_t mode;
     const std::string* days;
     std::string text;
   } cases[] = {
-      {0, nullptr, "\x96\x88\x93\xFA\x8F\x84\x89\xF1"},
-      {1, nullptr, "\x82\x50\x89\xF1\x82\xBE\x82\xAF\x8F\x84\x89\xF1"},
-      {2, nullptr, "\x8B\x78\x8E\x7E\x92\x86"},
-      {3, &days, "\x8C\x8E\x8B\xE0" + suffix},
+      {0, nullptr, Sjis("毎日巡回")},
+      {1, nullptr, Sjis("１回だけ巡回")},
+      {2, nullptr, Sjis("休止中")},
+      {3, &days, Sjis("月金") + suffix},
       {3, &colonOnly, suffix},
-      {3, nullptr, "\x81\x48" + suffix},
+      {3, nullptr, Sjis("？") + suffix},
       {7, nullptr, "unchanged"},
   };
   for (const Case& c : cases) {

@@ -1,13 +1,16 @@
 #include "script/list_line.h"
 
 #include <gtest/gtest.h>
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
 
+using platform::Sjis;
+
 TEST(ListLineText, MarksTheStateOfEachEntry) {
-  const std::string done = "\x8D\xCF", notYet = "\x96\xA2", paused = "\x81\x7E", patrolled = "\x81\x9B";
-  const std::string mailUnseen = "\x96\xA2\x81\x48";  // 未？
+  const std::string done = Sjis("済"), notYet = Sjis("未"), paused = Sjis("×"), patrolled = Sjis("○");
+  const std::string mailUnseen = Sjis("未？");
   struct Case {
     bool mail;
     int16_t changed, annOn, mode;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "script_world.h"
@@ -16,13 +17,7 @@ namespace {
 using testing::CrLf;
 using testing::kScriptPath;
 using testing::ScriptWorld;
-
-#define MON "\x8C\x8E"  // 月
-#define WED "\x90\x85"  // 水
-#define FRI "\x8B\xE0"  // 金
-#define FORUM_LABEL "\x83\x74\x83\x48\x81\x5B\x83\x89\x83\x80 "  // "フォーラム "
-#define PATIO_LABEL "\x82\x6F\x82\x60\x82\x73\x82\x68\x82\x6E "  // "ＰＡＴＩＯ "
-#define BBS_LABEL "\x82\x61\x82\x61\x82\x72"                      // ＢＢＳ
+using platform::Sjis;
 
 struct Loaded {
   PatrolScript script;
@@ -84,7 +79,7 @@ const std::string kEveryLineKind = CrLf({
     "\tRC:7\t*NOP",
     "",
     "*-------",
-    "WEEK:" MON WED ":3",
+    Sjis("WEEK:月水:3"),
     "HP:AREA1:SECRET",
     "*/Home page",
     "\tOPME:1",
@@ -117,7 +112,7 @@ const std::string kEveryLineKind = CrLf({
     "*-------",
     "BBS2",
     "*-------",
-    "***WEEK:" MON FRI ":3",
+    Sjis("***WEEK:月金:3"),
     "**TT:FOTO",
     "***/Foto",
     "**\tP@:960301/7:MES",
@@ -128,7 +123,7 @@ const std::string kEveryLineKind = CrLf({
     "*END----",
     "MCHK",
     "**KEEP",
-    "WEEK:" MON ":3",
+    Sjis("WEEK:月:3"),
 });
 
 const std::string kEveryLineKindSaved = CrLf({
@@ -159,10 +154,10 @@ const std::string kEveryLineKindSaved = CrLf({
     "**\t@:WRI",
     "*-------",
     "BBS",
-    "*/" BBS_LABEL,
+    Sjis("*/ＢＢＳ"),
     // HP
     "*-------",
-    "WEEK:" MON WED ":3",
+    Sjis("WEEK:月水:3"),
     "HP:AREA1:SECRET",
     "*/Home page",
     "\tOPME:1",
@@ -175,7 +170,7 @@ const std::string kEveryLineKindSaved = CrLf({
     // PATIO
     "*-------",
     "T:PATIO:PAT1 PASS",
-    "*/" PATIO_LABEL "PAT1",
+    Sjis("*/ＰＡＴＩＯ PAT1"),
     "\tDEL:1:5",
     "\tRC:1:6",
     "\tRTN:1",
@@ -203,7 +198,7 @@ const std::string kEveryLineKindSaved = CrLf({
     "\tDOW:3:FILE.ANN",
     "\t@:WRI",
     "*-------",
-    "***WEEK:" MON FRI ":3",
+    Sjis("***WEEK:月金:3"),
     "**TT:FOTO",
     "***/Foto",
     "**\tP@:960301/7:MES",
@@ -211,13 +206,13 @@ const std::string kEveryLineKindSaved = CrLf({
     "***WEEK:OUT",
     "*-------",
     "FORUM:NEWS",
-    "*/" FORUM_LABEL "NEWS",
+    Sjis("*/フォーラム NEWS"),
     "\tP@:960227/7:MES",  // the list file's date + 7 days
     "\tP@:960301/7:LIB",  // no list file: stamped with today
     "*END----",
     "MCHK",
     "**KEEP",
-    "WEEK:" MON ":3",
+    Sjis("WEEK:月:3"),
 });
 
 void WritePreparedFiles(const ScriptWorld& world) {
@@ -244,7 +239,7 @@ TEST(PatrolScript, ReadsEntriesWithTheirKindsSchedulesAndLabels) {
   ASSERT_TRUE(loaded->ok);
   const PatrolScript& s = loaded->script;
   EXPECT_EQ(s.headerLines, (std::vector<std::string>{"CRT:OFF", "SCADATE:999"}));
-  EXPECT_EQ(s.footerLines, (std::vector<std::string>{"MCHK", "**KEEP", "WEEK:" MON ":3"}));
+  EXPECT_EQ(s.footerLines, (std::vector<std::string>{"MCHK", "**KEEP", Sjis("WEEK:月:3")}));
   EXPECT_EQ(s.newsItems, "1 @:3 P@:960301:4");
   EXPECT_TRUE(s.modeLine && s.ctrlOn && !s.menuOn && s.pageOn && s.readByNumber && s.bill && s.clock && s.news);
   ASSERT_EQ(s.EntryCount(), 8u);
@@ -255,12 +250,12 @@ TEST(PatrolScript, ReadsEntriesWithTheirKindsSchedulesAndLabels) {
     std::string days;
   } expected[] = {
       {"SPORTS", true, false, false, false, false, 0, ""},
-      {"AREA1:SECRET", false, true, false, false, false, 3, MON WED ":3"},
+      {"AREA1:SECRET", false, true, false, false, false, 3, Sjis("月水:3")},
       {"PAT1 PASS", false, false, true, false, false, 1, ""},
       {"BBS", false, false, false, true, false, 2, ""},
       {"MAIL", false, false, false, false, true, 2, ""},
       {"BBS", false, false, false, true, false, 0, ""},
-      {"FOTO", true, false, false, false, false, 2, MON FRI ":3"},
+      {"FOTO", true, false, false, false, false, 2, Sjis("月金:3")},
       {"NEWS", true, false, false, false, false, 0, ""},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -313,32 +308,32 @@ TEST(PatrolScript, ReadsTheEdgesOfTheFileLayout) {
        CrLf({"*-------", "NEW", "*END----"})},
       {"*/ before the first entry is dropped", CrLf({"*---", "*/lost", "*END"}), CrLf({"*-------", "*END----"})},
       {"a global line after an entry goes to the entry", CrLf({"*---", "BBS", "@:BILL", "*END"}),
-       CrLf({"*-------", "*-------", "BBS", "*/" BBS_LABEL, "*END----"})},
+       CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*END----"})},
       {"any BBS line starts the BBS entry", CrLf({"*---", "BBSX:1", "*END"}),
-       CrLf({"*-------", "*-------", "BBS", "*/" BBS_LABEL, "*END----"})},
+       CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*END----"})},
       {"a line beginning with F is a forum named by it", CrLf({"*---", "FX", "\tP@:1/7:MES", "\tP@:1/7:LIB", "*END"}),
-       CrLf({"*-------", "*-------", "FX", "*/" FORUM_LABEL "FX", "\tP@:1/7:MES", "\tP@:1/7:LIB", "*END----"})},
+       CrLf({"*-------", "*-------", "FX", Sjis("*/フォーラム FX"), "\tP@:1/7:MES", "\tP@:1/7:LIB", "*END----"})},
       {"a line with F inside an entry starts the next",
        CrLf({"*---", "BBS", "  F2", "FA", "*END"}),
-       CrLf({"*-------", "*-------", "BBS", "*/" BBS_LABEL, "*-------", "FA", "*/" FORUM_LABEL "FA",
+       CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*-------", "FA", Sjis("*/フォーラム FA"),
              "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"})},
       {"an unclosed WEEK: line puts later entries on days",
-       CrLf({"*---", "WEEK:" MON ":3", "BBS", "T:BBS", "*END"}),
-       CrLf({"*-------", "*-------", "WEEK:" MON ":3", "BBS", "*/" BBS_LABEL, "WEEK:OUT", "*-------",
-             "*WEEK:" MON ":3", "T:BBS", "*/" BBS_LABEL, "*WEEK:OUT", "*END----"})},
+       CrLf({"*---", Sjis("WEEK:月:3"), "BBS", "T:BBS", "*END"}),
+       CrLf({"*-------", "*-------", Sjis("WEEK:月:3"), "BBS", Sjis("*/ＢＢＳ"), "WEEK:OUT", "*-------",
+             Sjis("*WEEK:月:3"), "T:BBS", Sjis("*/ＢＢＳ"), "*WEEK:OUT", "*END----"})},
       {"mode 3 with \":3\" alone", CrLf({"*---", "WEEK::3", "BBS", "*END"}),
-       CrLf({"*-------", "*-------", "WEEK::3", "BBS", "*/" BBS_LABEL, "WEEK:OUT", "*END----"})},
-      {"MAIL takes no days", CrLf({"*---", "WEEK:" MON ":3", "FORUM:MAIL", "*END"}),
-       CrLf({"*-------", "*-------", "**TT:FORUM:MAIL", "***/" FORUM_LABEL "MAIL", "*END----"})},
+       CrLf({"*-------", "*-------", "WEEK::3", "BBS", Sjis("*/ＢＢＳ"), "WEEK:OUT", "*END----"})},
+      {"MAIL takes no days", CrLf({"*---", Sjis("WEEK:月:3"), "FORUM:MAIL", "*END"}),
+       CrLf({"*-------", "*-------", "**TT:FORUM:MAIL", Sjis("***/フォーラム MAIL"), "*END----"})},
       {"a 200-byte header line is two lines", std::string(200, 'h') + "\r\n",
        CrLf({std::string(127, 'h'), std::string(73, 'h'), "*-------", "*END----"})},
       {"a long command line is a command and a dropped rest",
        CrLf({"*---", "FX", "\tP@:1/7:MES", "\tP@:1/7:LIB", "\tRC:" + std::string(150, '7'), "*END"}),
-       CrLf({"*-------", "*-------", "FX", "*/" FORUM_LABEL "FX", "\tP@:1/7:MES", "\tRC:" + std::string(123, '7'),
+       CrLf({"*-------", "*-------", "FX", Sjis("*/フォーラム FX"), "\tP@:1/7:MES", "\tRC:" + std::string(123, '7'),
              "\tP@:1/7:LIB", "*END----"})},
       {"a long head line starts two entries", CrLf({"*---", "BBS" + std::string(197, 'F'), "*END"}),
-       CrLf({"*-------", "*-------", "BBS", "*/" BBS_LABEL, "*-------", std::string(73, 'F'),
-             "*/" FORUM_LABEL + std::string(73, 'F'), "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"})},
+       CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*-------", std::string(73, 'F'),
+             Sjis("*/フォーラム ") + std::string(73, 'F'), "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"})},
       {"MODE defaults", CrLf({"*---", "MODE:", "*END"}), CrLf({"*-------", "MODE:MENU:OFF PAGE:OFF READ:P", "*END----"})},
       {"MODE options", CrLf({"*---", "MODE:MENU:ON READ:N", "*END"}),
        CrLf({"*-------", "MODE:MENU:ON PAGE:OFF READ:N", "*END----"})},
@@ -357,11 +352,11 @@ TEST(PatrolScript, MakesTheDefaultScriptOnlyWhenTheFileIsMissing) {
   EXPECT_EQ(world.Read(kScriptPath), "");  // created empty at once
   EXPECT_EQ(loaded->script.headerLines, (std::vector<std::string>{"CRT:OFF", "SCADATE:999"}));
   EXPECT_EQ(loaded->script.footerLines,
-            (std::vector<std::string>{"MCHK", "WEEK:" MON ":3", "\tBILL", "WEEK:OFF", "CRT:ON", "LCUT:FIN"}));
+            (std::vector<std::string>{"MCHK", Sjis("WEEK:月:3"), "\tBILL", "WEEK:OFF", "CRT:ON", "LCUT:FIN"}));
   EXPECT_EQ(loaded->script.EntryCount(), 0u);
   ASSERT_TRUE(loaded->script.Save());
   EXPECT_EQ(world.Read(kScriptPath),
-            CrLf({"CRT:OFF", "SCADATE:999", "*-------", "*END----", "MCHK", "WEEK:" MON ":3", "\tBILL", "WEEK:OFF",
+            CrLf({"CRT:OFF", "SCADATE:999", "*-------", "*END----", "MCHK", Sjis("WEEK:月:3"), "\tBILL", "WEEK:OFF",
                   "CRT:ON", "LCUT:FIN"}));
 }
 

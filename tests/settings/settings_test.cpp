@@ -6,9 +6,12 @@
 #include <fstream>
 
 #include "support/world.h"
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
+
+using platform::Sjis;
 namespace fs = std::filesystem;
 
 TEST(SettingsPathTest, FollowsXdgConfigHomeOrTheChosenFile) {
@@ -34,7 +37,7 @@ TEST(SettingsPathTest, FollowsXdgConfigHomeOrTheChosenFile) {
 }
 
 TEST(EditFontTest, ParsesAndFormats) {
-  const std::string gothic = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+  const std::string gothic = Sjis("ＭＳ ゴシック");
   struct Case {
     std::string text;
     platform::LogicalFont font;
@@ -63,7 +66,7 @@ TEST(EditFontTest, ParsesAndFormats) {
 
 TEST(EditFontTest, FaceIsCutTo31BytesWithoutSplittingACharacter) {
   std::string face(30, 'F');
-  face += "\x83\x53";  // a double-byte character across the limit
+  face += Sjis("ゴ");  // a double-byte character across the limit
   EXPECT_EQ(ParseEditFont(face + ",-12").face, std::string(30, 'F'));
   EXPECT_EQ(ParseEditFont(face + ",-12").height, -12);
   EXPECT_EQ(ParseEditFont(std::string(40, 'G')).face, std::string(31, 'G'));

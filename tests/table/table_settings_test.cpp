@@ -231,8 +231,11 @@ TEST_F(TableTest, RewriteReadsBackToTheSameDirectories) {
       "DAY WEEK \x89\xbc\x92u\x82\xab\x83" "f\x81[\x83^v\x15\xb9Wxxxxxxxxxxxxxxxxxxxx@\x06\x07\x00"
       "0`\x00\x00xxxxxx\xe7\x03xxxxxxxxxxxxxxxx\x0d B\x00\x08\x86\x10\x10"
       "c\x00\x00xxxxxxx\x0d B$\nB$\\\nE$x";
+  static const char kPlaceholderAsVariable[] =
+      "C$\\\nD$\\\nE$[\n  R$DAY WEEK \x89\xbc\x92u\x82\xab\x83" "f\x81[\x83^\nR$\nA$C\nB$\x00";
   const std::string cases[] = {std::string(kLongScriptDir, sizeof kLongScriptDir - 1),
-                               std::string(kPlaceholderWithLoneCr, sizeof kPlaceholderWithLoneCr - 1)};
+                               std::string(kPlaceholderWithLoneCr, sizeof kPlaceholderWithLoneCr - 1),
+                               std::string(kPlaceholderAsVariable, sizeof kPlaceholderAsVariable - 1)};
   for (const std::string& bytes : cases) {
     world.Write(kPath, bytes);
     TableSettings read;

@@ -1,12 +1,15 @@
 #include "ui/body_wrap.h"
 
 #include <gtest/gtest.h>
+#include "platform/codec.h"
 
 namespace tesselin::ui {
 namespace {
 
-const std::string kA = "\x82\xa0";  // あ, two columns
-const std::string kKana = "\xb1";   // ｱ, half-width: one column
+using platform::Sjis;
+
+const std::string kA = Sjis("あ");  // two columns
+const std::string kKana = Sjis("ｱ");  // half-width: one column
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
