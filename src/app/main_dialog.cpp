@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/entry_list.h"
+#include "script/list_line.h"
 #include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
@@ -223,23 +224,25 @@ void MainDialog::DeleteEntry() {
   list.SetCurrent(index > 0 ? index - 1 : 0);
 }
 
+// The entries at first and first + 1 changed places: their two lines change texts.
+void MainDialog::SwapListLines(size_t first) {
+  ui::ListBox& list = EntryList();
+  for (size_t i : {first, first + 1}) list.SetText(static_cast<int>(i), ListLineText(*script_.EntryAt(i)));
+}
+
 void MainDialog::MoveUp() {
   std::optional<size_t> i = Selection();
   if (!i || *i == 0 || !script_.MoveEntryUp(*i)) return;
-  ui::ListBox& list = EntryList();
-  int index = static_cast<int>(*i);
-  list.Remove(index);
-  list.SetCurrent(ListLine(list, index - 1, *script_.EntryAt(*i - 1)));
+  SwapListLines(*i - 1);
+  EntryList().SetCurrent(static_cast<int>(*i - 1));
   script_.modified = 1;
 }
 
 void MainDialog::MoveDown() {
   std::optional<size_t> i = Selection();
   if (!i || *i + 1 >= script_.EntryCount() || !script_.MoveEntryDown(*i)) return;
-  ui::ListBox& list = EntryList();
-  int index = static_cast<int>(*i);
-  list.Remove(index);
-  list.SetCurrent(ListLine(list, index + 1, *script_.EntryAt(*i + 1)));
+  SwapListLines(*i);
+  EntryList().SetCurrent(static_cast<int>(*i + 1));
   script_.modified = 1;
 }
 

@@ -86,6 +86,7 @@ class MainDialog : public ui::Dialog {
   // The selected entry's index, or nothing when there is none.
   std::optional<size_t> Selection() const;
   void SetTitle();
+  void SwapListLines(size_t first);
   void SavePosition();
   void ShowAbout();
   void ShowHelp(ui::HelpCommand command);

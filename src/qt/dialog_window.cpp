@@ -376,8 +376,8 @@ void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) 
       return;
     case ui::Change::State:
       if (index >= 0 && index < widget->count()) {
-        widget->item(index)->setText(ToQt(list.Text(index)));
-        break;
+        widget->item(index)->setText(ToQt(list.Text(index)));  // the selection stays as it is
+        return;
       }
       [[fallthrough]];
     case ui::Change::Reset:
@@ -395,18 +395,34 @@ void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) 
 // step: item by item, every change would make Qt merge and signal a selection again. The
 // old selection is cleared first: Qt compares an old and a new selection that are both not
 // empty range by range, which is quadratic in the number of runs.
-void DialogWindow::RefreshSelection(ui::ListBox& list) {
-  auto* widget = qobject_cast<QListWidget*>(widgets_[&list]);
-  QAbstractItemModel* model = widget->model();
+namespace {
+
+// The runs of selected items among the first count items of the list.
+QItemSelection SelectionOf(const ui::ListBox& list, const QAbstractItemModel& model, int count) {
   QItemSelection selection;
-  const int count = std::min(list.Count(), widget->count());
+  const int current = list.Current();
+  // None, or only the caret item, as in every single-selection list: no need to look at all.
+  if (list.SelectedCount() == 0) return selection;
+  if (list.SelectedCount() == 1 && current >= 0 && current < count && list.Selected(current)) {
+    selection.select(model.index(current, 0), model.index(current, 0));
+    return selection;
+  }
   for (int i = 0; i < count; ++i) {
     if (!list.Selected(i)) continue;
     int last = i;
     while (last + 1 < count && list.Selected(last + 1)) ++last;
-    selection.select(model->index(i, 0), model->index(last, 0));
+    selection.select(model.index(i, 0), model.index(last, 0));
     i = last;
   }
+  return selection;
+}
+
+}  // namespace
+
+void DialogWindow::RefreshSelection(ui::ListBox& list) {
+  auto* widget = qobject_cast<QListWidget*>(widgets_[&list]);
+  QAbstractItemModel* model = widget->model();
+  const QItemSelection selection = SelectionOf(list, *model, std::min(list.Count(), widget->count()));
   QItemSelectionModel* selected = widget->selectionModel();
   if (selected->selection() != selection) {
     if (selected->hasSelection()) selected->clearSelection();

@@ -116,6 +116,7 @@ int ListBox::InsertAt(int index, std::string text, std::intptr_t data) {
 
 bool ListBox::Remove(int index) {
   if (index < 0 || index >= Count()) return false;
+  if (items_[index].selected) --selectedCount_;
   items_.erase(items_.begin() + index);
   if (current_ == index) current_ = -1;
   else if (current_ > index) --current_;
@@ -126,6 +127,7 @@ bool ListBox::Remove(int index) {
 void ListBox::Clear() {
   items_.clear();
   current_ = -1;
+  selectedCount_ = 0;
   Notify(Change::Reset);
 }
 
@@ -136,13 +138,22 @@ void ListBox::SetText(int index, std::string text) {
 
 void ListBox::SetCurrent(int index) {
   if (index < -1 || index >= Count()) index = -1;
-  for (int i = 0; i < Count(); ++i) items_[i].selected = (i == index);
+  // Only the caret item can be selected when no more than one is: then it alone is cleared.
+  if (selectedCount_ > 1 || (selectedCount_ == 1 && !(current_ >= 0 && items_[current_].selected))) {
+    for (Item& item : items_) item.selected = false;
+  } else if (selectedCount_ == 1) {
+    items_[current_].selected = false;
+  }
+  if (index >= 0) items_[index].selected = true;
+  selectedCount_ = index >= 0 ? 1 : 0;
   current_ = index;
   Notify(Change::Selection);
 }
 
 void ListBox::SetSelected(int index, bool selected) {
-  items_.at(index).selected = selected;
+  Item& item = items_.at(index);
+  if (item.selected != selected) selectedCount_ += selected ? 1 : -1;
+  item.selected = selected;
   if (selected) current_ = index;
   Notify(Change::Selection);
 }
@@ -151,7 +162,11 @@ bool ListBox::SetSelection(const std::vector<int>& indices) {
   for (int i : indices)
     if (i < 0 || i >= Count()) return false;
   for (Item& item : items_) item.selected = false;
-  for (int i : indices) items_[i].selected = true;
+  selectedCount_ = 0;
+  for (int i : indices) {
+    if (!items_[i].selected) ++selectedCount_;
+    items_[i].selected = true;
+  }
   current_ = indices.empty() ? -1 : indices.back();
   Notify(Change::Selection);
   return true;

@@ -153,6 +153,7 @@ class ListBox : public Control {
   // False, changing nothing, when an index names no item.
   bool SetSelection(const std::vector<int>& indices);
   std::vector<int> SelectedIndices() const;
+  int SelectedCount() const { return selectedCount_; }
   // Index of the first item whose text equals text exactly, or -1.
   int Find(const std::string& text) const;
 
@@ -166,6 +167,7 @@ class ListBox : public Control {
 
   std::vector<Item> items_;
   int current_ = -1;
+  int selectedCount_ = 0;
 };
 
 }  // namespace tesselin::ui

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/message_edit_dialog.h"
+#include "script/entry_file_name.h"
 #include "ui/editor_close_rule.h"
 #include "support/child_process.h"
 #include "support/list_items.h"
@@ -102,6 +103,13 @@ TEST_F(MessageListTest, ATitleOfTwentyOneBytesIsRefusedAndTheEditorStaysOpen) {
   });
   Play(false, [](MessageListDialog& d) { d.Click(L::kAdd); });
   EXPECT_EQ(world.Read(kSym), CrLf({Sjis("SUB:ちょうど二十バイト題"), "body", "/POST"}));
+}
+
+TEST_F(MessageListTest, AForumNameThatMakesNoPlainFileNameWritesNothing) {
+  entry.name = "F*X";
+  ui.ExpectMessage(UnplainNameMessage("F*X"), UnplainNameCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  Play(false, [](MessageListDialog& d) { d.Click(L::kAdd); });
+  EXPECT_TRUE(std::filesystem::is_empty(world.Host("C:\\V\\FORUM")));
 }
 
 TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {

@@ -2,6 +2,7 @@
 // indices, played through ScriptedUi.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -153,6 +154,36 @@ TEST(ListBoxTest, TheUserSelectsSeveralItemsOfAnExtendedOrMultipleList) {
       EXPECT_EQ(d.List(id).Count(), 6);
       d.PressEscape();
     });
+  }
+}
+
+TEST(ListBoxTest, TheCaretItemAloneIsClearedOnlyWhenItIsTheOneSelected) {
+  ScriptedServices services;
+  ListsDialog dialog(services);
+  ListBox& list = dialog.List(kExtended);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<int> selected;
+  };
+  const Step steps[] = {
+      {"a caret item", [&] { list.SetCurrent(2); }, {2}},
+      {"another", [&] { list.SetCurrent(4); }, {4}},
+      {"several", [&] { list.SetSelection({0, 1, 5}); }, {0, 1, 5}},
+      {"one after several", [&] { list.SetCurrent(3); }, {3}},
+      {"an item besides the caret", [&] { list.SetSelected(0, true); }, {0, 3}},
+      {"the caret's item cleared", [&] { list.SetSelected(0, false); }, {3}},
+      {"selected, not the caret", [&] { list.SetSelected(1, true); list.SetSelected(1, false); list.SetSelected(5, true); list.SetSelected(3, false); }, {5}},
+      {"one while another is selected", [&] { list.SetCurrent(2); }, {2}},
+      {"the selected item removed", [&] { list.Remove(2); }, {}},
+      {"after the removal", [&] { list.SetCurrent(1); }, {1}},
+      {"none", [&] { list.SetCurrent(-1); }, {}},
+      {"cleared", [&] { list.SetSelection({0, 2}); list.Clear(); list.Add("A"); list.Add("B"); list.SetCurrent(1); }, {1}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Selected(list), step.selected) << step.what;
+    EXPECT_EQ(list.SelectedCount(), static_cast<int>(step.selected.size())) << step.what;
   }
 }
 
