@@ -197,8 +197,10 @@ LIBRARIES = {
 
 def list_files(base):
     for forum, rooms in ROOMS.items():
+        # Velkarin ends the room list with a rule line, which also ends the room section.
         write(base, f"V/LIST/{forum}.MES",
-              ["番号 会議室名               未読"] + [f"{i:3d} {name:<20}{count:5d}" for i, (name, count) in enumerate(rooms, 1)])
+              ["番号 会議室名               未読"] + [f"{i:3d} {name:<20}{count:5d}" for i, (name, count) in enumerate(rooms, 1)]
+              + ["-" * 34])
         write(base, f"V/LIST/{forum}.LIB",
               ["番号 ライブラリ名           登録済"]
               + [f"{i:3d} {name:<20}{count:5d}" for i, (name, count) in enumerate(LIBRARIES[forum], 1)])
@@ -212,13 +214,32 @@ def destination(number, note):
     return padded + note
 
 
+STAR_TITLES = [
+    (f"{stem}.LZH", f"96/0{1 + i % 2}/{1 + i % 28:02d}", 2048 + 1531 * i, title)
+    for i, (stem, title) in enumerate([
+        ("ORION", "オリオン座の星図"), ("LYRA", "こと座と織女星"), ("CYGNUS", "白鳥座の見どころ"),
+        ("SCORPI", "さそり座の赤い星"), ("LEO", "しし座流星群の記録"), ("URSA", "北斗七星の探し方"),
+        ("CASSIO", "カシオペヤ座の形"), ("TAURUS", "すばるの写真"), ("GEMINI", "ふたご座の兄弟星"),
+        ("MOON1", "月面の地名一覧"), ("MOON2", "月齢カレンダー"), ("SUN", "黒点の観察方法"),
+        ("MARS", "火星の大接近"), ("JUPITR", "木星の縞模様"), ("SATURN", "土星の環の傾き"),
+        ("COMET", "彗星の見つけ方"), ("METEOR", "流星の数え方"), ("ECLIPS", "日食の予報"),
+        ("GALAXY", "銀河の分類"), ("NEBULA", "散光星雲の写真"), ("CLUSTR", "散開星団の一覧"),
+        ("DOUBLE", "二重星の観察"), ("VARSTR", "変光星の光度曲線"), ("LENS", "接眼レンズの選び方"),
+        ("MOUNT", "赤道儀の組み立て"), ("PHOTO", "星野写真の撮り方"), ("DARK", "暗い空の探し方"),
+        ("CHART", "星図の読み方 入門"), ("SOFT", "星図表示ソフト 第二版"), ("NEWS", "天文ニュース 三月号"),
+    ])
+]
+
+
 def title_files(base):
     write(base, "V/SCAN/FSTAR.L01", [
         "番号   ファイル 登録日     サイズ タイトル",
         title_line(1, "NORTH.LZH", "96/02/20", 24576, "北天の星図"),
         title_line(2, "SOUTH.LZH", "96/02/18", 23012, "南天の星図"),
         title_line(3, "PLANET.TX", "96/02/11", 4410, "惑星の見え方"),
-    ])
+    ] + [title_line(number, name, date, size, title) for number, (name, date, size, title) in enumerate(STAR_TITLES, 4)]
+      + [title_line(len(STAR_TITLES) + 4, "LEGEND.TX", "96/01/05", 98304,
+                    "星座の神話と伝説を集めた読み物。" * 6)])  # a line longer than one 127-byte read
     write(base, "V/SCAN/FSTAR.L02", [
         title_line(1, "SCOPE.LZH", "96/02/22", 51200, "望遠鏡の調整ツール"),
         title_line(2, "CLOCK.LZH", "96/01/30", 8800, "恒星時計"),

@@ -1,6 +1,8 @@
 #include "app/program_windows.h"
 
 #include "app/about_dialog.h"
+#include "areas/library_download_dialog.h"
+#include "forum/forum_edit_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
 #include "forum/name_edit_dialog.h"
@@ -11,6 +13,7 @@
 #include "mail/post_edit_dialog.h"
 #include "mail/post_list_dialog.h"
 #include "mail/personal_mail_dialog.h"
+#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
@@ -73,6 +76,31 @@ ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& scr
   return dialog.DoModal();
 }
 
+ui::Result EditForum(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  ForumEditDialog dialog(services, script, entry, ForumProgramWindows());
+  return dialog.DoModal();
+}
+
+LibraryWindow ShowLibrary(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library,
+                          const std::string& title, std::string& requests) {
+  LibraryDownloadDialog dialog(services, script, entry, library);
+  switch (dialog.Load()) {
+    case TitleRead::Missing:
+      return LibraryWindow::NoTitleFile;
+    case TitleRead::Failed:
+      services.ui.MessageBox(platform::Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + dialog.TitlePath(), title,
+                             ui::Buttons::Ok, ui::Icon::Warning);
+      return LibraryWindow::Unreadable;
+    case TitleRead::Ok:
+      break;
+  }
+  dialog.title = title;
+  dialog.requestText = requests;
+  dialog.DoModal();
+  requests = dialog.requestText;
+  return dialog.downloadRequested ? LibraryWindow::Requested : LibraryWindow::Shown;
+}
+
 }  // namespace
 
 ForumWindows ForumProgramWindows() {
@@ -85,6 +113,8 @@ ForumWindows ForumProgramWindows() {
     PostListDialog dialog(services, entry, script, room);
     dialog.DoModal();
   };
+  windows.libraries = ShowLibrary;
+  // The uploads are set here when their window is built.
   return windows;
 }
 
@@ -103,6 +133,7 @@ MainWindows ProgramWindows() {
     return dialog.DoModal();
   };
   windows.editMail = EditMail;
+  windows.editForum = EditForum;
   // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
   // top menu are set here as each of them is built.
   return windows;

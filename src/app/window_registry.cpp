@@ -8,9 +8,12 @@
 #include "app/main_dialog.h"
 #include "app/program_windows.h"
 #include "app/terminal_ui.h"
+#include "areas/library_data_dialog.h"
+#include "areas/library_download_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
 #include "chooser/file_chooser_dialog.h"
+#include "forum/forum_edit_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "forum/patrol_mode_dialog.h"
 #include "mail/meeting_rooms.h"
@@ -189,6 +192,27 @@ ForumEntry& DemoPatio(PatrolScript& script) {
   return DemoEntry(script, [](const ForumEntry& e) { return e.isPatio != 0; }, "PNIJI:NIJI3", "ＰＡＴＩＯ 虹の広場");
 }
 
+std::unique_ptr<ui::Dialog> MakeForumEdit(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<ForumEditDialog>(services, script, DemoForum(script), ForumProgramWindows());
+}
+
+std::unique_ptr<ui::Dialog> MakeLibrarySearch(ui::Services& services, PatrolScript&) {
+  auto dialog = std::make_unique<LibraryDataDialog>(services);
+  dialog->caption = Sjis("ライブラリデータの検索");
+  dialog->text = Sjis("星図");
+  return dialog;
+}
+
+// The title list of the demo forum's first library.
+std::unique_ptr<ui::Dialog> MakeLibraryDownload(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<LibraryDownloadDialog>(services, script, forum, 1);
+  dialog->Load();
+  dialog->title = Sjis("  1 星図データ                  24");
+  dialog->requestText = forum.dowItems;
+  return dialog;
+}
+
 std::unique_ptr<ui::Dialog> MakeMessageEdit(ui::Services& services, PatrolScript& script) {
   ForumEntry& forum = DemoForum(script);
   auto dialog = std::make_unique<MessageEditDialog>(services, forum, script);
@@ -236,6 +260,7 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
   static const std::vector<RegisteredWindow> windows = {
       {AboutDialog::kResource, "100-about", MakeAbout},
       {MainDialog::kResource, "102-main", MakeMain},
+      {ForumEditDialog::kResource, "129-forum-edit", MakeForumEdit},
       {NameEditDialog::kResource, "131-name-edit", MakeNameEdit},
       {NameEditDialog::kResource, "131-name-edit-hp", MakeNameEditHp},
       {PersonalMailDialog::kResource, "132-personal-mail", MakePersonalMail},
@@ -252,6 +277,8 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {PatrolModeDialog::kResource, "145-patrol-mode", MakePatrolMode},
       {HpDialog::kResource, "146-hp", MakeHp},
       {PatioDialog::kResource, "147-patio", MakePatio},
+      {LibraryDataDialog::kResource, "149-library-data", MakeLibrarySearch},
+      {LibraryDownloadDialog::kResource, "151-library-download", MakeLibraryDownload},
   };
   return windows;
 }

@@ -57,7 +57,7 @@ class FrameTitle : public QLabel {
 };
 
 bool IsLabelKind(Kind kind) {
-  return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::Group || kind == Kind::Icon;
+  return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::RightLabel || kind == Kind::Group || kind == Kind::Icon;
 }
 
 QString ShownQt(const std::string& bytes) { return QString::fromStdString(ui::ShownText(bytes)); }
@@ -163,9 +163,13 @@ QWidget* DialogWindow::Build(ui::Control& control) {
   const ui::ControlLayout& described = control.Layout();
   switch (described.kind) {
     case Kind::Label:
-    case Kind::CentredLabel: {
+    case Kind::CentredLabel:
+    case Kind::RightLabel: {
       auto* label = new QLabel(this);
-      label->setAlignment((described.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+      Qt::Alignment across = described.kind == Kind::CentredLabel ? Qt::AlignHCenter
+                             : described.kind == Kind::RightLabel ? Qt::AlignRight
+                                                                  : Qt::AlignLeft;
+      label->setAlignment(across | Qt::AlignTop);
       label->setTextFormat(Qt::PlainText);
       return label;
     }

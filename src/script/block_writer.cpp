@@ -208,16 +208,28 @@ std::string ScanDatePart(const ForumEntry& entry, std::string_view number) {
   static const std::string kNone;
   const std::string& dir = entry.scanDirRef ? *entry.scanDirRef : kNone;
   long long n = LeadingValue(number);
-  char ext[3][32];
-  std::snprintf(ext[0], sizeof ext[0], ".L%02lld", n);
-  std::snprintf(ext[1], sizeof ext[1], ".L%lld", n);
-  std::snprintf(ext[2], sizeof ext[2], ".L%2lld", n);
-  if (ext[2][2] == ' ') ext[2][2] = '_';
-  for (const char* e : ext) {
-    std::string date = TitleFileDate(dir + entry.name + e);
+  for (TitleFileForm form : kTitleFileForms) {
+    std::string date = TitleFileDate(dir + entry.name + TitleFileExtension(n, form));
     if (!date.empty()) return date;
   }
   return ":999";
+}
+
+std::string TitleFileExtension(long long library, TitleFileForm form) {
+  char ext[32];
+  switch (form) {
+    case TitleFileForm::TwoDigits:
+      std::snprintf(ext, sizeof ext, ".L%02lld", library);
+      break;
+    case TitleFileForm::Plain:
+      std::snprintf(ext, sizeof ext, ".L%lld", library);
+      break;
+    case TitleFileForm::Padded:
+      std::snprintf(ext, sizeof ext, ".L%2lld", library);
+      if (ext[2] == ' ') ext[2] = '_';
+      break;
+  }
+  return ext;
 }
 
 void WriteScanItems(const ForumEntry& entry, TextWriter& out) {
@@ -257,6 +269,15 @@ bool WriteBlock(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoin
   }
   if (!entry.isMail) WriteWeekLine(entry, out, true);
   return !out.Failed();
+}
+
+long long LeadingNumber(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  long long value = LeadingValue(text.substr(at));
+  return negative ? -value : value;
 }
 
 std::string ExpandNumberList(std::string_view text) {
@@ -373,12 +394,20 @@ const std::set<std::string>& OutgoingFiles::ForumsWithFilesIn(const std::string&
   return forums;
 }
 
-bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list) {
+bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list, std::vector<bool>* continued) {
   platform::ChunkReader reader;
   if (reader.Open(dosPath) != platform::OpenResult::Ok) return false;
-  if (list) {
-    std::string line;
-    while (reader.ReadLine(line)) list->push_back(line);
+  if (!list) return true;
+  std::string_view chunk;
+  bool inLongLine = false;  // the chunk before ended without a line feed
+  while (reader.ReadChunkView(chunk)) {
+    bool ends = chunk.ends_with('\n');
+    if (ends) chunk.remove_suffix(1);
+    if (!chunk.empty()) {
+      list->emplace_back(chunk);
+      if (continued) continued->push_back(inLongLine);
+    }
+    inLongLine = !ends;
   }
   return true;
 }
@@ -408,8 +437,8 @@ void StampListLine(std::string_view keyword, int16_t& flag, std::string& line) {
 namespace {
 
 void RefreshListLine(std::string_view keyword, int16_t& flag, std::string& line, const std::string& file,
-                     std::vector<std::string>* list) {
-  if (!ReadTextLines(file, list)) {
+                     std::vector<std::string>* list, std::vector<bool>* continued) {
+  if (!ReadTextLines(file, list, continued)) {
     StampListLine(keyword, flag, line);
     return;
   }
@@ -420,14 +449,15 @@ void RefreshListLine(std::string_view keyword, int16_t& flag, std::string& line,
 
 }  // namespace
 
-void LoadListFiles(ForumEntry& entry, std::vector<std::string>* list, const std::string& directory) {
+void LoadListFiles(ForumEntry& entry, std::vector<std::string>* list, const std::string& directory,
+                   std::vector<bool>* continued) {
   const std::string base = directory + entry.name;
   if (entry.isMail) {
-    ReadTextLines(base + ".MES", list);
+    ReadTextLines(base + ".MES", list, continued);
     return;
   }
-  RefreshListLine("MES", entry.mesOn, entry.mesLine, base + ".MES", list);
-  RefreshListLine("LIB", entry.libOn, entry.libLine, base + ".LIB", list);
+  RefreshListLine("MES", entry.mesOn, entry.mesLine, base + ".MES", list, continued);
+  RefreshListLine("LIB", entry.libOn, entry.libLine, base + ".LIB", list, continued);
 }
 
 }  // namespace tesselin

@@ -31,6 +31,17 @@ void WriteScanItems(const ForumEntry& entry, platform::TextWriter& out);
 // ":" + YYMMDD of the newest title in library number's title file, or ":999".
 std::string ScanDatePart(const ForumEntry& entry, std::string_view number);
 
+// The spellings of a library title file's extension, in the order they are tried:
+// ".L%02d" (".L05"), ".L%d" (".L5"), and ".L%2d" with its leading blank made "_" (".L_5").
+enum class TitleFileForm { TwoDigits = 2, Plain = 1, Padded = 3 };
+inline constexpr TitleFileForm kTitleFileForms[] = {TitleFileForm::TwoDigits, TitleFileForm::Plain,
+                                                    TitleFileForm::Padded};
+std::string TitleFileExtension(long long library, TitleFileForm form);
+
+// The decimal number at the start of text, after blanks and tabs and with an optional sign
+// (0 when there are no digits); kept far from overflow.
+long long LeadingNumber(std::string_view text);
+
 // "1-4,7" -> "1,2,3,4,7"; a range wider than 100 ends the expansion.
 std::string ExpandNumberList(std::string_view text);
 // True when the SCA items text names library number.
@@ -53,15 +64,17 @@ class OutgoingFiles {
 };
 
 // True when the file can be opened for reading; appends its non-empty lines (127-byte
-// chunks) to list when one is given.
-bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list);
+// chunks) to list when one is given. When continued is given too, it gets one flag per line
+// appended: true for a piece that continues the line before it (a line longer than a chunk).
+bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list, std::vector<bool>* continued = nullptr);
 
 // "P@:YYMMDD" of the date of t.
 std::string DateStamp(std::time_t t);
 // Stamps one list line with today's date, keeping an interval of 1 to 99 days.
 void StampListLine(std::string_view keyword, int16_t& flag, std::string& line);
 // Reads the entry's list files from directory into list (or none) and refreshes mesLine
-// and libLine; the MAIL entry's ".MES" is only read.
-void LoadListFiles(ForumEntry& entry, std::vector<std::string>* list, const std::string& directory);
+// and libLine; the MAIL entry's ".MES" is only read. continued as for ReadTextLines.
+void LoadListFiles(ForumEntry& entry, std::vector<std::string>* list, const std::string& directory,
+                   std::vector<bool>* continued = nullptr);
 
 }  // namespace tesselin

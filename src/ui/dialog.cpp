@@ -23,6 +23,7 @@ std::unique_ptr<Control> MakeControl(Dialog& dialog, const ControlLayout& descri
       return std::make_unique<ListBox>(dialog, described);
     case Kind::Label:
     case Kind::CentredLabel:
+    case Kind::RightLabel:
     case Kind::Group:
     case Kind::Icon:
       break;
@@ -34,6 +35,7 @@ bool TakesFocus(const Control& control) {
   switch (control.GetKind()) {
     case Kind::Label:
     case Kind::CentredLabel:
+    case Kind::RightLabel:
     case Kind::Group:
     case Kind::Icon:
       return false;

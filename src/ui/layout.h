@@ -18,6 +18,7 @@ constexpr int kNoId = -1;
 enum class Kind {
   Label,          // static text, left aligned
   CentredLabel,   // static text, centred
+  RightLabel,     // static text, right aligned (counters)
   Group,          // a frame with a title
   Icon,           // the program icon
   Button,

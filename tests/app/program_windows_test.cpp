@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/about_dialog.h"
+#include "areas/library_download_dialog.h"
+#include "forum/forum_edit_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
 #include "areas/hp_dialog.h"
@@ -199,6 +201,47 @@ TEST(ProgramWindowsDemoTest, EditContentOpensTheHpAndPatioWindowsOnTheDemosEntri
                      ui::Buttons::YesNoCancel, ui::Answer::Yes);
     d.PressEscape();
   });
+}
+
+TEST(ProgramWindowsDemoTest, EditContentOpensTheForumEditorAndItsLibraryOnADemoForum) {
+  testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive);
+  testing::ScriptedServices ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  env.writeSettings = false;
+  PatrolScript script;
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  ForumEntry& star = *script.EntryAt(4);
+  ASSERT_EQ(star.name, "FSTAR");
+  ui.ExpectDialog<ForumEditDialog>([](ForumEditDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("星の会議室フォーラム [FSTAR]"));
+    ASSERT_EQ(d.List(ForumEditDialog::kList).Count(), 8);
+    EXPECT_EQ(d.ListItems()[6].kind, ListSection::Libraries);
+    d.SelectItems(ForumEditDialog::kList, {6});
+    d.DoubleClick(ForumEditDialog::kList);
+    EXPECT_EQ(d.Edit(ForumEditDialog::kDownloads).Text(), "1:2,3 1:4");
+    d.PressReturn();
+  });
+  ui.ExpectDialog<LibraryDownloadDialog>([](LibraryDownloadDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("  1 星図データ                  24"));
+    EXPECT_EQ(d.requestText, "1:2,3");
+    d.SelectItems(LibraryDownloadDialog::kList, {4});
+    d.Click(LibraryDownloadDialog::kDownload);
+    d.PressEscape();
+  });
+  ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                   ui::Buttons::YesNoCancel, ui::Answer::Yes);
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  ui.Play<MainDialog>(dialog, [&](MainDialog& d) {
+    d.Select(MainDialog::kList, 4);
+    d.Click(MainDialog::kEditContent);
+    EXPECT_EQ(star.dowItems, "1:2,3 1:4");
+    EXPECT_EQ(star.changed, 1);
+    d.PressEscape();  // leaving without saving
+  });
+  EXPECT_NE(world.Read("\\V\\SCAN\\FSTAR.L01").find("   4* ORION.LZH"), std::string::npos);
 }
 
 }  // namespace

@@ -299,6 +299,21 @@ TEST(LoadListFiles, ReadsTheListsAndRefreshesTheListLines) {
   EXPECT_TRUE(ReadTextLines("C:\\V\\ML\\MAIL.MES", nullptr));
 }
 
+TEST(LoadListFiles, TellsWhichPiecesContinueALongLine) {
+  ScriptWorld world;
+  const std::string longLine = "1 " + std::string(200, 'x');  // two pieces: 127 bytes and the rest
+  world.Write("\\V\\ML\\LONG.MES", CrLf({longLine, "", "2 ROOM"}));
+  world.Write("\\V\\ML\\LONG.LIB", CrLf({std::string(127, 'y'), "3 LIB"}));  // the line feed alone is the second piece
+  ForumEntry entry;
+  entry.name = "LONG";
+  std::vector<std::string> list;
+  std::vector<bool> continued;
+  LoadListFiles(entry, &list, "C:\\V\\ML\\", &continued);
+  EXPECT_EQ(list, (std::vector<std::string>{longLine.substr(0, 127), longLine.substr(127), "2 ROOM",
+                                            std::string(127, 'y'), "3 LIB"}));
+  EXPECT_EQ(continued, (std::vector<bool>{false, true, false, false, false}));
+}
+
 // Every keyword of every kind, with the values the dialogs can give, reads back as the
 // setting that was written.
 TEST(WriteBlock, EveryKeywordReadsBackAsItsSetting) {

@@ -1,0 +1,176 @@
+// The library download window on a title file of 100,000 lines: opening it (read and list
+// filled), selecting every line (with the counters), a search that adds to the selection, and
+// closing after one mark (the file written back). And the forum editor's re-highlight when a
+// field gets the focus, on a list of 2,000 lines.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numeric>
+#include <unistd.h>
+#include <string>
+
+#include "areas/library_data_dialog.h"
+#include "areas/library_download_dialog.h"
+#include "forum/forum_edit_dialog.h"
+#include "platform/codec.h"
+#include "platform/dos_fs.h"
+#include "script/patrol_script.h"
+#include "ui/dialog.h"
+
+namespace tesselin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A Ui that plays every child window with one handler and asks nothing.
+class PlayingUi : public ui::Ui {
+ public:
+  std::function<void(ui::Dialog&)> play;
+  ui::Answer MessageBox(const std::string&, const std::string&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
+  ui::Result RunModal(ui::Dialog& dialog) override {
+    dialog.Open();
+    if (play) play(dialog);
+    return dialog.GetResult();
+  }
+  bool ChooseFont(platform::LogicalFont&) override { return false; }
+  bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }
+};
+
+// Drive C on a temporary folder holding \SCAN\FBIG.L01 with lines title lines.
+class BigLibrary {
+ public:
+  explicit BigLibrary(int lines) : root_(fs::temp_directory_path() / ("tesselin-bench-" + std::to_string(getpid()))) {
+    fs::create_directories(root_ / "SCAN");
+    fs::create_directories(root_ / "LIST");
+    platform::DriveMap drives;
+    drives.Set('C', root_);
+    platform::Dos().SetDriveMap(drives);
+    script.scanDir = "C:\\SCAN\\";
+    script.mesLibDir = "C:\\LIST\\";
+    forum.name = "FBIG";
+    std::ofstream out(root_ / "SCAN" / "FBIG.L01", std::ios::binary);
+    out << platform::Sjis("番号   ファイル 登録日     サイズ タイトル") << "\r\n";
+    const std::string title = platform::Sjis("星図の資料と観測の記録");
+    for (int i = 1; i < lines; ++i) {
+      char line[160];
+      std::snprintf(line, sizeof line, "%4d  F%07d 96/02/20%8d ", i, i, 1000 + i % 50000);
+      out << line << title << (i % 97 == 0 ? platform::Sjis(" 月面") : "") << "\r\n";
+    }
+  }
+  ~BigLibrary() { fs::remove_all(root_); }
+  BigLibrary(const BigLibrary&) = delete;
+  BigLibrary& operator=(const BigLibrary&) = delete;
+
+  const fs::path& Root() const { return root_; }
+  PatrolScript script;
+  ForumEntry forum;
+
+ private:
+  fs::path root_;
+};
+
+constexpr int kTitleLines = 100'000;
+
+std::vector<int> All(int count) {
+  std::vector<int> all(count);
+  std::iota(all.begin(), all.end(), 0);
+  return all;
+}
+
+void BM_OpenTitleFile(benchmark::State& state) {
+  BigLibrary library(kTitleLines);
+  PlayingUi ui;
+  ui::Services services{ui, {}};
+  for (auto _ : state) {
+    LibraryDownloadDialog dialog(services, library.script, library.forum, 1);
+    dialog.Load();
+    dialog.Open();
+    benchmark::DoNotOptimize(dialog.List(LibraryDownloadDialog::kList).Count());
+  }
+}
+BENCHMARK(BM_OpenTitleFile)->Unit(benchmark::kMillisecond);
+
+// Runs measure on a window that is open on the big title file.
+template <typename Fn>
+void OnOpenWindow(benchmark::State& state, Fn measure) {
+  BigLibrary library(kTitleLines);
+  PlayingUi ui;
+  ui::Services services{ui, {}};
+  for (auto _ : state) {
+    state.PauseTiming();
+    LibraryDownloadDialog dialog(services, library.script, library.forum, 1);
+    dialog.Load();
+    dialog.Open();
+    state.ResumeTiming();
+    measure(dialog, ui);
+  }
+}
+
+void BM_SelectAll(benchmark::State& state) {
+  OnOpenWindow(state, [](LibraryDownloadDialog& dialog, PlayingUi&) {
+    dialog.SelectItems(LibraryDownloadDialog::kList, All(kTitleLines));
+    benchmark::DoNotOptimize(dialog.Static(LibraryDownloadDialog::kBytes).Text());
+  });
+}
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
+
+void BM_Search(benchmark::State& state) {
+  const std::string text = platform::Sjis("月面");
+  OnOpenWindow(state, [&](LibraryDownloadDialog& dialog, PlayingUi& ui) {
+    ui.play = [&](ui::Dialog& search) {
+      search.Type(LibraryDataDialog::kText, text);
+      search.PressReturn();
+    };
+    dialog.Click(LibraryDownloadDialog::kSearch);
+    benchmark::DoNotOptimize(dialog.Static(LibraryDownloadDialog::kFiles).Text());
+  });
+}
+BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
+
+void BM_WriteBackOneMark(benchmark::State& state) {
+  OnOpenWindow(state, [](LibraryDownloadDialog& dialog, PlayingUi&) {
+    dialog.SelectItems(LibraryDownloadDialog::kList, {kTitleLines / 2});
+    dialog.Click(LibraryDownloadDialog::kMarkAdd);
+    dialog.Click(LibraryDownloadDialog::kClose);
+    benchmark::DoNotOptimize(dialog.Ended());
+  });
+}
+BENCHMARK(BM_WriteBackOneMark)->Unit(benchmark::kMillisecond);
+
+// A forum of 1,000 rooms and 1,000 libraries; the fields name half of each.
+void BM_FocusReHighlight(benchmark::State& state) {
+  BigLibrary library(2);
+  {
+    std::ofstream rooms(library.Root() / "LIST" / "FBIG.MES", std::ios::binary);
+    rooms << platform::Sjis("番号 会議室名 未読") << "\r\n";
+    for (int i = 1; i < 1000; ++i) rooms << i << " room " << i << "\r\n";
+    rooms << "-----\r\n";
+    std::ofstream libraries(library.Root() / "LIST" / "FBIG.LIB", std::ios::binary);
+    libraries << platform::Sjis("番号 ライブラリ名 登録済") << "\r\n";
+    for (int i = 1; i < 1000; ++i) libraries << i << " library " << i << "\r\n";
+  }
+  library.forum.rcItems = "1-100 200-300 400-500";
+  library.forum.rtnItems = "2 4 6 8 500-600 700-800 900-999";
+  library.forum.scaItems = "1-100 300-400";
+  library.forum.dowItems = "500:1 600:2 700-800:3";
+  PlayingUi ui;
+  ui::Services services{ui, {}};
+  ForumEditDialog dialog(services, library.script, library.forum);
+  dialog.Open();
+  const int fields[] = {ForumEditDialog::kUnreadAdjust, ForumEditDialog::kUnreadTitles, ForumEditDialog::kTitleScan,
+                        ForumEditDialog::kDownloads};
+  size_t next = 0;
+  for (auto _ : state) {
+    dialog.FocusOn(fields[next++ % 4]);
+    benchmark::DoNotOptimize(dialog.List(ForumEditDialog::kList).Count());
+  }
+}
+BENCHMARK(BM_FocusReHighlight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tesselin
+
+BENCHMARK_MAIN();
