@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -193,11 +194,53 @@ void ReportChange(const ChangedLine& change, std::FILE* out) {
   }
 }
 
+// Gathers the names of host files that differ only by letter case among those the check
+// looks up, while it lives.
+class AmbiguityWatch {
+ public:
+  AmbiguityWatch() { platform::Dos().WatchAmbiguousNames(&found_); }
+  ~AmbiguityWatch() { platform::Dos().WatchAmbiguousNames(nullptr); }
+  AmbiguityWatch(const AmbiguityWatch&) = delete;
+  AmbiguityWatch& operator=(const AmbiguityWatch&) = delete;
+
+  void Report(std::FILE* out) const {
+    for (const platform::AmbiguousName& name : found_) {
+      std::string names;
+      for (size_t i = 0; i < name.names.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == name.names.size() ? " and " : ", ") + name.names[i];
+      std::fprintf(out,
+                   "warning: %s holds %s, names that differ only by letter case: which one is used depends on "
+                   "how the path is spelled\n",
+                   name.folder.c_str(), names.c_str());
+    }
+  }
+
+ private:
+  std::vector<platform::AmbiguousName> found_;
+};
+
+// Goes through what a save would write, into memory, so that every file the save looks at is
+// looked up.
+void RehearseSave(PatrolScript& script) {
+  int fd = ::memfd_create("tesselin-check", MFD_CLOEXEC);
+  if (fd < 0) return;
+  platform::TextWriter sink;
+  sink.Adopt(fd);
+  script.WriteContent(sink);
+  sink.Discard();
+}
+
 int Check(const Options& options, std::FILE* out, std::FILE* err) {
+  AmbiguityWatch ambiguity;
   PatrolScript script;
   std::vector<DroppedLine> dropped;
   std::vector<ChangedLine> changes;
-  if (!LoadForCommand(options, script, err, &dropped, &changes, out)) return kExitFailed;
+  if (!LoadForCommand(options, script, err, &dropped, &changes, out)) {
+    ambiguity.Report(out);
+    return kExitFailed;
+  }
+  RehearseSave(script);
+  ambiguity.Report(out);
   std::fprintf(out, "script file %s: reads, %zu entries\n", Text(script.ScriptPath()).c_str(), script.EntryCount());
   if (dropped.empty() && changes.empty()) {
     std::fprintf(out, "a save keeps every line\n");

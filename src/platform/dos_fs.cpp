@@ -194,10 +194,23 @@ std::optional<fs::path> DosFileSystem::Resolve(std::string_view dosPath) {
   return host;
 }
 
+void DosFileSystem::NoteAmbiguity(const fs::path& folder, const std::string& hostName) {
+  const Listing& listing = ListFolder(folder);
+  auto [first, last] = listing.equal_range(FoldAscii(hostName));
+  if (std::distance(first, last) < 2) return;
+  AmbiguousName pair{folder, {}};
+  for (auto it = first; it != last; ++it) pair.names.push_back(it->second);
+  std::sort(pair.names.begin(), pair.names.end());
+  for (const AmbiguousName& known : *ambiguous_)
+    if (known.folder == pair.folder && known.names == pair.names) return;
+  ambiguous_->push_back(std::move(pair));
+}
+
 fs::path DosFileSystem::LookUp(const fs::path& folder, const std::string& dosComponent, bool& found) {
   std::string name = HostComponent(dosComponent);
   fs::path exact = folder / name;
   if (!found) return exact;
+  if (ambiguous_) NoteAmbiguity(folder, name);
   struct stat st;
   if (::lstat(exact.c_str(), &st) == 0) return exact;
   if (auto match = MatchInFolder(folder, name)) return folder / *match;

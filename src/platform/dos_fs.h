@@ -18,6 +18,13 @@
 
 namespace tesselin::platform {
 
+// Host names in one folder that differ only by letter case: which one a DOS path reaches
+// depends on how it is spelled.
+struct AmbiguousName {
+  std::filesystem::path folder;
+  std::vector<std::string> names;  // host names, sorted
+};
+
 struct FoundFile {
   std::string name;  // DOS spelling (Shift-JIS), as found on disk
   bool isDirectory = false;
@@ -56,6 +63,10 @@ class DosFileSystem {
   // one pass over a large folder for a few names. keep sees the name as the host spells it.
   std::vector<FoundFile> Find(std::string_view dosPattern, const std::function<bool(std::string_view)>& keep);
 
+  // While a sink is set, every lookup of a name that more than one host file matches adds
+  // them to it (once per folder and name); nothing stops the sink.
+  void WatchAmbiguousNames(std::vector<AmbiguousName>* sink) { ambiguous_ = sink; }
+
   // Tells the lookup cache that the host folder changed (files created or removed).
   void Forget(const std::filesystem::path& hostDir);
 
@@ -75,7 +86,8 @@ class DosFileSystem {
   long ListingCount() const { return listingCount_; }
 
  private:
-  using Listing = std::map<std::string, std::string>;  // folded name -> host name, sorted
+  // Folded name -> host name, sorted; names that differ only by letter case are all kept.
+  using Listing = std::multimap<std::string, std::string>;
   const Listing& ListFolder(const std::filesystem::path& hostDir);
   std::vector<FoundFile> FindKept(std::string_view dosPattern, const std::function<bool(std::string_view)>* keep);
   // The host path of one component in a host folder; found turns false when it is missing.
@@ -90,6 +102,8 @@ class DosFileSystem {
   std::map<std::string, std::filesystem::path> folders_;  // absolute DOS folder -> host folder
   Listing scratch_;
   long listingCount_ = 0;
+  std::vector<AmbiguousName>* ambiguous_ = nullptr;
+  void NoteAmbiguity(const std::filesystem::path& folder, const std::string& hostName);
 };
 
 // The program's one DOS view of the disk.

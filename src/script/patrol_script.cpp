@@ -350,6 +350,11 @@ bool PatrolScript::Save() {
   return file.Commit();
 }
 
+bool PatrolScript::WriteContent(platform::TextWriter& out) {
+  platform::DosFileSystem::LookupScope scope(platform::Dos());
+  return WriteBody(out);
+}
+
 bool PatrolScript::WriteBody(platform::TextWriter& out) {
   for (const std::string& line : headerLines) out.Write(line + "\n");
   out.Write("*-------\n");

@@ -75,6 +75,9 @@ class PatrolScript {
   long EndMarkLine() const { return endMarkLine_; }
   // Writes the script file as a whole (the old file stays on any failure).
   bool Save();
+  // Writes to out what Save would write into the script file, looking at the same files;
+  // the script file itself is not touched (for checks).
+  bool WriteContent(platform::TextWriter& out);
 
   // Clears the flags and newsItems, empties the entry list and gives the default font.
   void Reset();

@@ -375,6 +375,28 @@ TEST_F(DemoTest, AScriptTheUserMayNotWriteIsNotReplaced) {
   EXPECT_EQ(ReadHost(script), before);
 }
 
+TEST_F(DemoTest, CheckWarnsAboutNamesThatDifferOnlyByLetterCase) {
+  // The script, and the list folder that only the save looks into.
+  fs::copy_file(script, world.Host("C:\\V\\demo.dat"));
+  fs::create_directories(world.Host("C:\\V\\list"));
+  fs::create_directories(world.Root() / "c" / "V" / "LIST");
+  Outcome run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string folder = (world.Root() / "c" / "V").string();
+  EXPECT_NE(run.out.find("warning: " + folder +
+                         " holds DEMO.DAT and demo.dat, names that differ only by letter case: which one is used "
+                         "depends on how the path is spelled\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("warning: " + folder + " holds LIST and list, names that differ only by letter case"),
+            std::string::npos)
+      << run.out;
+  fs::remove(world.Host("C:\\V\\demo.dat"));
+  fs::remove_all(world.Root() / "c" / "V" / "list");
+  run = Tesselin({"--check"});
+  EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+}
+
 TEST(CommandLineTest, UsageErrorsAndHelp) {
   testing::World world;
   struct Case {

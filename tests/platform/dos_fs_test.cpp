@@ -129,6 +129,24 @@ TEST(DosPath, RenameNeverReplacesAndRemoveTakesFilesOnly) {
   EXPECT_FALSE(Dos().Remove("C:\\C.TXT"));
 }
 
+TEST(DosPath, NamesThatDifferOnlyByCaseAreAllListedAndTold) {
+  World world;
+  world.Write("\\D\\A.TXT", "upper");
+  world.Write("\\D\\a.txt", "lower");
+  world.Write("\\D\\B.TXT", "b");
+  std::vector<FoundFile> found = Dos().Find("C:\\D\\*.TXT");
+  ASSERT_EQ(found.size(), 3u);
+  std::vector<AmbiguousName> ambiguous;
+  Dos().WatchAmbiguousNames(&ambiguous);
+  EXPECT_TRUE(Dos().IsFile("C:\\D\\A.TXT"));
+  EXPECT_TRUE(Dos().IsFile("C:\\d\\a.txt"));
+  EXPECT_TRUE(Dos().IsFile("C:\\D\\B.TXT"));
+  Dos().WatchAmbiguousNames(nullptr);
+  ASSERT_EQ(ambiguous.size(), 1u);
+  EXPECT_EQ(ambiguous[0].folder, world.Host("\\D"));
+  EXPECT_EQ(ambiguous[0].names, (std::vector<std::string>{"A.TXT", "a.txt"}));
+}
+
 TEST(DriveMap, ReadsWineDosDevicesAndAssignments) {
   World world;
   auto prefix = world.Root() / "wine";
