@@ -29,3 +29,4 @@ done
 echo
 echo "Summary (medians)"
 python3 tools/bench_report.py "$results"/*.json
+if [ $# -eq 0 ]; then echo; bash tools/startup_bench.sh; fi

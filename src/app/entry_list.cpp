@@ -1,5 +1,8 @@
 #include "app/entry_list.h"
 
+#include <string>
+#include <vector>
+
 #include "script/list_line.h"
 
 namespace tesselin {
@@ -14,8 +17,10 @@ void RefreshListLine(ui::ListBox& list, int index, const ForumEntry& entry) {
 }
 
 void FillList(ui::ListBox& list, const PatrolScript& script) {
-  list.Clear();
-  for (size_t i = 0; i < script.EntryCount(); ++i) ListLine(list, static_cast<int>(i), *script.EntryAt(i));
+  std::vector<std::string> lines;
+  lines.reserve(script.EntryCount());
+  for (size_t i = 0; i < script.EntryCount(); ++i) lines.push_back(ListLineText(*script.EntryAt(i)));
+  list.SetItems(std::move(lines));
   list.SetCurrent(list.Count() > 0 ? 0 : -1);
 }
 

@@ -16,7 +16,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "platform/codec.h"
 #include "qt/body_box.h"
 #include "qt/program_icon.h"
 #include "qt/qt_ui.h"
@@ -92,6 +95,30 @@ void SetEditText(QWidget* widget, const QString& text) {
     c.setPosition(std::min(cursor, static_cast<int>(text.size())));
     plain->setTextCursor(c);
   }
+}
+
+// The texts of all the items, converted in one step: one conversion per item costs more
+// than the conversion itself. A text that holds a line feed or ends in half a character,
+// which the joined text could not give back as it is, makes it take one item at a time.
+QStringList ItemTexts(const ui::ListBox& list) {
+  const int count = list.Count();
+  if (count == 0) return {};
+  std::string joined;
+  size_t size = 0;
+  for (int i = 0; i < count; ++i) size += list.Text(i).size() + 1;
+  joined.reserve(size);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) joined += '\n';
+    joined += list.Text(i);
+  }
+  if (std::optional<std::string> utf8 = platform::Cp932ToUtf8Exact(joined)) {
+    QStringList texts = QString::fromStdString(*utf8).split(QChar('\n'));
+    if (texts.size() == count) return texts;
+  }
+  QStringList texts;
+  texts.reserve(count);
+  for (int i = 0; i < count; ++i) texts.push_back(ToQt(list.Text(i)));
+  return texts;
 }
 
 }  // namespace
@@ -357,7 +384,12 @@ void DialogWindow::Refresh(ui::Control& control) {
     widget->setFont(edit->Font() ? ToQFont(*edit->Font()) : font());
     if (edit->Columns() > 0) ApplyColumns(*edit, widget);
   } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
-    RefreshList(*list, ui::Change::Reset, -1);
+    // Every change of the items reaches the widget as it happens: a widget with as many
+    // items as the model shows them already, and filling a long list again would double
+    // the time the window takes to open.
+    auto* items = qobject_cast<QListWidget*>(widget);
+    bool mirrored = items && items->count() == list->Count();
+    RefreshList(*list, mirrored ? ui::Change::Selection : ui::Change::Reset, -1);
   }
 }
 
@@ -384,10 +416,13 @@ void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) 
         return;
       }
       [[fallthrough]];
-    case ui::Change::Reset:
+    case ui::Change::Reset: {
+      // One insertion of all the items: item by item, the view would lay itself out again
+      // for every one.
       widget->clear();
-      for (int i = 0; i < list.Count(); ++i) widget->addItem(ToQt(list.Text(i)));
+      widget->addItems(ItemTexts(list));
       break;
+    }
     case ui::Change::Selection:
     case ui::Change::Enabled:
       break;

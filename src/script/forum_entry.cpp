@@ -60,16 +60,38 @@ constexpr Rule kBbsRules[] = {
     {"DEL:", Action::StoreItem, nullptr, &E::rdItems},
 };
 
-// A meeting-room or library list line begins with a date stamp and holds ":MES" or ":LIB"
-// (followed by nothing, a blank, a tab or a ":"). Where the "MES" stands, so that a command
-// further left ("P@:960301:DOW:3:MES") keeps its line; npos when it is no list line.
-size_t ListLineKeyword(std::string_view line, std::string_view suffix) {
-  if (!line.starts_with("P@:")) return std::string_view::npos;
-  for (size_t at = line.find(suffix); at != std::string_view::npos; at = line.find(suffix, at + 1)) {
-    if (EndsKeyword(line, at + suffix.size())) return at + 1;
-  }
-  return std::string_view::npos;
+// Whether the rule's keyword stands at pos, a place where a command can begin. A meeting-room
+// or library list line begins with a date stamp and holds ":MES" or ":LIB" (followed by
+// nothing, a blank, a tab or a ":"), so its keyword stands right after a ":" of such a line.
+inline bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
+  std::string_view keyword = rule.keyword;
+  const bool listLine = rule.action == Action::StoreListLine;
+  if (listLine) keyword.remove_prefix(1);
+  if (line[pos] != keyword.front()) return false;
+  if (listLine && (pos == 0 || !line.starts_with("P@:"))) return false;
+  if (line.compare(pos, keyword.size(), keyword) != 0) return false;
+  return keyword.back() == ':' || EndsKeyword(line, pos + keyword.size());
 }
+
+// Whether the line holds "\t*NOP", which makes a command line a comment.
+bool HasNop(std::string_view line) {
+  for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', tab + 1))
+    if (line.compare(tab + 1, 4, "*NOP") == 0) return true;
+  return false;
+}
+
+// Every keyword begins with a capital letter (after the ":" of a list line's), so that only
+// the places where one stands need to be tried.
+template <size_t N>
+constexpr bool KeywordsBeginWithCapitals(const Rule (&rules)[N]) {
+  for (const Rule& rule : rules) {
+    char first = rule.keyword[rule.action == Action::StoreListLine ? 1 : 0];
+    if (first < 'A' || first > 'Z') return false;
+  }
+  return true;
+}
+static_assert(KeywordsBeginWithCapitals(kForumRules) && KeywordsBeginWithCapitals(kHpRules) &&
+              KeywordsBeginWithCapitals(kPatioRules) && KeywordsBeginWithCapitals(kBbsRules));
 
 void AppendItem(std::string& slot, std::string item) {
   if (item.empty()) return;
@@ -77,21 +99,25 @@ void AppendItem(std::string& slot, std::string item) {
   slot += item;
 }
 
+// The rule whose keyword stands leftmost in the line (the first of the table where several
+// stand at one place), found in one pass over the places where a command can begin.
 template <size_t N>
 CommandFate ApplyRules(ForumEntry& entry, std::string_view line, const Rule (&rules)[N]) {
   const Rule* best = nullptr;
-  size_t bestAt = std::string_view::npos;
-  for (const Rule& rule : rules) {
-    size_t at;
-    if (rule.action == Action::StoreListLine) {
-      at = ListLineKeyword(line, rule.keyword);
-    } else {
-      at = FindCommandKeyword(line, rule.keyword);
+  size_t bestAt = 0;
+  for (size_t pos = 0; pos < line.size() && !best;) {
+    if (line[pos] >= 'A' && line[pos] <= 'Z') {
+      for (const Rule& rule : rules) {
+        if (KeywordAt(line, pos, rule)) {
+          best = &rule;
+          bestAt = pos;
+          break;
+        }
+      }
     }
-    if (at < bestAt) {
-      best = &rule;
-      bestAt = at;
-    }
+    size_t colon = line.find(':', pos);
+    if (colon == std::string_view::npos) break;
+    pos = colon + 1;
   }
   if (!best) return CommandFate::NotTaken;
   std::string_view before = line.substr(0, bestAt);
@@ -129,7 +155,7 @@ size_t FindCommandKeyword(std::string_view line, std::string_view keyword) {
 }
 
 CommandFate ForumEntry::ParseCommandLine(std::string_view line) {
-  if (line.find("\t*NOP") != std::string_view::npos || line.starts_with('*')) return CommandFate::Comment;
+  if (line.starts_with('*') || HasNop(line)) return CommandFate::Comment;
   if (!isMail) {
     // The writer makes these again from the prepared files on disk.
     if (line.starts_with("@:WRI") && EndsKeyword(line, 5)) return CommandFate::Regenerated;

@@ -240,6 +240,7 @@ class LineWatch {
  public:
   explicit LineWatch(std::vector<ChangedLine>* changes) : changes_(changes) {}
   void Piece(std::string_view chunk, long number, bool startsLine, bool inBody) {
+    if (!changes_) return;  // nobody asked: a plain load does not count
     if (startsLine) {
       number_ = number;
       inBody_ = inBody;
@@ -289,15 +290,15 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
   }
   Reader reader(*this, dropped);
   LineWatch watch(changes);
-  std::string chunk;
+  std::string_view chunk;
   long lineNumber = 1;
   bool atLineStart = true;
-  while (file.ReadChunk(chunk)) {
+  while (file.ReadChunkView(chunk)) {
     const long number = lineNumber;
     const bool startedLine = atLineStart;
     atLineStart = !chunk.empty() && chunk.back() == '\n';
     if (atLineStart) {
-      chunk.pop_back();
+      chunk.remove_suffix(1);
       ++lineNumber;
     }
     // A header line that starts the body counts as the body's (its rest is read there).

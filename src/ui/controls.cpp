@@ -131,6 +131,15 @@ void ListBox::Clear() {
   Notify(Change::Reset);
 }
 
+void ListBox::SetItems(std::vector<std::string> texts) {
+  items_.clear();
+  items_.reserve(texts.size());
+  for (std::string& text : texts) items_.push_back(Item{std::move(text), 0, false});
+  current_ = -1;
+  selectedCount_ = 0;
+  Notify(Change::Reset);
+}
+
 void ListBox::SetText(int index, std::string text) {
   items_.at(index).text = std::move(text);
   Notify(Change::State, index);

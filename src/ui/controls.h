@@ -19,7 +19,7 @@ enum class Change {
   Enabled,    // only the enabled state changed
   Inserted,   // list box: item `index` was inserted
   Removed,    // list box: item `index` was removed
-  Reset,      // list box: every item was removed
+  Reset,      // list box: every item was removed or replaced: show them all again
   Selection,  // list box: the selection changed
 };
 
@@ -133,6 +133,9 @@ class ListBox : public Control {
   // False when there is no such item.
   bool Remove(int index);
   void Clear();
+  // Replaces every item by these texts in this order, never sorting (data 0, none selected,
+  // no caret), with one notification: for filling a long list at once.
+  void SetItems(std::vector<std::string> texts);
   // Replaces the text of an item, keeping its place, data and selection.
   void SetText(int index, std::string text);
 

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <string>
+#include <vector>
 
 #include "platform/codec.h"
 #include "qt/qt_ui.h"
@@ -97,6 +99,32 @@ TEST(DialogWindowTest, DrawsTheLayoutWithJapaneseTexts) {
       QWidget* control = static_cast<DialogWindow*>(w)->WidgetOf(id);
       EXPECT_TRUE(w->rect().contains(control->geometry())) << id;
     }
+    dialog.PressEscape();
+  });
+  EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);
+}
+
+// Items given all at once show as items added one by one would, also where a text holds a
+// line feed or ends in half a character.
+TEST(DialogWindowTest, ItemsSetAtOnceShowAsTheirTexts) {
+  testing::QtServices ui;
+  SampleDialog dialog(ui);
+  WhenModalOpens([&](QWidget* w) {
+    ListBox& list = dialog.List(15);
+    auto* listWidget = Widget<QListWidget>(w, 15);
+    list.SetItems({Sjis("済 一"), "", "TWO"});
+    ASSERT_EQ(listWidget->count(), 3);
+    EXPECT_EQ(listWidget->item(0)->text(), Utf8("済 一"));
+    EXPECT_EQ(listWidget->item(1)->text(), "");
+    EXPECT_EQ(listWidget->item(2)->text(), "TWO");
+    for (const std::vector<std::string>& texts :
+         {std::vector<std::string>{"A\nB", "C"}, std::vector<std::string>{"HALF\x82", Sjis("済")}}) {
+      list.SetItems(texts);
+      ASSERT_EQ(listWidget->count(), 2);
+      for (int i = 0; i < 2; ++i) EXPECT_EQ(listWidget->item(i)->text(), ToQt(texts[i]));
+    }
+    list.SetItems({});
+    EXPECT_EQ(listWidget->count(), 0);
     dialog.PressEscape();
   });
   EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);

@@ -113,6 +113,35 @@ TEST(ListBoxTest, SetSelectionOnAnEmptyList) {
   EXPECT_EQ(list.Current(), -1);
 }
 
+TEST(ListBoxTest, SetItemsReplacesEveryItemWithOneNotification) {
+  ScriptedServices ui;
+  ListsDialog dialog(ui);
+  CountingView view;
+  dialog.AttachView(&view);
+  ListBox& list = dialog.List(kExtended);
+  list.SetSelection({1, 2});
+  list.SetData(0, 7);
+
+  view.changes.clear();
+  list.SetItems({"b", "A", "c"});
+  EXPECT_EQ(view.Count(kExtended, Change::Reset), 1);
+  EXPECT_EQ(view.Total(), 1);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Text(0), "b") << "in the order given";
+  EXPECT_EQ(list.Text(2), "c");
+  EXPECT_EQ(list.Data(0), 0);
+  EXPECT_TRUE(Selected(list).empty());
+  EXPECT_EQ(list.SelectedCount(), 0);
+  EXPECT_EQ(list.Current(), -1);
+  list.SetSelection({0, 2});
+  EXPECT_EQ(list.SelectedCount(), 2);
+
+  list.SetItems({});
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Current(), -1);
+  dialog.AttachView(nullptr);
+}
+
 TEST(ListBoxTest, DisablingAListOnlyChangesItsEnabledState) {
   ScriptedServices ui;
   ListsDialog dialog(ui);

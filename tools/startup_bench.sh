@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Start-up under a real X server: the milliseconds from launch to the map of the main window,
+# for the demo data and for scripts of 10,000 and 100,000 forum entries, against a bare Qt
+# dialog with a list widget started the same way (the median of several runs of each, taken
+# in turn). Installs its measuring tools (the X server, a window manager) when missing.
+# TESSELIN_STARTUP_RUNS sets the runs of each (default 9); TESSELIN_STARTUP_NICE the niceness
+# of the X server, the window manager and the programs measured (default 0; as root, a
+# negative one steadies the figures on a busy machine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${TESSELIN_STARTUP_RUNS:-9}"
+prio=(nice -n "${TESSELIN_STARTUP_NICE:-0}")
+
+if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
+  echo "installing the measuring tools: xvfb openbox x11-utils"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb openbox x11-utils >/dev/null
+fi
+
+build=build-startup
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELIN_BENCH=ON -DTESSELIN_TESTS=OFF >/dev/null
+cmake --build "$build" -j"${TESSELIN_JOBS:-$(nproc)}" --target tesselin map_timer bare_dialog >/dev/null
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tesselin-startup-XXXXXX")
+xvfb_pid="" wm_pid=""
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -m 700 "$scratch/runtime"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+
+# The X server on the first free display, and a window manager that frames the windows.
+exec 3>"$scratch/display"
+"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$scratch/display")"
+exec 3>&-
+"${prio[@]}" openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+
+# A world: a copy of the demo, with count generated forum entries before the end of its entries.
+make_world() {
+  local dir="$scratch/$1" count=$2
+  mkdir -p "$dir/c"
+  cp -r examples/demo/. "$dir/c/"
+  python3 - "$dir/c/V/DEMO.DAT" "$count" <<'PY'
+import sys
+path, count = sys.argv[1], int(sys.argv[2])
+data = open(path, "rb").read()
+entries = b"".join(
+    b"*-------\r\nFORUM:F%06d\r\n*/Forum %d\r\n\tP@:960301/7:MES\r\n\tANN\r\n\tRC:5\r\n\tRTN:1-3\r\n"
+    b"\tP@:960301/7:LIB\r\n\t^@:SCA:1:960215\r\n\t@:WRI\r\n" % (i, i) for i in range(count))
+at = data.index(b"\r\n*END----\r\n") + 2
+open(path, "wb").write(data[:at] + entries + data[at:])
+PY
+}
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+bare=()
+declare -A times
+cases=(demo:0 10000:10000 100000:100000)
+for spec in "${cases[@]}"; do make_world "${spec%%:*}" "${spec##*:}"; done
+for _ in $(seq "$runs"); do
+  bare+=("$("${prio[@]}" "$build/bench/map_timer" "Bare dialog" "$build/bench/bare_dialog")")
+  for spec in "${cases[@]}"; do
+    name=${spec%%:*} dir="$scratch/${spec%%:*}"
+    times[$name]+="$("${prio[@]}" "$build/bench/map_timer" "Tesselin for" "$build/tesselin" --settings "$dir/TESSELIN.INI" \
+      --drive "C=$dir/c" --table 'C:\V\DEMO.TBL') "
+  done
+done
+
+bare_ms=$(printf '%s\n' "${bare[@]}" | median)
+echo "Start-up, launch to the main window's map (median of $runs runs, Xvfb with openbox)"
+printf '  %-26s %8.1f ms\n' "bare Qt dialog" "$bare_ms"
+for spec in "${cases[@]}"; do
+  name=${spec%%:*}
+  ms=$(printf '%s\n' ${times[$name]} | median)
+  label="demo"
+  [ "$name" != demo ] && label="demo + $name forum entries"
+  printf '  %-26s %8.1f ms  %5.2fx the bare dialog\n' "$label" "$ms" "$(awk "BEGIN {print $ms / $bare_ms}")"
+done
