@@ -343,7 +343,11 @@ void MainDialog::ChangeId() {
     if (table.id == script_.id) return;
 
     // Without the new table recorded the reload would bring the old script back.
-    if (!table.WriteTable()) return;
+    if (!table.WriteTable()) {
+      // Told with the table's path; the user may choose again or cancel.
+      Message(table_texts::WriteFailedMessage(table), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
+      continue;
+    }
     if (!SaveBeforeReload()) return RecordTable(recordedTable);
     script_.DeleteAllEntries();
     script_.Reset();

@@ -6,7 +6,7 @@ struct Counter {
   long calls = 0;
   long failAt = 0;
 };
-Counter counters[3];
+Counter counters[4];
 Counter& Of(Op op) { return counters[static_cast<int>(op)]; }
 }  // namespace
 

@@ -1,10 +1,11 @@
 #pragma once
-// Test hook: make the Nth write, rename or delete from now on fail, as a full disk or a
-// locked file would. Off unless a test arms it.
+// Test hook: make the Nth write, rename, delete or read from now on fail, as a full disk, a
+// locked file or a failing disk would. Off unless a test arms it. A read is one chunk (or one
+// bulk read) of a ChunkReader; the failed one ends the reading as a read error part way.
 
 namespace tesselin::platform::faults {
 
-enum class Op { Write, Rename, Delete };
+enum class Op { Write, Rename, Delete, Read };
 
 // Arms the operation: its nth call (1-based, counted from this call) fails. n = 0 disarms it.
 void FailNth(Op op, long n);

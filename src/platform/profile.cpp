@@ -10,6 +10,7 @@
 
 #include "platform/file_error.h"
 #include "platform/text_file.h"
+#include "platform/codec.h"
 
 namespace tesselin::platform {
 namespace fs = std::filesystem;
@@ -76,15 +77,10 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Section and key names match as Windows ANSI matches them: single-byte letters without
+// regard to case, double-byte characters by their bytes (ア 83 41 is not ヂ 83 61).
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
+  return a.size() == b.size() && AnsiUpper(a) == AnsiUpper(b);
 }
 
 // The name of a section line, or nothing for any other line.

@@ -165,7 +165,19 @@ void ChunkReader::MetEndMark(size_t bufferIndex) {
   bytesAfterEndMark_ = std::max(0LL, fileSize_ - offset - 1);
 }
 
+// An injected read error (faults::Op::Read) ends the reading as a failing disk would.
+bool ChunkReader::InjectedReadError() {
+  if (fd_ < 0 || (eof_ && pos_ == end_) || !faults::Hit(faults::Op::Read)) return false;
+  failed_ = eof_ = true;
+  pos_ = end_ = 0;
+  errno = EIO;
+  SetLastFileErrorFromErrno();
+  return true;
+}
+
 bool ChunkReader::ReadChunkView(std::string_view& chunk) {
+  chunk = {};
+  if (InjectedReadError()) return false;
   // A chunk of 127 bytes read needs at most 128 bytes of the file (a CR LF reads as one).
   while (end_ - pos_ <= kChunk && !eof_ && fd_ >= 0) Fill();
   chunk = {};
@@ -214,6 +226,7 @@ bool ChunkReader::ReadChunk(std::string& chunk) {
 
 bool ChunkReader::ReadBulk(std::string& text) {
   text.clear();
+  if (InjectedReadError()) return false;
   for (;;) {
     if (pos_ == end_ && !Fill()) return false;
     // A CR at the end of the buffer may be the first half of a CR LF: read on first.

@@ -49,6 +49,7 @@ class ChunkReader {
 
  private:
   bool Fill();
+  bool InjectedReadError();
   void MetEndMark(size_t bufferIndex);
   int fd_ = -1;
   bool failed_ = false;

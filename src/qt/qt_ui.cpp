@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <cmath>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,6 +51,15 @@ class QuestionBox : public QMessageBox {
 
 }  // namespace
 
+int MessageBoxWidthForCaption(const QString& caption) {
+  // The caption is drawn in the title bar's font, beside the window's icon and its buttons
+  // (about four title-bar heights in all on the common desktops).
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const QFontMetrics metrics(titleFont);
+  return metrics.horizontalAdvance(caption) + 4 * (metrics.height() + 12);
+}
+
 QWidget* QtUi::Owner() const {
   if (!open_.empty()) return open_.back();
   return QApplication::activeWindow();
@@ -84,6 +96,12 @@ ui::Answer QtUi::MessageBox(const std::string& text, const std::string& caption,
       break;
   }
   box.setDefaultButton(qobject_cast<QPushButton*>(answers.front().first));
+  // A message box is at least as wide as its caption needs, as the system's own are: a
+  // short text would otherwise cut the caption off ("タ…").
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(MessageBoxWidthForCaption(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   for (const auto& [button, answer] : answers)
     if (box.clickedButton() == button) return answer;

@@ -120,9 +120,12 @@ void PathSettingsDialog::ChangeTable() {
     table_ = std::move(shown);
 }
 
+// A table that cannot be written is told with its path; the window stays open with what
+// the user typed, to try again or to cancel.
 void PathSettingsDialog::OnOK() {
   UpdateData(true);
-  EndDialog(table_.WriteTable() ? ui::Result::Ok : ui::Result::Cancel);
+  if (table_.WriteTable()) return EndDialog(ui::Result::Ok);
+  Message(table_texts::WriteFailedMessage(table_), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
 }
 
 }  // namespace tesselin

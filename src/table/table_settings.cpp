@@ -68,11 +68,25 @@ const std::string& PlaceholderLine() {
   static const std::string text = Sjis("DAY WEEK 仮置きデータ");
   return text;
 }
+std::string WriteFailedMessage(const TableSettings& table) {
+  std::string missing;
+  for (const std::string& name : table.MissingVariables()) missing += (missing.empty() ? "" : " ") + name;
+  if (!missing.empty()) return table.tablePath + Sjis(" に書き込めません\n空のパスがあります：") + missing;
+  return table.tablePath + Sjis(" に書き込めません\nパスの設定は保存されていません");
+}
 }  // namespace table_texts
 
 bool TableSettings::ReadTable() {
   platform::ChunkReader reader;
   if (reader.Open(tablePath) != platform::OpenResult::Ok) return false;
+  // Read into a copy: a read error part way leaves this table as it was.
+  TableSettings read = *this;
+  if (!read.ReadVariables(reader)) return false;
+  *this = std::move(read);
+  return true;
+}
+
+bool TableSettings::ReadVariables(platform::ChunkReader& reader) {
   scriptDir.clear();
   mailDir.clear();
   forumDir.clear();

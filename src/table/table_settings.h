@@ -41,7 +41,8 @@ class TableSettings {
   // refreshes its buttons and caption).
   std::function<void()> onTableReady;
 
-  // Reads tablePath; false (and nothing changed) when it cannot be opened.
+  // Reads tablePath; false (and nothing changed) when it cannot be opened or reading it
+  // fails part way.
   bool ReadTable();
   // Whether the required variables are present; fills in mesLibDir.
   bool CheckTable();
@@ -58,6 +59,7 @@ class TableSettings {
   std::vector<std::string> MissingVariables() const;
 
  private:
+  bool ReadVariables(platform::ChunkReader& reader);
   void TakeIdFromPath();
   // PAGE:OFF newly set: the script is to write a "MODE:" line with "PAGE:OFF ".
   void AdjustScriptForPageOff();
@@ -76,6 +78,8 @@ const std::string& Caption();           // "Velkarin.TBL"
 const std::string& ChooserCaption();
 const std::string& GiveUpQuestion();
 const std::string& PlaceholderLine();   // "DAY WEEK 仮置きデータ"
+// Why WriteTable failed, with the table's path: an empty required folder, or the file.
+std::string WriteFailedMessage(const TableSettings& table);
 }  // namespace table_texts
 
 }  // namespace tesselin

@@ -6,28 +6,6 @@
 #include "ui/dialog.h"
 
 namespace tesselin::ui {
-namespace {
-
-// Compares without regard to the case of single-byte letters; double-byte characters
-// compare by their bytes.
-int CompareNoCase(const std::string& a, const std::string& b) {
-  size_t i = 0;
-  bool trail = false;
-  for (; i < a.size() && i < b.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (!trail) {
-      if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-      if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-    }
-    if (x != y) return x < y ? -1 : 1;
-    trail = !trail && platform::IsLeadByte(static_cast<unsigned char>(a[i]));
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
 
 Control::Control(Dialog& owner, const ControlLayout& described) : owner_(owner), layout_(described) {}
 
@@ -95,8 +73,10 @@ ListBox::ListBox(Dialog& owner, const ControlLayout& described) : Control(owner,
 int ListBox::Add(std::string text, std::intptr_t data) {
   int index = Count();
   if (HasStyle(kSorted)) {
-    auto place = std::upper_bound(items_.begin(), items_.end(), text,
-                                  [](const std::string& t, const Item& item) { return CompareNoCase(t, item.text) < 0; });
+    // Without regard to the case of single-byte letters (the one rule, AnsiUpper); then by bytes.
+    const std::string key = platform::AnsiUpper(text);
+    auto place = std::upper_bound(items_.begin(), items_.end(), key,
+                                  [](const std::string& k, const Item& item) { return k < platform::AnsiUpper(item.text); });
     index = static_cast<int>(place - items_.begin());
   }
   return InsertAt(index, std::move(text), data);

@@ -606,12 +606,16 @@ TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {
 
 TEST_F(ReloadTest, AnIdChangeWhoseTableCannotBeWrittenChangesNothing) {
   const std::string table = world.Read("C:\\W\\XY9.TBL");
-  choices = {"C:\\W\\XY9.TBL"};
+  choices = {"C:\\W\\XY9.TBL", std::nullopt};
   Run([&](MainDialog& d) {
     d.Click(MainDialog::kDown);
+    // Told with the table's path; the chooser comes again, and is cancelled: no reload.
+    ui.ExpectMessage("C:\\W\\XY9.TBL" + Sjis(" に書き込めません\nパスの設定は保存されていません"), "Velkarin.TBL",
+                     Buttons::Ok, Answer::Ok);
     platform::faults::FailNth(platform::faults::Op::Rename, 1);
-    d.Click(MainDialog::kChangeId);  // no question, no reload
+    d.Click(MainDialog::kChangeId);
     platform::faults::Clear();
+    EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(script.id, "AB123");
     EXPECT_EQ(Names(script)[0], "FTWO");
     EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath);

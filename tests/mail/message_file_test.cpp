@@ -362,6 +362,32 @@ TEST(MessageFile, KeepsTheSpellingAndPermissionsOfTheFileOnDisk) {
 
 // Fails the Nth write, rename or delete, for N = 1, 2, ... until the rewrite succeeds; every
 // failure must leave the file exactly as it was, with no work file behind.
+// A read error part way through: the parser got a part of the block, and ReadBlock says
+// that the block was not read.
+TEST(MessageFile, AReadErrorPartWayFailsReadBlock) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+  MessageFile file(kFile);
+  for (int n : {0, 1, 2}) {
+    long reads = 0;
+    {
+      ChunkList whole;
+      platform::faults::Clear();
+      ASSERT_TRUE(file.ReadBlock(n, whole));
+      reads = platform::faults::Count(Op::Read);
+    }
+    ASSERT_GT(reads, 1);
+    for (long nth = 1; nth <= reads; ++nth) {
+      SCOPED_TRACE("block " + std::to_string(n) + ", failing read #" + std::to_string(nth));
+      ChunkList part;
+      platform::faults::FailNth(Op::Read, nth);
+      EXPECT_FALSE(file.ReadBlock(n, part));
+      platform::faults::Clear();
+    }
+  }
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
+}
+
 TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
   const Block fresh("new", {"body", Long('n', 150)});
   struct Case {
@@ -378,7 +404,7 @@ TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
       {"create", "", 0, &fresh, RewriteResult::Created},
   };
   for (const Case& c : cases) {
-    for (Op op : {Op::Write, Op::Rename, Op::Delete}) {
+    for (Op op : {Op::Write, Op::Rename, Op::Delete, Op::Read}) {
       for (long nth = 1;; ++nth) {
         World world;
         world.MakeDir("\\V\\FORUM");

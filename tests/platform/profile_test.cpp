@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/faults.h"
+#include "support/child_process.h"
 #include "support/world.h"
 
 namespace tesselin::platform {
@@ -128,14 +129,39 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
+// A settings file the user may not read is neither read nor replaced (with its unknown
+// lines lost). Run by an ordinary user: root reads every file.
 TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   WriteHost(path, "[EDIT]\r\nLEN=10\r\n[OTHER]\r\nKEEP=1\r\n");
-  fs::permissions(path, fs::perms::owner_write);
-  EXPECT_EQ(profile.GetInt("EDIT", "LEN", 5), 5);
-  EXPECT_FALSE(profile.WriteInt("EDIT", "LEN", 72));
+  // The folders open to the user, the file to its owner's writes only.
+  for (fs::path dir = path.parent_path(); dir != world.Root().parent_path(); dir = dir.parent_path())
+    ::chmod(dir.c_str(), 0777);
+  fs::permissions(path, fs::perms::owner_write | fs::perms::others_write);
+  int status = testing::RunInChild(
+      [this] {
+        if (profile.GetInt("EDIT", "LEN", 5) != 5) return 1;
+        if (profile.WriteInt("EDIT", "LEN", 72)) return 2;
+        return 0;
+      },
+      true);
+  EXPECT_EQ(status, 0);
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=10\r\n[OTHER]\r\nKEEP=1\r\n");
+}
+
+TEST_F(ProfileTest, DoubleByteSectionsAndKeysMatchByTheirBytes) {
+  // ア is 83 41 and ヂ 83 61: folding second bytes as letters would make them one name.
+  const std::string a = "\x83\x41", di = "\x83\x61";
+  WriteHost(path, "[" + a + "]\r\n" + a + "=1\r\n" + di + "=2\r\nk" + a + "=3\r\n[" + di + "]\r\n" + a + "=4\r\n");
+  EXPECT_EQ(profile.GetInt(a, a, 0), 1);
+  EXPECT_EQ(profile.GetInt(a, di, 0), 2);
+  EXPECT_EQ(profile.GetInt(a, "K" + a, 0), 3) << "single-byte letters still match without regard to case";
+  EXPECT_EQ(profile.GetInt(di, a, 0), 4);
+  EXPECT_EQ(profile.GetInt(di, di, 0), 0);
+  ASSERT_TRUE(profile.WriteInt(di, di, 5));
+  EXPECT_EQ(profile.GetInt(a, di, 0), 2);
+  EXPECT_EQ(profile.GetInt(di, di, 0), 5);
+  EXPECT_EQ(profile.GetInt(di, a, 0), 4);
 }
 
 TEST_F(ProfileTest, WriteKeepsPermissions) {

@@ -336,6 +336,30 @@ TEST(QtUiTest, MessageBoxesShowTheTextsAndJapaneseButtons) {
   }
 }
 
+// A short text under a longer caption: the box is as wide as the caption needs.
+TEST(QtUiTest, AMessageBoxIsAsWideAsItsCaptionNeeds) {
+  testing::QtServices ui;
+  int width = 0;
+  QString title;
+  WhenModalOpens([&](QWidget* w) {
+    width = w->width();
+    title = w->windowTitle();
+    static_cast<QMessageBox*>(w)->buttons().front()->click();
+  });
+  ui.MessageBox(Sjis("空の文字列です"), Sjis("タイトル"), Buttons::Ok, Icon::None);
+  EXPECT_EQ(title, Utf8("タイトル"));
+  EXPECT_GE(width, MessageBoxWidthForCaption(Utf8("タイトル")));
+  EXPECT_GT(MessageBoxWidthForCaption(Utf8("タイトル")), QFontMetrics(QApplication::font()).horizontalAdvance(Utf8("タイトル")));
+
+  const QString longCaption = Utf8("とても長い見出しの付いた短い知らせの箱");
+  WhenModalOpens([&](QWidget* w) {
+    width = w->width();
+    static_cast<QMessageBox*>(w)->buttons().front()->click();
+  });
+  ui.MessageBox("OK", platform::Sjis(longCaption.toStdString()), Buttons::Ok, Icon::Error);
+  EXPECT_GE(width, MessageBoxWidthForCaption(longCaption));
+}
+
 TEST(FontTest, WindowsFacesStandForTheFixedPitchGothic) {
   EXPECT_EQ(FamilyFor("TERMINAL"), "IPAGothic");
   EXPECT_EQ(FamilyFor("Terminal"), "IPAGothic");

@@ -10,6 +10,7 @@
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "script_world.h"
+#include "support/child_process.h"
 
 namespace tesselin {
 namespace {
@@ -373,14 +374,22 @@ TEST(PatrolScript, FailsWithoutTouchingAScriptThatCannotBeRead) {
   EXPECT_FALSE(LoadErrorText(LoadError::Unreadable).empty());
 }
 
+// Run by an ordinary user: root reads every file.
 TEST(PatrolScript, FailsOnAFileWithoutReadPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   ScriptWorld world;
   world.Write(kScriptPath, "KEEP\r\n");
-  ::chmod(world.Host(kScriptPath).c_str(), 0200);
-  auto loaded = LoadScript();
-  EXPECT_FALSE(loaded->ok);
-  EXPECT_EQ(loaded->script.LastLoadError(), LoadError::Unreadable);
+  for (std::filesystem::path dir = world.Host(kScriptPath).parent_path(); dir != world.Root().parent_path();
+       dir = dir.parent_path())
+    ::chmod(dir.c_str(), 0777);
+  ::chmod(world.Host(kScriptPath).c_str(), 0222);
+  int status = testing::RunInChild(
+      [] {
+        auto loaded = LoadScript();
+        if (loaded->ok) return 1;
+        return loaded->script.LastLoadError() == LoadError::Unreadable ? 0 : 2;
+      },
+      true);
+  EXPECT_EQ(status, 0);
   ::chmod(world.Host(kScriptPath).c_str(), 0600);
   EXPECT_EQ(world.Read(kScriptPath), "KEEP\r\n");
 }
@@ -418,6 +427,28 @@ TEST(PatrolScript, GroupsEntriesByKindInFiveRounds) {
             CrLf({"*-------", "*-------", "**TT:FORUM:MAIL", "***/m1", "*-------", "BBS", "*/b1", "\t@:WRI",
                   "*-------", "BBS", "*/b2", "*-------", "HP:H1", "*/h1", "*-------", "F1", "*/f1", "\tP@:1/7:MES",
                   "\tP@:1/7:LIB", "*END----"}));
+}
+
+// A read error part way through the script: the load fails, keeps nothing of what it read,
+// and the file is left as it is.
+TEST(PatrolScript, AReadErrorPartWayFailsTheLoad) {
+  ScriptWorld world;
+  world.Write(kScriptPath, kEveryLineKind);
+  namespace faults = platform::faults;
+  faults::Clear();
+  ASSERT_TRUE(LoadScript()->ok);
+  const long reads = faults::Count(faults::Op::Read);
+  ASSERT_GT(reads, 10);
+  for (long n = 1; n <= reads; ++n) {
+    faults::FailNth(faults::Op::Read, n);
+    auto loaded = LoadScript();
+    faults::Clear();
+    EXPECT_FALSE(loaded->ok) << n;
+    EXPECT_EQ(loaded->script.LastLoadError(), LoadError::ReadFailed) << n;
+    EXPECT_EQ(loaded->script.EntryCount(), 0u) << n;
+    EXPECT_TRUE(loaded->script.headerLines.empty()) << n;
+  }
+  EXPECT_EQ(world.Read(kScriptPath), kEveryLineKind);
 }
 
 TEST(PatrolScript, SaveLeavesTheOldFileOnEveryFailedWriteOrRename) {

@@ -64,31 +64,55 @@ TEST_F(PathSettingsDialogTest, OkWritesTheTableAndCancelWritesNothing) {
   EXPECT_NE(after.find("ERR:FIN"), std::string::npos) << after;
 }
 
-TEST_F(PathSettingsDialogTest, AnEmptyRequiredFolderClosesAsCancelled) {
+// An empty required folder: OK tells which and the window stays, keeping what was typed.
+TEST_F(PathSettingsDialogTest, AnEmptyRequiredFolderIsToldAndTheWindowStays) {
   const std::string before = world.Read(kTablePath);
-  EXPECT_EQ(Run([](P& d) {
+  EXPECT_EQ(Run([&](P& d) {
               d.Type(P::kForumDir, "");
+              d.Type(P::kMailDir, "C:\\M2\\");
+              ui.ExpectMessage(std::string(kTablePath) + Sjis(" に書き込めません\n空のパスがあります：D$"), "Velkarin.TBL",
+                               ui::Buttons::Ok, ui::Answer::Ok);
               d.Click(ui::kIdOk);
+              EXPECT_FALSE(d.Ended());
+              EXPECT_EQ(d.Edit(P::kMailDir).Text(), "C:\\M2\\");
+              d.Click(ui::kIdCancel);
             }),
             ui::Result::Cancel);
   EXPECT_EQ(world.Read(kTablePath), before);
 }
 
-TEST_F(PathSettingsDialogTest, AFailingWriteClosesAsCancelledAndKeepsTheFile) {
+// A table file that cannot be written: the user is told with its path, the file stays as it
+// was and the window stays open with the new paths, so that OK can be tried again.
+TEST_F(PathSettingsDialogTest, AFailingWriteIsToldAndTheWindowStaysOpen) {
   const std::string before = world.Read(kTablePath);
-  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
-    for (long n = 1;; ++n) {
-      faults::FailNth(op, n);
-      ui::Result result = Run([](P& d) {
-        d.Type(P::kMailDir, "C:\\OTHER\\");
-        d.Click(ui::kIdOk);
-      });
-      faults::Clear();
-      if (result == ui::Result::Ok) break;
-      ASSERT_EQ(world.Read(kTablePath), before) << "failing call " << n;
-      ASSERT_LT(n, 100);
-    }
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Read}) {
+    // The calls of the table's own rewrite, without the settings write that follows it.
+    TableSettings probe = table;
+    faults::Clear();
+    ASSERT_TRUE(probe.WriteTable());
+    long calls = faults::Count(op);
+    faults::Clear();
+    ASSERT_TRUE(WriteSettingString(settings::kFile, settings::kTable, kTablePath));
+    calls -= faults::Count(op);
     world.Write(kTablePath, before);
+    for (long n = 1; n <= calls; ++n) {
+      SCOPED_TRACE("failing call " + std::to_string(n));
+      ui::Result result = Run([&](P& d) {
+        d.Type(P::kMailDir, "C:\\OTHER\\");
+        ui.ExpectMessage(std::string(kTablePath) + Sjis(" に書き込めません\nパスの設定は保存されていません"),
+                         "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
+        faults::FailNth(op, n);
+        d.Click(ui::kIdOk);
+        faults::Clear();
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(world.Read(kTablePath), before);
+        EXPECT_EQ(d.Edit(P::kMailDir).Text(), "C:\\OTHER\\");
+        d.Click(ui::kIdOk);  // once more, now that the disk works
+      });
+      EXPECT_EQ(result, ui::Result::Ok);
+      EXPECT_NE(world.Read(kTablePath).find("C:\\OTHER\\"), std::string::npos);
+      world.Write(kTablePath, before);
+    }
   }
 }
 

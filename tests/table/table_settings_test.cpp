@@ -340,7 +340,7 @@ TEST_F(TableTest, FailedWriteOrRenameKeepsTheOldTable) {
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   const std::string before = Read();
   table.forumDir = "C:\\NEW\\";
-  for (auto op : {platform::faults::Op::Write, platform::faults::Op::Rename}) {
+  for (auto op : {platform::faults::Op::Write, platform::faults::Op::Rename, platform::faults::Op::Read}) {
     for (long n = 1;; ++n) {
       world.Write(kPath, before);
       platform::faults::FailNth(op, n);
@@ -357,6 +357,29 @@ TEST_F(TableTest, FailedWriteOrRenameKeepsTheOldTable) {
   size_t files = 0;
   for ([[maybe_unused]] auto& entry : fs::directory_iterator(world.Host("C:\\V"))) ++files;
   EXPECT_EQ(files, 1u);
+}
+
+// A read error part way through leaves the table as it was: half a table is no table.
+TEST_F(TableTest, AReadErrorPartWayChangesNothing) {
+  Write({" A$ = C:\\V\\", " B$ = C:\\V\\SCAN\\No.3", " C$ = C:\\V\\", " D$ = C:\\V\\FORUM\\",
+         " E$ = C:\\V\\PATIO\\", " S$ = DONT:SEND:OFF", " R$ = C:\\V\\LIST\\"});
+  platform::faults::Clear();
+  ASSERT_TRUE(TableSettings(table).ReadTable());
+  const long reads = platform::faults::Count(platform::faults::Op::Read);
+  ASSERT_GT(reads, 5);
+  for (long n = 1; n <= reads; ++n) {
+    TableSettings shown = table;
+    shown.scriptDir = "C:\\OLD\\";
+    shown.mesLibDir = "C:\\OLDLIB\\";
+    shown.dontPageOff = true;
+    platform::faults::FailNth(platform::faults::Op::Read, n);
+    EXPECT_FALSE(shown.ReadTable()) << n;
+    platform::faults::Clear();
+    EXPECT_EQ(shown.scriptDir, "C:\\OLD\\") << n;
+    EXPECT_EQ(shown.mesLibDir, "C:\\OLDLIB\\") << n;
+    EXPECT_TRUE(shown.dontPageOff) << n;
+    EXPECT_FALSE(shown.dontSendOff) << n;
+  }
 }
 
 TEST_F(TableTest, BadInput) {
