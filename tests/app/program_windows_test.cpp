@@ -6,18 +6,21 @@
 #include <gtest/gtest.h>
 
 #include "app/about_dialog.h"
+#include "areas/hp_dialog.h"
 #include "areas/library_download_dialog.h"
-#include "forum/forum_edit_dialog.h"
-#include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
-#include "areas/hp_dialog.h"
+#include "forum/forum_edit_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "mail/message_edit_dialog.h"
+#include "mail/message_list_dialog.h"
 #include "mail/personal_mail_dialog.h"
+#include "mail/post_list_dialog.h"
 #include "shell_fixture.h"
+#include "support/list_items.h"
 
 namespace tesselin {
 namespace {
+using testing::ListItems;
 using testing::Sjis;
 
 class ProgramWindowsTest : public testing::ShellTest {
@@ -242,6 +245,60 @@ TEST(ProgramWindowsDemoTest, EditContentOpensTheForumEditorAndItsLibraryOnADemoF
     d.PressEscape();  // leaving without saving
   });
   EXPECT_NE(world.Read("\\V\\SCAN\\FSTAR.L01").find("   4* ORION.LZH"), std::string::npos);
+}
+
+TEST(ProgramWindowsDemoTest, TheForumEditorOpensTheSysopMailBulletinBoardAndPostsOfItsForum) {
+  testing::World world;
+  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
+                        std::filesystem::copy_options::recursive);
+  testing::ScriptedServices ui;
+  Environment env;
+  env.tablePath = "C:\\V\\DEMO.TBL";
+  env.writeSettings = false;
+  PatrolScript script;
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  ForumEntry& star = *script.EntryAt(4);
+  ASSERT_EQ(star.name, "FSTAR");
+  ui.ExpectDialog<ForumEditDialog>([](ForumEditDialog& d) {
+    d.Click(ForumEditDialog::kSysopMail);
+    d.Click(ForumEditDialog::kBulletinBoard);
+    d.Click(ForumEditDialog::kPosts);
+    int room3 = -1;
+    for (size_t i = 0; i < d.ListItems().size(); ++i)
+      if (d.ListItems()[i].kind == ListSection::Rooms && d.ListItems()[i].number == 3) room3 = static_cast<int>(i);
+    ASSERT_GE(room3, 0);
+    d.SelectItems(ForumEditDialog::kList, {room3});
+    d.DoubleClick(ForumEditDialog::kList);
+    d.PressEscape();
+  });
+  ui.ExpectDialog<MessageListDialog>([](MessageListDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("星の会議室フォーラム [FSTAR] のシスオペ宛メール"));
+    EXPECT_EQ(ListItems(d.List(MessageListDialog::kMessages)), std::vector<std::string>{Sjis("登録のお願い")});
+    d.PressEscape();
+  });
+  ui.ExpectDialog<MessageListDialog>([](MessageListDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("星の会議室フォーラム [FSTAR] の掲示板"));
+    EXPECT_EQ(d.List(MessageListDialog::kMessages).Count(), 0);
+    d.PressEscape();
+  });
+  ui.ExpectDialog<PostListDialog>([](PostListDialog& d) {
+    EXPECT_EQ(d.List(PostListDialog::kRooms).Current(), 0);  // room 1
+    EXPECT_EQ(ListItems(d.List(PostListDialog::kPosts)), std::vector<std::string>{Sjis("はじめまして")});
+    EXPECT_EQ(d.Static(PostListDialog::kTotal).Text(), "3");
+    d.PressEscape();
+  });
+  ui.ExpectDialog<PostListDialog>([](PostListDialog& d) {
+    EXPECT_EQ(d.List(PostListDialog::kRooms).Current(), 2);  // room 3
+    EXPECT_EQ(ListItems(d.List(PostListDialog::kPosts)),
+              (std::vector<std::string>{Sjis("今夜の観測"), Sjis("発言番号 1024 ヘのコメント")}));
+    d.PressEscape();
+  });
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  ui.Play<MainDialog>(dialog, [&](MainDialog& d) {
+    d.Select(MainDialog::kList, 4);
+    d.Click(MainDialog::kEditContent);
+    d.PressEscape();
+  });
 }
 
 }  // namespace
