@@ -267,7 +267,29 @@ def prepared_messages(base):
     write(base, "V/FORUM/FMOON.BUL", ["SUB:古書交換会", "三月の古書交換会の案内です。", "/POST"])
     write(base, "V/PATIO/KUMO7.NEW", ["SUB:庭の花", "梅が咲き始めました。", "/POST"])
     write(base, "V/PATIO/NIJI3.NEW", ["SUB:虹の写真", "RE:88", "夕立のあとに二重の虹が出ました。", "/POST"])
-    write(base, "V/PATIO/BBS.1", ["SUB:自転車で行く星見", "KEY:趣味", "郊外の丘まで自転車で出かけます。", "/POST"])
+
+
+def upload_block(number, title, body, keys, notes):
+    return [f"LIB:{number}", f"DATA:{title}", f"FILE:{body}", "TYPE:BIN", f"KEY:{keys}", f"NOTE:{notes}"]
+
+
+def uploads_and_boards(base):
+    # Two uploads of the star forum, with their body and notes files in the forum folder.
+    write(base, "V/FORUM/FSTAR.UPL",
+          upload_block(1, "北天の星図 1996年版", "NORTH96.LZH", "星図 北天", "NORTH96.DOC")
+          + upload_block(2, "観測記録の集計ツール", "OBSCOUNT.LZH", "観測 集計 ツール", "OBSCOUNT.DOC"))
+    write(base, "V/FORUM/NORTH96.LZH", ["(北天の星図のデータ)"])
+    write(base, "V/FORUM/NORTH96.DOC", ["【名　　称】 北天の星図 1996年版", "【検索キー】 星図 北天",
+                                        "北天の一等星から六等星までを収めました。"])
+    write(base, "V/FORUM/OBSCOUNT.LZH", ["(集計ツールの本体)"])
+    write(base, "V/FORUM/OBSCOUNT.DOC", ["【ソ フ ト名】 観測記録の集計ツール", "【検索  キー】 観測 集計 ツール",
+                                         "観測記録のファイルから月ごとの集計を作ります。"])
+    # BBS posts on two boards.
+    write(base, "V/PATIO/BBS.1", [
+        "SUB:自転車で行く星見", "KEY:趣味", "郊外の丘まで自転車で出かけます。", "/POST",
+        "SUB:双眼鏡の選び方", "KEY:機材", "七倍か八倍がおすすめです。", "/POST",
+    ])
+    write(base, "V/PATIO/BBS.12", ["SUB:春の星座の会", "KEY:告知", "四月の第二土曜日に集まります。", "/POST"])
 
 
 def main():
@@ -276,6 +298,7 @@ def main():
     list_files(DEMO)
     title_files(DEMO)
     prepared_messages(DEMO)
+    uploads_and_boards(DEMO)
     write(EXPECTED, "DEMO.DAT", SAVED)
 
 

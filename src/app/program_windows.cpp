@@ -1,10 +1,13 @@
 #include "app/program_windows.h"
 
 #include "app/about_dialog.h"
+#include "areas/bbs_dialog.h"
 #include "areas/library_download_dialog.h"
 #include "forum/forum_edit_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
+#include "areas/top_menu_dialog.h"
+#include "areas/upload_list_dialog.h"
 #include "forum/name_edit_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "forum/patrol_mode_dialog.h"
@@ -76,6 +79,28 @@ ui::Result EditMail(ui::Services& services, ForumEntry& entry, PatrolScript& scr
   return dialog.DoModal();
 }
 
+ui::Result EditBbs(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
+  BbsDialog dialog(services, entry, script, EditPatrolMode);
+  return dialog.DoModal();
+}
+
+bool ShowTopMenu(ui::Services& services, TopMenuValues& values, PatrolScript& script) {
+  TopMenuDialog dialog(services, script);
+  dialog.modeLine = values.modeLine;
+  dialog.ctrlOn = values.ctrlOn;
+  dialog.readByNumber = values.readByNumber;
+  dialog.pageOn = values.pageOn;
+  dialog.menuOn = values.menuOn;
+  dialog.news = values.news;
+  dialog.newsItems = values.newsItems;
+  dialog.bill = values.bill;
+  dialog.clock = values.clock;
+  if (dialog.DoModal() != ui::Result::Ok) return false;
+  values = {dialog.modeLine, dialog.bill,   dialog.ctrlOn,       dialog.menuOn, dialog.news,
+            dialog.newsItems, dialog.pageOn, dialog.readByNumber, dialog.clock};
+  return true;
+}
+
 ui::Result EditForum(ui::Services& services, ForumEntry& entry, PatrolScript& script) {
   ForumEditDialog dialog(services, script, entry, ForumProgramWindows());
   return dialog.DoModal();
@@ -113,8 +138,11 @@ ForumWindows ForumProgramWindows() {
     PostListDialog dialog(services, entry, script, room);
     dialog.DoModal();
   };
+  windows.uploads = [](ui::Services& services, PatrolScript& script, ForumEntry& entry) {
+    UploadListDialog dialog(services, entry, script);
+    dialog.DoModal();
+  };
   windows.libraries = ShowLibrary;
-  // The uploads are set here when their window is built.
   return windows;
 }
 
@@ -133,9 +161,9 @@ MainWindows ProgramWindows() {
     return dialog.DoModal();
   };
   windows.editMail = EditMail;
+  windows.editBbs = EditBbs;
+  windows.topMenu = ShowTopMenu;
   windows.editForum = EditForum;
-  // The editors of the entry kinds (editForum, editMail, editHp, editPatio, editBbs) and the
-  // top menu are set here as each of them is built.
   return windows;
 }
 

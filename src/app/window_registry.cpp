@@ -8,10 +8,16 @@
 #include "app/main_dialog.h"
 #include "app/program_windows.h"
 #include "app/terminal_ui.h"
+#include "areas/bbs_dialog.h"
+#include "areas/bbs_post_dialog.h"
+#include "areas/header_footer_dialog.h"
 #include "areas/library_data_dialog.h"
 #include "areas/library_download_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
+#include "areas/top_menu_dialog.h"
+#include "areas/upload_edit_dialog.h"
+#include "areas/upload_list_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "forum/forum_edit_dialog.h"
 #include "forum/name_edit_dialog.h"
@@ -254,6 +260,54 @@ std::unique_ptr<ui::Dialog> MakePatio(ui::Services& services, PatrolScript& scri
   return std::make_unique<PatioDialog>(services, DemoPatio(script), script, ProgramAreaWindows());
 }
 
+std::unique_ptr<ui::Dialog> MakeUploadList(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<UploadListDialog>(services, DemoForum(script), script);
+}
+
+std::unique_ptr<ui::Dialog> MakeUploadEdit(ui::Services& services, PatrolScript& script) {
+  ForumEntry& forum = DemoForum(script);
+  auto dialog = std::make_unique<UploadEditDialog>(services, forum, script);
+  if (!UploadList(script, forum).Load(0, dialog->item))
+    dialog->item = {2, Sjis("星図データ"), Sjis("星図 天体"), "STARMAP.LZH", "STARMAP.DOC"};
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeTopMenu(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<TopMenuDialog>(services, script);
+  dialog->modeLine = script.modeLine;
+  dialog->ctrlOn = script.ctrlOn;
+  dialog->readByNumber = script.readByNumber;
+  dialog->pageOn = script.pageOn;
+  dialog->menuOn = script.menuOn;
+  dialog->news = script.news;
+  dialog->newsItems = script.newsItems;
+  dialog->bill = script.bill;
+  dialog->clock = script.clock;
+  return dialog;
+}
+
+std::unique_ptr<ui::Dialog> MakeHeaderFooter(ui::Services& services, PatrolScript& script) {
+  return std::make_unique<HeaderFooterDialog>(services, script);
+}
+
+std::unique_ptr<ui::Dialog> MakeBbs(ui::Services& services, PatrolScript& script) {
+  ForumEntry& bbs = DemoEntry(script, [](const ForumEntry& e) { return e.isBbs != 0; }, "BBS", "ＢＢＳ");
+  bbs.isBbs = 1;
+  return std::make_unique<BbsDialog>(services, bbs, script, BbsDialog::EditPatrolMode{});
+}
+
+std::unique_ptr<ui::Dialog> MakeBbsPost(ui::Services& services, PatrolScript& script) {
+  auto dialog = std::make_unique<BbsPostDialog>(services);
+  dialog->lineLength = script.lineLength ? script.lineLength : 72;
+  dialog->editFont = script.editFont;
+  BbsPostParser post;
+  if (BoardFile(script.patioHpDir, 1).ReadBlock(0, post) && post.titleSeen)
+    dialog->SetPost({1, post.title, post.key, post.bodyLines});
+  else
+    dialog->SetPost({1, Sjis("自転車で行く星見"), Sjis("趣味"), {Sjis("郊外の丘まで自転車で出かけます。")}});
+  return dialog;
+}
+
 }  // namespace
 
 const std::vector<RegisteredWindow>& WindowRegistry() {
@@ -273,12 +327,18 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {MessageListDialog::kResource, "138-message-list-bulletin", MakeBulletinBoard},
       {PostListDialog::kResource, "139-post-list", MakePostList},
       {PostEditDialog::kResource, "140-post-edit", MakePostEdit},
+      {UploadListDialog::kResource, "141-upload-list", MakeUploadList},
+      {UploadEditDialog::kResource, "142-upload-edit", MakeUploadEdit},
+      {TopMenuDialog::kResource, "143-top-menu", MakeTopMenu},
       {PathSettingsDialog::kResource, "144-path-settings", MakePathSettings},
       {PatrolModeDialog::kResource, "145-patrol-mode", MakePatrolMode},
       {HpDialog::kResource, "146-hp", MakeHp},
       {PatioDialog::kResource, "147-patio", MakePatio},
+      {HeaderFooterDialog::kResource, "148-header-footer", MakeHeaderFooter},
       {LibraryDataDialog::kResource, "149-library-data", MakeLibrarySearch},
       {LibraryDownloadDialog::kResource, "151-library-download", MakeLibraryDownload},
+      {BbsDialog::kResource, "152-bbs", MakeBbs},
+      {BbsPostDialog::kResource, "153-bbs-post", MakeBbsPost},
   };
   return windows;
 }

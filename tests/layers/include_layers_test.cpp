@@ -69,7 +69,9 @@ std::string Violation(const Include& include) {
   if (to.empty() || toLevel == Levels().end()) return "an include outside the folders of src/";
   if (to == from) return "";
   if (toLevel->second > fromLevel->second) return "a lower layer includes a higher one";
-  if (toLevel->second == fromLevel->second && include.target.ends_with("_dialog.h"))
+  // The message editor base is no window of its own: the BBS post editor derives from it.
+  if (toLevel->second == fromLevel->second && include.target.ends_with("_dialog.h") &&
+      include.target != "mail/message_editor_dialog.h")
     return "a window of a folder of the same level (join them in app/)";
   return "";
 }
