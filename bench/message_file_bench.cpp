@@ -131,6 +131,19 @@ void BM_RewriteDelete(benchmark::State& state) {
   });
 }
 
+// The same rewrite chunk by chunk, as every file that is not plain CR LF text is rewritten.
+void BM_RewriteReplaceByChunks(benchmark::State& state) {
+  Block block;
+  Measure(state, "replace by chunks", [&] {
+    if (MessageFile(kDosFile).RewriteBlockByChunks(blockCount / 2, &block) != RewriteResult::Rewritten)
+      state.SkipWithError("rewrite failed");
+  });
+}
+
+void BM_ListTitlesByChunks(benchmark::State& state) {
+  Measure(state, "titles by chunks", [&] { benchmark::DoNotOptimize(MessageFile(kDosFile).ListTitlesByChunks().size()); });
+}
+
 void BM_ListTitles(benchmark::State& state) {
   size_t titles = 0;
   Measure(state, "titles", [&] { titles = MessageFile(kDosFile).ListTitles().size(); });
@@ -143,8 +156,10 @@ BENCHMARK(BM_CpSync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_RewriteReplace)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteInsert)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteDelete)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteReplaceByChunks)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cat)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTitles)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTitlesByChunks)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintRatio(const char* what, const std::string& ours, const std::string& theirs) {
   if (!seconds.count(ours) || !seconds.count(theirs)) return;
@@ -179,7 +194,11 @@ int main(int argc, char** argv) {
   PrintRatio("RewriteBlock insert / cp+sync", "insert", "cp+sync");
   PrintRatio("RewriteBlock delete / cp+sync", "delete", "cp+sync");
   PrintRatio("RewriteBlock replace / dd", "replace", "dd");
+  PrintRatio("RewriteBlockByChunks / cp", "replace by chunks", "cp");
+  PrintRatio("RewriteBlockByChunks / cp+sync", "replace by chunks", "cp+sync");
+  PrintRatio("RewriteBlock / ByChunks", "replace", "replace by chunks");
   PrintRatio("ListTitles / cat", "titles", "cat");
+  PrintRatio("ListTitlesByChunks / cat", "titles by chunks", "cat");
   std::printf("peak RSS of this process, making the file included: %.1f MB\n", PeakRssMb());
   fs::remove_all(root);
   return 0;

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
+#include "mail/chunk_scan.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "platform/text_file.h"
@@ -21,6 +23,23 @@ using platform::OpenResult;
 namespace {
 
 constexpr const char* kWorkFileName = "TESSELIN.WRK";
+constexpr int kTerminator = 0;  // the scanner's first keyword; the title keyword is the second
+
+// Makes a folder's entries lasting.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Renames a finished new file over the message file and makes that lasting.
+bool RenameOver(const fs::path& from, const fs::path& to) {
+  if (platform::faults::Hit(platform::faults::Op::Rename) || std::rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncFolder(to.parent_path());
+  Dos().Forget(to.parent_path());
+  return true;
+}
 
 // The new content of the message file, written into the work file. The file is created on
 // its first byte, so that a rewrite that leaves nothing creates no file.
@@ -51,12 +70,8 @@ class NewFileOutput : public BlockOutput {
   }
   // Renames the finished file over `target`, and makes that lasting.
   bool RenameOver(const fs::path& target) {
-    if (platform::faults::Hit(platform::faults::Op::Rename) || std::rename(host_.c_str(), target.c_str()) != 0)
-      return false;
-    renamed_ = true;
-    SyncFolder(target.parent_path());
-    Dos().Forget(target.parent_path());
-    return true;
+    renamed_ = tesselin::RenameOver(host_, target);
+    return renamed_;
   }
   // Removes the file unless it was renamed.
   void Abandon() {
@@ -76,17 +91,123 @@ class NewFileOutput : public BlockOutput {
     createFailed_ = !created_;
     return created_;
   }
-  static void SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-  }
 
   fs::path host_;
   unsigned permissions_;
   platform::TextWriter writer_;
   bool created_ = false, createFailed_ = false, writeFailed_ = false, renamed_ = false, atLineStart_ = true;
+};
+
+// Opens a regular file for reading, as ChunkReader does: never waiting on a FIFO, refusing
+// anything but a regular file.
+OpenResult OpenRegular(const fs::path& host, int& fd) {
+  fd = -1;
+  if (host.native().find('\0') != std::string::npos) return OpenResult::Unreadable;
+  int opened = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (opened < 0) return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
+  struct stat st;
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(opened);
+    return OpenResult::Unreadable;
+  }
+  ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+  fd = opened;
+  return OpenResult::Ok;
+}
+
+// The block as the text writer would write it: each "\n" becomes CR LF.
+class BytesOutput : public BlockOutput {
+ public:
+  void Write(std::string_view text) override {
+    for (char c : text) {
+      if (c == '\n') bytes += '\r';
+      bytes += c;
+    }
+  }
+  std::string bytes;
+};
+
+// The new content of the message file, written into the work file from ranges of the old
+// file, copied as they stand (inside the kernel where the file system can), and the new
+// block's bytes.
+class RangeOutput {
+ public:
+  RangeOutput(fs::path host, unsigned permissions) : host_(std::move(host)), permissions_(permissions) {}
+  ~RangeOutput() { Abandon(); }
+  RangeOutput(const RangeOutput&) = delete;
+  RangeOutput& operator=(const RangeOutput&) = delete;
+
+  bool Create() {
+    fd_ = ::open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    Dos().Forget(host_.parent_path());
+    return fd_ >= 0 && ::fchmod(fd_, permissions_) == 0;
+  }
+  // Bytes [from, to) of the open file `in`.
+  bool Copy(int in, uint64_t from, uint64_t to) {
+    if (from >= to) return true;
+    if (platform::faults::Hit(platform::faults::Op::Write)) return false;
+    auto offset = static_cast<off_t>(from);
+    size_t left = static_cast<size_t>(to - from);
+    while (left > 0 && kernelCopy_) {
+      ssize_t n = ::copy_file_range(in, &offset, fd_, nullptr, left, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM ||
+                    errno == EBADF || errno == ETXTBSY)) {
+        kernelCopy_ = false;  // this file system copies through user space
+        break;
+      }
+      if (n <= 0) return false;  // an error, or the file ended before the range did
+      left -= static_cast<size_t>(n);
+    }
+    if (left == 0) return true;
+    auto buffer = std::make_unique<char[]>(kCopyBuffer);
+    while (left > 0) {
+      ssize_t n = ::pread(in, buffer.get(), std::min(left, kCopyBuffer), offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || !WriteAll(std::string_view(buffer.get(), static_cast<size_t>(n)))) return false;
+      offset += n;
+      left -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool Write(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    return !platform::faults::Hit(platform::faults::Op::Write) && WriteAll(bytes);
+  }
+  // Flushes to the disk and closes.
+  bool Finish() {
+    bool ok = !platform::faults::Hit(platform::faults::Op::Write) && ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    return ok;
+  }
+  bool RenameOver(const fs::path& target) {
+    renamed_ = tesselin::RenameOver(host_, target);
+    return renamed_;
+  }
+  // Removes the file unless it was renamed.
+  void Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!renamed_ && ::unlink(host_.c_str()) == 0) Dos().Forget(host_.parent_path());
+  }
+
+ private:
+  static constexpr size_t kCopyBuffer = 1 << 20;
+  bool WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  fs::path host_;
+  unsigned permissions_;
+  int fd_ = -1;
+  bool renamed_ = false, kernelCopy_ = true;
 };
 
 }  // namespace
@@ -128,7 +249,7 @@ OpenResult MessageFile::OpenForReading(ChunkReader& in) const {
   return opened;
 }
 
-std::vector<std::string> MessageFile::ListTitles() const {
+std::vector<std::string> MessageFile::ListTitlesByChunks() const {
   std::vector<std::string> titles;
   ChunkReader in;
   if (OpenForReading(in) != OpenResult::Ok) return titles;
@@ -149,21 +270,51 @@ std::vector<std::string> MessageFile::ListTitles() const {
   return titles;
 }
 
-int MessageFile::CountBlocks() const {
-  ChunkReader in;
-  if (OpenForReading(in) != OpenResult::Ok) return 0;
-  int count = 0;
+std::vector<std::string> MessageFile::ListTitles() const {
+  std::vector<std::string> titles;
+  std::string title;
   bool titled = false;
-  std::string_view chunk;
-  while (in.ReadChunkView(chunk)) {
-    if (IsTerminator(chunk)) {
-      ++count;
+  Scan([&](const ScannedChunk& chunk) {
+    if (chunk.keyword == kTerminator) {
+      titles.push_back(std::move(title));
+      title.clear();
       titled = false;
-    } else if (chunk.starts_with(titleKeyword_)) {
+    } else if (!titled) {
+      title = chunk.text.substr(titleKeyword_.size());
       titled = true;
     }
-  }
+  });
+  if (titled) titles.push_back(std::move(title));
+  return titles;
+}
+
+int MessageFile::CountBlocks() const {
+  int count = 0;
+  bool titled = false;
+  Scan([&](const ScannedChunk& chunk) {
+    titled = chunk.keyword != kTerminator;
+    if (!titled) ++count;
+  });
   return titled ? count + 1 : count;
+}
+
+int MessageFile::OpenForScan() const {
+  for (const std::string* path : {&messagePath_, &workPath_}) {
+    auto host = Dos().Resolve(*path);
+    if (!host) return -1;
+    int fd = -1;
+    if (OpenRegular(*host, fd) == OpenResult::Missing) continue;  // see OpenForReading
+    return fd;
+  }
+  return -1;
+}
+
+std::optional<ScanSummary> MessageFile::Scan(const std::function<void(const ScannedChunk&)>& found) const {
+  int fd = OpenForScan();
+  if (fd < 0) return std::nullopt;
+  ScanSummary summary = ChunkScanner(terminator_, titleKeyword_).Scan(fd, found);
+  ::close(fd);
+  return summary;
 }
 
 bool MessageFile::ReadBlock(int n, BlockParser& parser) const {
@@ -203,7 +354,7 @@ bool MessageFile::RecoverWorkFile() const {
   return !aside.empty() && Dos().Rename(workPath_, aside);
 }
 
-RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const {
+RewriteResult MessageFile::RewriteBlockByChunks(int n, const MessageBlock* block) const {
   if (n < 0) return RewriteResult::Failed;
   if (!RecoverWorkFile()) return RewriteResult::FileError;
   auto workHost = Dos().Resolve(workPath_);
@@ -214,15 +365,7 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   // Only a file that is not there is created; one that is there but cannot be read is
   // left alone.
   if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
-  if (opened == OpenResult::Missing) {
-    auto host = Dos().Resolve(messagePath_);
-    if (!block || !host) return RewriteResult::Failed;
-    NewFileOutput out(*workHost, 0666);
-    block->WriteTo(out);
-    if (!out.Created()) return RewriteResult::Failed;
-    if (out.WriteFailed() || !out.Finish() || !out.RenameOver(*host)) return RewriteResult::FileError;
-    return RewriteResult::Created;
-  }
+  if (opened == OpenResult::Missing) return Create(block, *workHost);
 
   auto host = Dos().Resolve(messagePath_);
   struct stat st;
@@ -277,6 +420,92 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
     return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
   }
   if (!out.Finish() || !out.RenameOver(*host)) return RewriteResult::FileError;
+  return RewriteResult::Rewritten;
+}
+
+RewriteResult MessageFile::Create(const MessageBlock* block, const fs::path& workHost) const {
+  auto host = Dos().Resolve(messagePath_);
+  if (!block || !host) return RewriteResult::Failed;
+  NewFileOutput out(workHost, 0666);
+  block->WriteTo(out);
+  if (!out.Created()) return RewriteResult::Failed;
+  if (out.WriteFailed() || !out.Finish() || !out.RenameOver(*host)) return RewriteResult::FileError;
+  return RewriteResult::Created;
+}
+
+// One scan finds the byte ranges around block n and tells whether the file is plain CR LF
+// text. Then the new file is those ranges, copied as they stand, and the new block: the
+// same bytes as RewriteBlockByChunks writes, which copies chunk by chunk in text mode. For
+// any other file that is the way taken.
+RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const {
+  if (n < 0) return RewriteResult::Failed;
+  if (!RecoverWorkFile()) return RewriteResult::FileError;
+  auto workHost = Dos().Resolve(workPath_);
+  auto host = Dos().Resolve(messagePath_);
+  if (!workHost || !host) return RewriteResult::Failed;
+  int fd = -1;
+  OpenResult opened = OpenRegular(*host, fd);
+  // Only a file that is not there is created; one that is there but cannot be read is
+  // left alone.
+  if (opened == OpenResult::Missing) return Create(block, *workHost);
+  if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return RewriteResult::Failed;
+
+  int terminators = 0;
+  bool titledTail = false;
+  uint64_t prefixEnd = 0, suffixStart = 0;
+  bool prefixOpen = false;  // the prefix ends inside a line (a long terminator line)
+  ScanSummary scan = ChunkScanner(terminator_, titleKeyword_).Scan(fd, [&](const ScannedChunk& chunk) {
+    titledTail = chunk.keyword != kTerminator;
+    if (titledTail) return;
+    if (terminators == n - 1) {
+      prefixEnd = chunk.end;
+      prefixOpen = !chunk.endsLine;
+    }
+    if (terminators == n) suffixStart = chunk.end;
+    ++terminators;
+  });
+  if (scan.readFailed) return RewriteResult::FileError;
+  if (!scan.plainText) return RewriteBlockByChunks(n, block);
+
+  const std::string lineEnd = "\r\n";
+  BytesOutput blockBytes;
+  if (block) block->WriteTo(blockBytes);
+  // The pieces of the new file, in order: [0, prefixEnd), the bytes between, then
+  // [suffixStart, suffixEnd).
+  std::string between;
+  uint64_t suffixEnd = 0;
+  if (block && n <= terminators) {
+    // Replaced: block n (the titled tail when n is the count of terminators) gives way; an
+    // untitled tail goes when a block is appended.
+    if (prefixOpen) between = lineEnd;
+    between += blockBytes.bytes;
+    if (n < terminators) suffixEnd = scan.size;
+  } else if (block && n == terminators + 1 && titledTail) {
+    // Appended after the titled tail, which is ended first.
+    prefixEnd = scan.size;
+    if (scan.size > 0 && !scan.endsWithLineEnd) between = lineEnd;
+    between += terminator_ + lineEnd + blockBytes.bytes;
+  } else if (!block && (n < terminators || (n == terminators && titledTail))) {
+    if (n < terminators) suffixEnd = scan.size;
+  } else {
+    return RewriteResult::Failed;  // there is no block n
+  }
+  if (suffixEnd == 0) suffixStart = 0;
+  if (prefixEnd == 0 && between.empty() && suffixStart == suffixEnd) {
+    // Nothing is left: the file goes.
+    return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
+  }
+  RangeOutput out(*workHost, static_cast<unsigned>(st.st_mode & 07777));
+  if (!out.Create()) return RewriteResult::Failed;
+  if (!out.Copy(fd, 0, prefixEnd) || !out.Write(between) || !out.Copy(fd, suffixStart, suffixEnd) || !out.Finish() ||
+      !out.RenameOver(*host))
+    return RewriteResult::FileError;
   return RewriteResult::Rewritten;
 }
 

@@ -12,10 +12,14 @@
 // read); no file is held whole in memory.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "mail/chunk_scan.h"
 #include "platform/text_file.h"
 
 namespace tesselin {
@@ -118,6 +122,12 @@ class MessageFile {
   // otherwise it is moved aside (SetAsidePath) before the rewrite goes on.
   RewriteResult RewriteBlock(int n, const MessageBlock* block) const;
 
+  // ListTitles and RewriteBlock as the chunk reader and the text writer do them, chunk by
+  // chunk: the same titles and the same bytes. RewriteBlock takes this way for files that
+  // are not plain CR LF text; tests and the fuzz target compare the two ways.
+  std::vector<std::string> ListTitlesByChunks() const;
+  RewriteResult RewriteBlockByChunks(int n, const MessageBlock* block) const;
+
   // Where a left-over work file is moved: beside it, its extension's first letter followed
   // by the first free number from 01 to 99 ("TESSELIN.W01", "NAME.O01"); empty when all are
   // taken.
@@ -128,6 +138,12 @@ class MessageFile {
   // Opens the message file, or the work file that holds its content when a rewrite was
   // cut short after moving the message file away.
   platform::OpenResult OpenForReading(platform::ChunkReader& in) const;
+  // The same for a scan: a file descriptor, or -1 when there is nothing to read.
+  int OpenForScan() const;
+  // Scans the file for its terminator and title chunks; nothing when it cannot be opened.
+  std::optional<ScanSummary> Scan(const std::function<void(const ScannedChunk&)>& found) const;
+  // Creates the missing message file with the one block, through the work file.
+  RewriteResult Create(const MessageBlock* block, const std::filesystem::path& workHost) const;
   // A work file left over: gives it back the message file's name or moves it aside.
   bool RecoverWorkFile() const;
 

@@ -7,6 +7,7 @@
 #include "areas/upload_edit_dialog.h"
 #include "mail/message_editor_dialog.h"
 #include "platform/faults.h"
+#include "script/copy_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "support/scripted_ui.h"
@@ -285,6 +286,29 @@ TEST_F(UploadListDialogTest, AChosenFileIsCopiedIntoTheForumFolderUnlessItLiesTh
   EXPECT_EQ(world.Read("C:\\V\\FORUM\\STAR.LZH"), "compressed?");
   EXPECT_EQ(world.Read("C:\\V\\FORUM\\HERE.DOC"), "notes");
   EXPECT_EQ(world.Read(kList), Block(4, "", "STAR.LZH", "", "HERE.DOC"));
+}
+
+TEST_F(UploadListDialogTest, AChosenFileNeverReplacesTheForumsPreparedFilesNorTakesAnUnfitName) {
+  world.Write("C:\\ELSE\\FSTAR.UPL", "not an upload list");
+  world.Write("C:\\ELSE\\LONGNAME.TEXT", "x");
+  world.Write(kList, Block(1, "one"));
+  Run([&](L& d) {
+    ui.ExpectDialog<E>([&](E& e) {
+      chosen.push_back("C:\\ELSE\\FSTAR.UPL");
+      ui.ExpectMessage(RefusedTargetMessage("C:\\V\\FORUM\\FSTAR.UPL"), CopyCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+      e.Click(E::kChooseBody);
+      EXPECT_EQ(e.Static(E::kBodyName).Text(), "") << "the field stays as it was";
+      chosen.push_back("C:\\ELSE\\LONGNAME.TEXT");
+      ui.ExpectMessage(Sjis("LONGNAME.TEXT\nこの名前はファイル名として送れません\n名前を変えてから選んでください"),
+                       Sjis("アップロードの編集"), ui::Buttons::Ok, ui::Answer::Ok);
+      e.Click(E::kChooseBody);
+      EXPECT_EQ(e.Static(E::kBodyName).Text(), "");
+      e.Click(ui::kIdCancel);
+    });
+    d.Click(L::kNew);
+  });
+  EXPECT_EQ(world.Read(kList), Block(1, "one"));
+  EXPECT_FALSE(world.Exists("C:\\V\\FORUM\\LONGNAME.TEXT"));
 }
 
 TEST_F(UploadListDialogTest, TheNotesFileFillsTitleAndKeysOnlyWhileTheNumberIsZero) {

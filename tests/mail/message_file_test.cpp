@@ -292,6 +292,20 @@ TEST(MessageFile, AnExistingFileThatCannotBeReadIsLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(world.Host("\\V\\FORUM\\SAMPLE.SYM")));
 }
 
+// A FIFO at the message file's place is not waited on: nothing is read or written.
+TEST(MessageFile, AFifoIsNeitherReadNorReplaced) {
+  World world;
+  world.MakeDir("\\V\\FORUM");
+  ASSERT_EQ(::mkfifo(world.Host("\\V\\FORUM\\SAMPLE.SYM").c_str(), 0600), 0);
+  MessageFile file(kFile);
+  EXPECT_TRUE(file.ListTitles().empty());
+  EXPECT_EQ(file.CountBlocks(), 0);
+  const Block fresh("new", {});
+  EXPECT_EQ(file.RewriteBlock(0, &fresh), RewriteResult::Failed);
+  EXPECT_EQ(file.RewriteBlockByChunks(0, &fresh), RewriteResult::Failed);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+}
+
 TEST(MessageFile, ALeftOverWorkFileIsSetAsideAndTheRewriteGoesOn) {
   World world;
   world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());

@@ -1,0 +1,162 @@
+// The fast scan of message files against the chunk reader, and the rewrite that copies byte
+// ranges against the rewrite chunk by chunk: the same chunks, titles and bytes.
+#include "mail/chunk_scan.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "mail/message_file.h"
+#include "platform/text_file.h"
+#include "support/world.h"
+
+namespace tesselin {
+namespace {
+
+using testing::World;
+
+constexpr const char* kFile = "C:\\V\\FORUM\\SAMPLE.SYM";
+constexpr const char* kCopy = "C:\\V\\FORUM\\COPY.SYM";
+
+std::string Long(char c, size_t n) { return std::string(n, c); }
+
+// Files that reach every rule: lines around the 127-byte chunk edge, keywords in a long
+// line's later chunks, long terminator lines, tails with and without titles and line ends,
+// and the bytes that text-mode reading changes (bare LF, lone CR, Ctrl-Z).
+std::vector<std::string> Samples() {
+  const std::string a = "SUB:a\r\nbody\r\n/POST\r\n";
+  return {
+      "",
+      a,
+      a + a + a,
+      a + "SUB:tail\r\nbody",
+      a + "SUB:tail\r\n",
+      a + "stray\r\n",
+      a + "stray",
+      "SUB:only a tail",
+      "/POST",
+      "/POST\r\n/POST\r\n",
+      "SUB:" + Long('t', 123) + "\r\n/POST\r\n" + a,
+      "SUB:" + Long('t', 122) + "\r\nbody\r\n/POST\r\n" + a,
+      "SUB:x\r\n" + Long('b', 127) + "/POST in a chunk\r\n" + a,
+      "SUB:x\r\n" + Long('b', 254) + "SUB:late title\r\n/POST\r\n" + a,
+      "SUB:x\r\n/POST" + Long('p', 130) + "\r\n" + a,                  // a long terminator line
+      "SUB:x\r\n/POST" + Long('p', 122) + "\r\n" + a,                  // exactly 127 bytes
+      "SUB:x\r\n/POST" + Long('p', 121) + "\r\n" + a,                  // 126 bytes
+      "SUB:x\r\n/POST" + Long('p', 249) + "\r\n" + a,                  // 254 bytes
+      "SUB:x\r\n/POST" + Long('p', 130),                                // at the end of the file
+      "NOHEAD\r\nno title\r\n/POST\r\nSUB:one\r\nSUB:two\r\n/POST\r\n",
+      a + "SUB:bare\nLF\n/POST\n" + a,
+      a + "SUB:lone\rCR\r\n/POST\r\n" + a,
+      a + "SUB:end\r\n/POST\r\n\x1a" + a,
+      a + "\r",
+      "\r\n\r\n" + a,
+      "SUB:\x82\xa0\r\n" + Long('\x82', 300) + "\r\n/POST\r\n",
+  };
+}
+
+struct Found {
+  int keyword;
+  std::string text;
+  bool operator==(const Found&) const = default;
+};
+
+TEST(ChunkScan, FindsTheChunksTheChunkReaderGives) {
+  World world;
+  std::mt19937 random(7);
+  std::vector<std::string> files = Samples();
+  // Random files of the bytes that matter, with lines of every length.
+  const std::string alphabet[] = {"a", "\r\n", "\n", "\r", "SUB:", "/POST", Long('x', 60), "\x82\xa0"};
+  for (int f = 0; f < 200; ++f) {
+    std::string bytes;
+    for (int piece = random() % 60; piece > 0; --piece) bytes += alphabet[random() % std::size(alphabet)];
+    files.push_back(bytes);
+  }
+  for (const std::string& bytes : files) {
+    world.Write(kFile, bytes);
+    std::vector<Found> expected;
+    platform::ChunkReader reader;
+    ASSERT_EQ(reader.Open(kFile), platform::OpenResult::Ok);
+    std::string_view chunk;
+    while (reader.ReadChunkView(chunk)) {
+      if (chunk.starts_with("/POST")) expected.push_back({0, std::string(ChunkText(chunk))});
+      else if (chunk.starts_with("SUB:")) expected.push_back({1, std::string(ChunkText(chunk))});
+    }
+    std::vector<Found> found;
+    int fd = ::open(world.Host(kFile).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ScanSummary summary = ChunkScanner("/POST", "SUB:").Scan(fd, [&](const ScannedChunk& c) {
+      found.push_back({c.keyword, std::string(c.text)});
+      // The chunk's place in the file: it starts with its text, and ends after it or its line
+      // end (CR LF, or a bare LF).
+      EXPECT_EQ(bytes.substr(c.offset, c.text.size()), c.text);
+      const size_t after = c.offset + c.text.size();
+      EXPECT_EQ(c.end, after + (c.endsLine ? (bytes[after] == '\r' ? 2 : 1) : 0));
+    });
+    ::close(fd);
+    EXPECT_EQ(found, expected) << ::testing::PrintToString(bytes);
+    bool plain = bytes.find('\x1a') == std::string::npos;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) plain = false;
+      if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) plain = false;
+    }
+    EXPECT_EQ(summary.plainText, plain) << ::testing::PrintToString(bytes);
+    if (plain) {
+      EXPECT_EQ(summary.size, bytes.size());
+      EXPECT_EQ(summary.endsWithLineEnd, !bytes.empty() && bytes.back() == '\n');
+    }
+  }
+}
+
+TEST(ChunkScan, ALineLongerThanTheBufferIsTakenChunkByChunk) {
+  World world;
+  const std::string line = Long('x', (3 << 20) + 5);
+  std::string bytes = "SUB:a\r\n" + line + "\r\n/POST\r\n";
+  // Keywords at chunk starts deep inside the long line, across buffer refills.
+  for (size_t at = 127 * 8000; at + 5 < line.size(); at += 127 * 9001) bytes.replace(7 + at, 5, "/POST");
+  world.Write(kFile, bytes);
+  MessageFile file(kFile);
+  EXPECT_EQ(file.ListTitles(), file.ListTitlesByChunks());
+  EXPECT_EQ(file.CountBlocks(), static_cast<int>(file.ListTitlesByChunks().size()));
+  EXPECT_EQ(file.CountBlocks(), 3);  // two terminators found in the long line, one after it
+}
+
+class Fresh : public MessageBlock {
+ public:
+  void WriteTo(BlockOutput& out) const override {
+    out.WriteLine("SUB:new");
+    out.WriteLine("line");
+    out.WriteLine("/POST");
+  }
+};
+
+// Every replace, append and delete, both ways, on every sample: the same result and bytes.
+TEST(ChunkScan, TheRangeRewriteWritesTheBytesOfTheChunkRewrite) {
+  const Fresh fresh;
+  for (const std::string& bytes : Samples()) {
+    World world;
+    world.Write(kFile, bytes);
+    MessageFile file(kFile);
+    EXPECT_EQ(file.ListTitles(), file.ListTitlesByChunks()) << ::testing::PrintToString(bytes);
+    const int count = static_cast<int>(file.ListTitlesByChunks().size());
+    EXPECT_EQ(file.CountBlocks(), count) << ::testing::PrintToString(bytes);
+    for (int n = -1; n <= count + 1; ++n) {
+      for (const MessageBlock* block : {static_cast<const MessageBlock*>(&fresh), static_cast<const MessageBlock*>(nullptr)}) {
+        SCOPED_TRACE(::testing::PrintToString(bytes) + " n " + std::to_string(n) + (block ? " block" : " delete"));
+        world.Write(kFile, bytes);
+        world.Write(kCopy, bytes);
+        RewriteResult byChunks = MessageFile(kCopy).RewriteBlockByChunks(n, block);
+        RewriteResult byRanges = MessageFile(kFile).RewriteBlock(n, block);
+        EXPECT_EQ(byRanges, byChunks);
+        EXPECT_EQ(world.Exists(kFile), world.Exists(kCopy));
+        EXPECT_EQ(world.Read(kFile), world.Read(kCopy));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tesselin
