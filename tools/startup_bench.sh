@@ -66,11 +66,11 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+
 bare=()
 declare -A times
 cases=(demo:0 10000:10000 100000:100000)
-for spec in "${cases[@]}"; do make_world "${spec%%:*}" "${spec##*:}"; done
+for entry in "${cases[@]}"; do make_world "${entry%%:*}" "${entry##*:}"; done
 for _ in $(seq "$runs"); do
   bare+=("$("${prio[@]}" "$build/bench/map_timer" "Bare dialog" "$build/bench/bare_dialog")")
-  for spec in "${cases[@]}"; do
-    name=${spec%%:*} dir="$scratch/${spec%%:*}"
+  for entry in "${cases[@]}"; do
+    name=${entry%%:*} dir="$scratch/${entry%%:*}"
     times[$name]+="$("${prio[@]}" "$build/bench/map_timer" "Tesselin for" "$build/tesselin" --settings "$dir/TESSELIN.INI" \
       --drive "C=$dir/c" --table 'C:\V\DEMO.TBL') "
   done
@@ -79,8 +79,8 @@ done
 bare_ms=$(printf '%s\n' "${bare[@]}" | median)
 echo "Start-up, launch to the main window's map (median of $runs runs, Xvfb with openbox)"
 printf '  %-26s %8.1f ms\n' "bare Qt dialog" "$bare_ms"
-for spec in "${cases[@]}"; do
-  name=${spec%%:*}
+for entry in "${cases[@]}"; do
+  name=${entry%%:*}
   ms=$(printf '%s\n' ${times[$name]} | median)
   label="demo"
   [ "$name" != demo ] && label="demo + $name forum entries"
