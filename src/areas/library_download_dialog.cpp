@@ -59,8 +59,7 @@ TitleRead LibraryDownloadDialog::Load() { return LoadTitleFile(script_.scanDir, 
 
 void LibraryDownloadDialog::OnInitDialog() {
   Dialog::OnInitDialog();
-  ui::ListBox& list = List(kList);
-  for (const std::string& line : file_.lines) list.Add(line);
+  List(kList).SetItems(file_.lines);  // one change: a title file may have 100,000 lines
   listChanged_ = false;
   downloadRequested = false;
   requests_.emplace(library_, requestText);
