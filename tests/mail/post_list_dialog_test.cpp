@@ -53,7 +53,9 @@ class PostListTest : public ::testing::Test {
   void ExpectEditor(std::string title, std::string reference, std::string body, std::string roomText = "") {
     ui.ExpectDialog(E::kResource, [=, this](ui::Dialog& d) {
       EXPECT_EQ(d.Caption(), entry.label);
-      if (!roomText.empty()) EXPECT_EQ(d.Static(E::kRoom).Text(), roomText);
+      if (!roomText.empty()) {
+        EXPECT_EQ(d.Static(E::kRoom).Text(), roomText);
+      }
       d.Type(E::kTitle, title);
       d.Type(E::kReference, reference);
       if (!body.empty()) d.Type(E::kBody, body);
