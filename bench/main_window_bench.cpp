@@ -9,18 +9,12 @@
 #include "app/main_dialog.h"
 #include "script/patrol_script.h"
 #include "ui/dialog.h"
+#include "silent_ui.h"
 
 namespace tesselin {
 namespace {
 
-// A Ui that is never asked anything: the benchmarks run commands without questions.
-class SilentUi : public ui::Ui {
- public:
-  ui::Answer MessageBox(const std::string&, const std::string&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
-  ui::Result RunModal(ui::Dialog&) override { return ui::Result::Cancel; }
-  bool ChooseFont(platform::LogicalFont&) override { return false; }
-  bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }
-};
+using bench::SilentUi;
 
 void AddEntries(PatrolScript& script, int count) {
   for (int i = 0; i < count; ++i) {

@@ -15,18 +15,13 @@
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/dialog.h"
+#include "silent_ui.h"
 
 namespace tesselin {
 namespace {
 namespace fs = std::filesystem;
 
-class SilentUi : public ui::Ui {
- public:
-  ui::Answer MessageBox(const std::string&, const std::string&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
-  ui::Result RunModal(ui::Dialog&) override { return ui::Result::Cancel; }
-  bool ChooseFont(platform::LogicalFont&) override { return false; }
-  bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }
-};
+using bench::SilentUi;
 
 // Drive C on a temporary folder with count destinations (in descending order, so that each
 // one read goes to the front of the list) and count mails.

@@ -10,17 +10,12 @@
 
 #include "qt/dialog_window.h"
 #include "ui/dialog.h"
+#include "../silent_ui.h"
 
 namespace tesselin {
 namespace {
 
-class SilentUi : public ui::Ui {
- public:
-  ui::Answer MessageBox(const std::string&, const std::string&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
-  ui::Result RunModal(ui::Dialog&) override { return ui::Result::Cancel; }
-  bool ChooseFont(platform::LogicalFont&) override { return false; }
-  bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }
-};
+using bench::SilentUi;
 
 constexpr int kList = 1000;
 
