@@ -1,0 +1,166 @@
+#include "mail/range_copier.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+#include "platform/dos_fs.h"
+#include "platform/faults.h"
+
+namespace tesselin {
+namespace {
+constexpr size_t kCopyBuffer = 1 << 20;        // for file systems that copy through user space
+constexpr uint64_t kWriteBackStep = 8 << 20;   // write-back is started for this much at a time
+}  // namespace
+
+RangeCopier::RangeCopier(std::filesystem::path host, unsigned permissions)
+    : host_(std::move(host)), permissions_(permissions) {}
+
+RangeCopier::~RangeCopier() {
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+  }
+  Stop();
+  if (fd_ >= 0) ::close(fd_);
+  if (!kept_ && ::unlink(host_.c_str()) == 0) platform::Dos().Forget(host_.parent_path());
+}
+
+bool RangeCopier::Create() {
+  fd_ = ::open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  platform::Dos().Forget(host_.parent_path());
+  if (fd_ < 0 || ::fchmod(fd_, permissions_) != 0) return false;
+  try {
+    thread_ = std::thread(&RangeCopier::Run, this);
+  } catch (const std::system_error&) {
+    // No thread to be had: the pieces are copied as they are queued.
+  }
+  return true;
+}
+
+void RangeCopier::Copy(int in, uint64_t from, uint64_t to) {
+  if (from >= to) return;
+  Piece piece;
+  piece.in = in;
+  piece.from = from;
+  piece.to = to;
+  Queue(std::move(piece));
+}
+
+void RangeCopier::Write(std::string bytes) {
+  if (bytes.empty()) return;
+  Piece piece;
+  piece.bytes = std::move(bytes);
+  Queue(std::move(piece));
+}
+
+void RangeCopier::Queue(Piece piece) {
+  // The fault is decided here, in the caller's thread, so that the count of writes depends
+  // on the pieces queued and not on the copying's pace.
+  piece.fail = platform::faults::Hit(platform::faults::Op::Write);
+  faultInjected_ = faultInjected_ || piece.fail;
+  if (!thread_.joinable()) {
+    if (!failed_ && !Put(piece)) failed_ = true;
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(piece));
+  }
+  wake_.notify_one();
+}
+
+void RangeCopier::Run() {
+  for (;;) {
+    Piece piece;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return !queue_.empty() || closing_ || cancelled_; });
+      if (cancelled_ || queue_.empty()) return;
+      piece = std::move(queue_.front());
+      queue_.pop_front();
+      if (failed_) continue;  // what comes after a failed piece is not written
+    }
+    bool ok = Put(piece);
+    std::lock_guard lock(mutex_);
+    failed_ = failed_ || !ok;
+  }
+}
+
+bool RangeCopier::Put(const Piece& piece) {
+  if (piece.fail) return false;
+  bool ok = piece.in < 0 ? WriteAll(piece.bytes.data(), piece.bytes.size()) : CopyRange(piece.in, piece.from, piece.to);
+  if (ok) StartWriteBack();
+  return ok;
+}
+
+bool RangeCopier::CopyRange(int in, uint64_t from, uint64_t to) {
+  auto offset = static_cast<off_t>(from);
+  auto left = static_cast<size_t>(to - from);
+  while (left > 0 && kernelCopy_) {
+    ssize_t n = ::copy_file_range(in, &offset, fd_, nullptr, left, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM ||
+                  errno == EBADF || errno == ETXTBSY)) {
+      kernelCopy_ = false;  // this file system copies through user space
+      break;
+    }
+    if (n <= 0) return false;  // an error, or the file ended before the range did
+    left -= static_cast<size_t>(n);
+    written_ += static_cast<uint64_t>(n);
+  }
+  if (left == 0) return true;
+  auto buffer = std::make_unique<char[]>(kCopyBuffer);
+  while (left > 0) {
+    ssize_t n = ::pread(in, buffer.get(), std::min(left, kCopyBuffer), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !WriteAll(buffer.get(), static_cast<size_t>(n))) return false;
+    offset += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool RangeCopier::WriteAll(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd_, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+    written_ += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+// Hands what was written since the last call to the disk without waiting for it; errors
+// show at the flush.
+void RangeCopier::StartWriteBack() {
+  if (written_ - writeBackFrom_ < kWriteBackStep) return;
+  ::sync_file_range(fd_, static_cast<off_t>(writeBackFrom_), static_cast<off_t>(written_ - writeBackFrom_),
+                    SYNC_FILE_RANGE_WRITE);
+  writeBackFrom_ = written_;
+}
+
+void RangeCopier::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool RangeCopier::Finish() {
+  Stop();
+  bool ok = !failed_ && !platform::faults::Hit(platform::faults::Op::Write) && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  return ok;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,71 @@
+#pragma once
+// A new file written from byte ranges of an open file, copied as they stand (inside the
+// kernel where the file system can), and from bytes, in the order they are queued. A thread
+// of its own does the copying, so that the caller goes on reading the old file meanwhile;
+// write-back to the disk starts as the copied bytes come, so that the flush at the end has
+// little left to wait for.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tesselin {
+
+class RangeCopier {
+ public:
+  RangeCopier(std::filesystem::path host, unsigned permissions);
+  // Stops the copying and removes the file, unless Keep was called.
+  ~RangeCopier();
+  RangeCopier(const RangeCopier&) = delete;
+  RangeCopier& operator=(const RangeCopier&) = delete;
+
+  // Creates the file, which must not exist yet, with the permissions.
+  bool Create();
+  // Queues bytes [from, to) of the open file `in`, which stays open until Finish or the end.
+  // Each call that queues something counts as one write for fault injection
+  // (platform/faults.h), as Write and Finish do.
+  void Copy(int in, uint64_t from, uint64_t to);
+  void Write(std::string bytes);
+  // A write was refused by fault injection: the rewrite has failed, whatever comes after.
+  bool FaultInjected() const { return faultInjected_; }
+  // Waits for everything queued, flushes the file to the disk and closes it. False when
+  // anything failed.
+  bool Finish();
+  // The file was renamed into its place: it stays.
+  void Keep() { kept_ = true; }
+
+ private:
+  struct Piece {
+    int in = -1;  // -1: the bytes; otherwise the range [from, to) of this file
+    uint64_t from = 0, to = 0;
+    std::string bytes;
+    bool fail = false;  // refused by fault injection
+  };
+  void Queue(Piece piece);
+  void Run();
+  bool Put(const Piece& piece);
+  bool CopyRange(int in, uint64_t from, uint64_t to);
+  bool WriteAll(const char* data, size_t size);
+  void StartWriteBack();
+  void Stop();
+
+  std::filesystem::path host_;
+  unsigned permissions_;
+  int fd_ = -1;
+  bool kept_ = false, faultInjected_ = false;
+
+  // Touched by the copying thread only, once it runs.
+  bool kernelCopy_ = true;
+  uint64_t written_ = 0, writeBackFrom_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Piece> queue_;  // guarded by mutex_, as the flags below
+  bool closing_ = false, cancelled_ = false, failed_ = false;
+  std::thread thread_;
+};
+
+}  // namespace tesselin
