@@ -478,6 +478,7 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
                                [&](const ScanProgress& progress) {
                                  if (!progress.plainText) return false;  // no use going on
                                  rewrite.Passed(progress.passed);
+                                 out->StartWriteBack();
                                  return true;
                                });
   if (scan.readFailed) return RewriteResult::FileError;

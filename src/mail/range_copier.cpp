@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <system_error>
 
@@ -15,6 +16,7 @@ namespace tesselin {
 namespace {
 constexpr size_t kCopyBuffer = 1 << 20;        // for file systems that copy through user space
 constexpr uint64_t kWriteBackStep = 8 << 20;   // write-back is started for this much at a time
+constexpr auto kWriteBackWait = std::chrono::milliseconds(5);
 }  // namespace
 
 RangeCopier::RangeCopier(std::filesystem::path host, unsigned permissions)
@@ -27,13 +29,14 @@ RangeCopier::~RangeCopier() {
   }
   Stop();
   if (fd_ >= 0) ::close(fd_);
-  if (!kept_ && ::unlink(host_.c_str()) == 0) platform::Dos().Forget(host_.parent_path());
+  if (created_ && !kept_ && ::unlink(host_.c_str()) == 0) platform::Dos().Forget(host_.parent_path());
 }
 
 bool RangeCopier::Create() {
   fd_ = ::open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   platform::Dos().Forget(host_.parent_path());
-  if (fd_ < 0 || ::fchmod(fd_, permissions_) != 0) return false;
+  created_ = fd_ >= 0;
+  if (!created_ || ::fchmod(fd_, permissions_) != 0) return false;
   try {
     thread_ = std::thread(&RangeCopier::Run, this);
   } catch (const std::system_error&) {
@@ -84,18 +87,21 @@ void RangeCopier::Run() {
       piece = std::move(queue_.front());
       queue_.pop_front();
       if (failed_) continue;  // what comes after a failed piece is not written
+      copying_ = true;
     }
     bool ok = Put(piece);
-    std::lock_guard lock(mutex_);
-    failed_ = failed_ || !ok;
+    {
+      std::lock_guard lock(mutex_);
+      failed_ = failed_ || !ok;
+      copying_ = false;
+    }
+    copied_.notify_one();
   }
 }
 
 bool RangeCopier::Put(const Piece& piece) {
   if (piece.fail) return false;
-  bool ok = piece.in < 0 ? WriteAll(piece.bytes.data(), piece.bytes.size()) : CopyRange(piece.in, piece.from, piece.to);
-  if (ok) StartWriteBack();
-  return ok;
+  return piece.in < 0 ? WriteAll(piece.bytes.data(), piece.bytes.size()) : CopyRange(piece.in, piece.from, piece.to);
 }
 
 bool RangeCopier::CopyRange(int in, uint64_t from, uint64_t to) {
@@ -137,13 +143,22 @@ bool RangeCopier::WriteAll(const char* data, size_t size) {
   return true;
 }
 
-// Hands what was written since the last call to the disk without waiting for it; errors
-// show at the flush.
+// Errors of the write-back show at the flush.
 void RangeCopier::StartWriteBack() {
-  if (written_ - writeBackFrom_ < kWriteBackStep) return;
-  ::sync_file_range(fd_, static_cast<off_t>(writeBackFrom_), static_cast<off_t>(written_ - writeBackFrom_),
+  const uint64_t written = written_.load();
+  if (written - writeBackFrom_ < kWriteBackStep) return;
+  ::sync_file_range(fd_, static_cast<off_t>(writeBackFrom_), static_cast<off_t>(written - writeBackFrom_),
                     SYNC_FILE_RANGE_WRITE);
-  writeBackFrom_ = written_;
+  writeBackFrom_ = written;
+}
+
+// Pieces are queued or being copied; waits a little for the next one to be done.
+bool RangeCopier::Busy() {
+  std::unique_lock lock(mutex_);
+  auto done = [this] { return failed_ || (queue_.empty() && !copying_); };
+  if (done()) return false;
+  copied_.wait_for(lock, kWriteBackWait);
+  return !done();
 }
 
 void RangeCopier::Stop() {
@@ -156,6 +171,9 @@ void RangeCopier::Stop() {
 }
 
 bool RangeCopier::Finish() {
+  if (thread_.joinable()) {
+    while (Busy()) StartWriteBack();
+  }
   Stop();
   bool ok = !failed_ && !platform::faults::Hit(platform::faults::Op::Write) && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;

@@ -1,9 +1,10 @@
 #pragma once
 // A new file written from byte ranges of an open file, copied as they stand (inside the
 // kernel where the file system can), and from bytes, in the order they are queued. A thread
-// of its own does the copying, so that the caller goes on reading the old file meanwhile;
-// write-back to the disk starts as the copied bytes come, so that the flush at the end has
-// little left to wait for.
+// of its own does the copying, so that the caller goes on reading the old file meanwhile.
+// The caller's thread starts the write-back to the disk as the copied bytes come, so that
+// the flush at the end has little left to wait for.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -17,7 +18,7 @@ namespace tesselin {
 class RangeCopier {
  public:
   RangeCopier(std::filesystem::path host, unsigned permissions);
-  // Stops the copying and removes the file, unless Keep was called.
+  // Stops the copying and removes the file it created, unless Keep was called.
   ~RangeCopier();
   RangeCopier(const RangeCopier&) = delete;
   RangeCopier& operator=(const RangeCopier&) = delete;
@@ -31,6 +32,9 @@ class RangeCopier {
   void Write(std::string bytes);
   // A write was refused by fault injection: the rewrite has failed, whatever comes after.
   bool FaultInjected() const { return faultInjected_; }
+  // Starts the write-back of what was copied since the last call, when that is enough to be
+  // worth a call; it does not wait for the disk.
+  void StartWriteBack();
   // Waits for everything queued, flushes the file to the disk and closes it. False when
   // anything failed.
   bool Finish();
@@ -49,22 +53,22 @@ class RangeCopier {
   bool Put(const Piece& piece);
   bool CopyRange(int in, uint64_t from, uint64_t to);
   bool WriteAll(const char* data, size_t size);
-  void StartWriteBack();
   void Stop();
+  bool Busy();
 
   std::filesystem::path host_;
   unsigned permissions_;
   int fd_ = -1;
-  bool kept_ = false, faultInjected_ = false;
+  bool created_ = false, kept_ = false, faultInjected_ = false;
 
-  // Touched by the copying thread only, once it runs.
-  bool kernelCopy_ = true;
-  uint64_t written_ = 0, writeBackFrom_ = 0;
+  bool kernelCopy_ = true;  // touched by the copying thread only, once it runs
+  std::atomic<uint64_t> written_ = 0;  // bytes in the file
+  uint64_t writeBackFrom_ = 0;         // touched by the caller's thread only
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_, copied_;
   std::deque<Piece> queue_;  // guarded by mutex_, as the flags below
-  bool closing_ = false, cancelled_ = false, failed_ = false;
+  bool closing_ = false, cancelled_ = false, failed_ = false, copying_ = false;
   std::thread thread_;
 };
 
