@@ -496,7 +496,7 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
     case BlockRewrite::Layout::Write:
       break;
   }
-  if (!out->Finish() || !RenameOver(*workHost, *host)) return RewriteResult::FileError;
+  if (!out->Finish(true) || !RenameOver(*workHost, *host)) return RewriteResult::FileError;
   out->Keep();
   return RewriteResult::Rewritten;
 }

@@ -66,8 +66,10 @@ void RangeCopier::Queue(Piece piece) {
   // on the pieces queued and not on the copying's pace.
   piece.fail = platform::faults::Hit(platform::faults::Op::Write);
   faultInjected_ = faultInjected_ || piece.fail;
+  queued_.push_back({piece.in, piece.from, piece.to});
   if (!thread_.joinable()) {
     if (!failed_ && !Put(piece)) failed_ = true;
+    ++piecesDone_;
     return;
   }
   {
@@ -90,6 +92,7 @@ void RangeCopier::Run() {
       copying_ = true;
     }
     bool ok = Put(piece);
+    ++piecesDone_;
     {
       std::lock_guard lock(mutex_);
       failed_ = failed_ || !ok;
@@ -152,6 +155,15 @@ void RangeCopier::StartWriteBack() {
   writeBackFrom_ = written;
 }
 
+void RangeCopier::DropCopied() {
+  for (const size_t done = piecesDone_.load(); dropped_ < done; ++dropped_) {
+    const Range& range = queued_[dropped_];
+    if (range.in >= 0)
+      ::posix_fadvise(range.in, static_cast<off_t>(range.from), static_cast<off_t>(range.to - range.from),
+                      POSIX_FADV_DONTNEED);
+  }
+}
+
 // Pieces are queued or being copied; waits a little for the next one to be done.
 bool RangeCopier::Busy() {
   std::unique_lock lock(mutex_);
@@ -170,11 +182,15 @@ void RangeCopier::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool RangeCopier::Finish() {
+bool RangeCopier::Finish(bool dropCopied) {
   if (thread_.joinable()) {
-    while (Busy()) StartWriteBack();
+    while (Busy()) {
+      StartWriteBack();
+      if (dropCopied) DropCopied();
+    }
   }
   Stop();
+  if (dropCopied) DropCopied();
   bool ok = !failed_ && !platform::faults::Hit(platform::faults::Op::Write) && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;

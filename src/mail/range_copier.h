@@ -36,8 +36,10 @@ class RangeCopier {
   // worth a call; it does not wait for the disk.
   void StartWriteBack();
   // Waits for everything queued, flushes the file to the disk and closes it. False when
-  // anything failed.
-  bool Finish();
+  // anything failed. With `dropCopied` the source's pages that were copied are dropped from
+  // the page cache during the wait, for a source about to be replaced: the time its last
+  // close would take to free them is spent while the copying goes on.
+  bool Finish(bool dropCopied);
   // The file was renamed into its place: it stays.
   void Keep() { kept_ = true; }
 
@@ -55,6 +57,7 @@ class RangeCopier {
   bool WriteAll(const char* data, size_t size);
   void Stop();
   bool Busy();
+  void DropCopied();
 
   std::filesystem::path host_;
   unsigned permissions_;
@@ -63,7 +66,16 @@ class RangeCopier {
 
   bool kernelCopy_ = true;  // touched by the copying thread only, once it runs
   std::atomic<uint64_t> written_ = 0;  // bytes in the file
-  uint64_t writeBackFrom_ = 0;         // touched by the caller's thread only
+  std::atomic<size_t> piecesDone_ = 0;
+  // Touched by the caller's thread only: where write-back starts next, the source ranges of
+  // the pieces queued (in = -1 for bytes) and how many of them were dropped from the cache.
+  uint64_t writeBackFrom_ = 0;
+  struct Range {
+    int in;
+    uint64_t from, to;
+  };
+  std::deque<Range> queued_;
+  size_t dropped_ = 0;
 
   std::mutex mutex_;
   std::condition_variable wake_, copied_;

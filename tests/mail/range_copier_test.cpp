@@ -65,7 +65,7 @@ TEST_F(RangeCopierTest, WritesRangesAndBytesInTheOrderQueued) {
     out.Write("");
     out.Copy(in_, 1, (2 << 20) + 1);
     expected += source_.substr(1, 2 << 20);
-    ASSERT_TRUE(out.Finish());
+    ASSERT_TRUE(out.Finish(false));
     out.Keep();
   }
   EXPECT_TRUE(testing::ReadHost(target_) == expected);
@@ -86,7 +86,7 @@ TEST_F(RangeCopierTest, CopiesFromAnotherFileSystem) {
     ASSERT_TRUE(out.Create());
     out.Copy(other, 10, source_.size());
     out.Copy(other, 0, 10);
-    ASSERT_TRUE(out.Finish());
+    ASSERT_TRUE(out.Finish(false));
     out.Keep();
   }
   ::close(other);
@@ -106,7 +106,7 @@ TEST_F(RangeCopierTest, AFailedPieceFailsTheWholeFile) {
       out.Write("bytes");
       out.Copy(in_, 1 << 20, 2 << 20);
       EXPECT_EQ(out.FaultInjected(), nth <= 3);
-      EXPECT_FALSE(out.Finish());
+      EXPECT_FALSE(out.Finish(false));
       platform::faults::Clear();
     }
     EXPECT_FALSE(fs::exists(target_));
@@ -116,7 +116,7 @@ TEST_F(RangeCopierTest, AFailedPieceFailsTheWholeFile) {
     ASSERT_TRUE(out.Create());
     out.Copy(in_, source_.size() - 5, source_.size() + 5);  // the source ends before the range
     EXPECT_FALSE(out.FaultInjected());
-    EXPECT_FALSE(out.Finish());
+    EXPECT_FALSE(out.Finish(false));
   }
   EXPECT_FALSE(fs::exists(target_));
 }
