@@ -84,7 +84,7 @@ bool WriteSettingString(std::string_view section, std::string_view key, std::str
 
 std::string SettingsNotWrittenMessage() {
   const std::string path = SettingsPath().string();
-  return Sjis("設定ファイル ") + platform::Utf8ToCp932(path).value_or(path) + Sjis(" に書き込めませんでした");
+  return Sjis("設定ファイルに書き込めませんでした\n") + platform::Utf8ToCp932(path).value_or(path);
 }
 
 void TellSettingsNotWritten(ui::Ui& ui) {

@@ -89,7 +89,7 @@ TEST_F(TableChoiceTest, RecordingWritesOnlyAChangedPathAndTellsAFailure) {
   EXPECT_FALSE(RecordTablePath("C:\\W\\XY9.TBL", services));
   EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), kPath);
   EXPECT_EQ(SettingsNotWrittenMessage(),
-            Sjis("設定ファイル ") + SettingsPath().string() + Sjis(" に書き込めませんでした"));
+            Sjis("設定ファイルに書き込めませんでした\n") + SettingsPath().string());
 }
 
 }  // namespace
