@@ -46,10 +46,8 @@ void AboutDialog::ChooseEditFont() {
   if (stored.empty()) stored = settings::kDefaultFont;
   platform::LogicalFont font = ParseEditFont(stored);
   if (!GetUi().ChooseFont(font)) return;
-  if (!WriteSettingString(settings::kEdit, settings::kFont, FormatEditFont(font))) {
-    ReportInternalError();
-    return;
-  }
+  // Not stored, the font is still used until the program ends, as the line length is.
+  if (!WriteSettingString(settings::kEdit, settings::kFont, FormatEditFont(font))) TellSettingsNotWritten(GetUi());
   script_.editFont = font;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/file_error.h"
 #include "script/list_line.h"
 #include "script/patrol_script.h"
+#include "table/table_choice.h"
 #include "table/table_settings.h"
 
 namespace tesselin {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/settings.h"
+#include "table/table_choice.h"
 #include "platform/codec.h"
 
 namespace tesselin {
@@ -34,14 +35,15 @@ bool AcceptEndMark(const PatrolScript& script, ui::Ui& ui) {
 bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env, TableSettings* tableOut) {
   TableSettings table(&script);
   table.tablePath = env.tablePath;
-  if (!table.EnsureTable(services)) return false;
-  if (env.writeSettings && (table.tableChanged || !env.tablePath.empty()))
-    WriteSettingString(settings::kFile, settings::kTable, table.tablePath);
+  if (!EnsureTable(table, services)) return false;
+  const bool tableRecorded = !env.writeSettings || RecordTablePath(table.tablePath, services.ui);
 
   int length = GetSettingInt(settings::kEdit, settings::kLen, 0);
   if (length == 0) {
     length = settings::kDefaultLineLength;
-    if (env.writeSettings) WriteSettingInt(settings::kEdit, settings::kLen, length);
+    // A settings file that refused the table's path has been told about once already.
+    if (env.writeSettings && !WriteSettingInt(settings::kEdit, settings::kLen, length) && tableRecorded)
+      TellSettingsNotWritten(services.ui);
   }
   script.lineLength = static_cast<int16_t>(std::min(length, 32767));
 

@@ -10,6 +10,7 @@
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "table/path_settings_dialog.h"
+#include "table/table_choice.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -282,9 +283,7 @@ std::string MainDialog::RecordedTable() {
   return GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
 }
 
-void MainDialog::RecordTable(const std::string& tablePath) {
-  WriteSettingString(settings::kFile, settings::kTable, tablePath);
-}
+void MainDialog::RecordTable(const std::string& tablePath) { RecordTablePath(tablePath, GetUi()); }
 
 bool MainDialog::Reload() {
   script_.DeleteAllEntries();
@@ -308,7 +307,7 @@ void MainDialog::ShowEmptied() {
 void MainDialog::PathSettings() {
   const std::string recordedTable = RecordedTable();
   TableSettings table(&script_);
-  table.EnsureTable(GetServices());
+  EnsureTable(table, GetServices());
   for (;;) {
     PathSettingsDialog dialog(GetServices(), table);
     if (dialog.DoModal() != ui::Result::Ok) return;
@@ -332,14 +331,14 @@ void MainDialog::PathSettings() {
 void MainDialog::ChangeId() {
   const std::string recordedTable = RecordedTable();
   TableSettings table(&script_);
-  table.EnsureTable(GetServices());
+  EnsureTable(table, GetServices());
   for (;;) {
     ui::FileChooserRequest request{table.id + Sjis(".TBL を変更"), platform::SplitDosPath(table.tablePath).first,
                                    "*.TBL", false, &script_};
     std::optional<std::string> chosen = GetServices().Choose(request);
     if (!chosen) return;
     table.tablePath = *chosen;
-    if (!table.EnsureTable(GetServices())) return;
+    if (!EnsureTable(table, GetServices())) return;
     if (table.id == script_.id) return;
 
     // Without the new table recorded the reload would bring the old script back.
@@ -348,6 +347,7 @@ void MainDialog::ChangeId() {
       Message(table_texts::WriteFailedMessage(table), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
       continue;
     }
+    if (!RecordTablePath(table.tablePath, GetUi())) continue;
     if (!SaveBeforeReload()) return RecordTable(recordedTable);
     script_.DeleteAllEntries();
     script_.Reset();
@@ -361,9 +361,11 @@ void MainDialog::ChangeId() {
 
 void MainDialog::SavePosition() {
   if (Minimized()) return;
-  WriteSettingInt(settings::kWindow, settings::kLeft, Position().x);
-  WriteSettingInt(settings::kWindow, settings::kTop, Position().y);
-  WriteSettingInt(settings::kWindow, settings::kSet, 1);
+  // The user is leaving: a failure is told on standard error, not in a box that holds them.
+  if (!WriteSettingInt(settings::kWindow, settings::kLeft, Position().x) ||
+      !WriteSettingInt(settings::kWindow, settings::kTop, Position().y) ||
+      !WriteSettingInt(settings::kWindow, settings::kSet, 1))
+    ReportSettingsNotWritten(stderr);
 }
 
 // The window stays, with its selection, while a failed save is told: the user may free the
@@ -391,7 +393,7 @@ void MainDialog::ShowAbout() {
   if (!windows_.about) return;
   int length = windows_.about(GetServices(), script_.lineLength, script_);
   script_.lineLength = static_cast<int16_t>(length);
-  WriteSettingInt(settings::kEdit, settings::kLen, length);
+  if (!WriteSettingInt(settings::kEdit, settings::kLen, length)) TellSettingsNotWritten(GetUi());
 }
 
 void MainDialog::ShowHelp(ui::HelpCommand command) {

@@ -99,7 +99,7 @@ class MainDialog : public ui::Dialog {
   // Ends the window, keeping its position in the settings.
   void Leave(ui::Result result);
   static std::string RecordedTable();
-  static void RecordTable(const std::string& tablePath);
+  void RecordTable(const std::string& tablePath);
   // Empties the model and loads it again from the table file the settings name.
   bool Reload();
   void ShowReloaded();

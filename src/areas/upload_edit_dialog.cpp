@@ -94,7 +94,7 @@ bool UploadEditDialog::ChooseInto(std::string caption, std::string& field) {
             ui::Icon::Warning);
     return false;
   }
-  switch (CopyFile(*chosen, forumDir_ + name, GetUi(), entry_.name)) {
+  switch (CopyFile(*chosen, forumDir_ + name, entry_.name, Messages())) {
     case CopyResult::Copied:
       field = name;
       return true;

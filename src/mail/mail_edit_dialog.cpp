@@ -134,7 +134,7 @@ void MailEditDialog::ChooseAttachment() {
   if (*chosen == target) {
     mail.attachmentName = name;
   } else {
-    switch (CopyFile(*chosen, target, GetUi(), entry_.name)) {
+    switch (CopyFile(*chosen, target, entry_.name, Messages())) {
       case CopyResult::Copied:
         mail.attachmentName = name;
         attachmentCopied = true;

@@ -9,18 +9,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
-#include <optional>
 #include <string>
 
-#include "platform/codec.h"
 #include "qt/body_box.h"
+#include "qt/list_box_view.h"
 #include "qt/program_icon.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
@@ -95,30 +93,6 @@ void SetEditText(QWidget* widget, const QString& text) {
     c.setPosition(std::min(cursor, static_cast<int>(text.size())));
     plain->setTextCursor(c);
   }
-}
-
-// The texts of all the items, converted in one step: one conversion per item costs more
-// than the conversion itself. A text that holds a line feed or ends in half a character,
-// which the joined text could not give back as it is, makes it take one item at a time.
-QStringList ItemTexts(const ui::ListBox& list) {
-  const int count = list.Count();
-  if (count == 0) return {};
-  std::string joined;
-  size_t size = 0;
-  for (int i = 0; i < count; ++i) size += list.Text(i).size() + 1;
-  joined.reserve(size);
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) joined += '\n';
-    joined += list.Text(i);
-  }
-  if (std::optional<std::string> utf8 = platform::Cp932ToUtf8Exact(joined)) {
-    QStringList texts = QString::fromStdString(*utf8).split(QChar('\n'));
-    if (texts.size() == count) return texts;
-  }
-  QStringList texts;
-  texts.reserve(count);
-  for (int i = 0; i < count; ++i) texts.push_back(ToQt(list.Text(i)));
-  return texts;
 }
 
 }  // namespace
@@ -243,14 +217,8 @@ QWidget* DialogWindow::Build(ui::Control& control) {
       if (control.HasStyle(ui::kPassword)) line->setEchoMode(QLineEdit::Password);
       return line;
     }
-    case Kind::ListBox: {
-      auto* list = new QListWidget(this);
-      list->setSelectionMode(control.HasStyle(ui::kMultipleSel)   ? QAbstractItemView::MultiSelection
-                             : control.HasStyle(ui::kExtendedSel) ? QAbstractItemView::ExtendedSelection
-                                                                  : QAbstractItemView::SingleSelection);
-      list->setUniformItemSizes(true);
-      return list;
-    }
+    case Kind::ListBox:
+      return new ListBoxView(static_cast<ui::ListBox&>(control), this);
   }
   return new QLabel(this);
 }
@@ -275,24 +243,21 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
     connect(plain, &QPlainTextEdit::textChanged, this, [this, box, plain] {
       if (!syncing_) Typed(*box, plain, plain->toPlainText());
     });
-  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+  } else if (auto* list = qobject_cast<ListBoxView*>(widget)) {
     auto* model = &static_cast<ui::ListBox&>(control);
-    connect(list, &QListWidget::itemSelectionChanged, this, [this, model, list, id] {
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, model, list, id] {
       if (syncing_) return;
+      std::vector<int> rows = list->SelectedRows();
       if (model->HasStyle(ui::kExtendedSel) || model->HasStyle(ui::kMultipleSel)) {
-        std::vector<int> rows;
-        for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
-        std::sort(rows.begin(), rows.end());
         // The caret stays where the user put it: the model's caret is the last item given.
-        auto caret = std::find(rows.begin(), rows.end(), list->currentRow());
+        auto caret = std::find(rows.begin(), rows.end(), list->CurrentRow());
         if (caret != rows.end()) std::rotate(caret, caret + 1, rows.end());
         dialog_.SelectItems(id, rows);
       } else {
-        auto selected = list->selectedItems();
-        dialog_.Select(id, selected.isEmpty() ? -1 : list->row(selected.front()));
+        dialog_.Select(id, rows.empty() ? -1 : rows.front());
       }
     });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { dialog_.DoubleClick(id); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this, id] { dialog_.DoubleClick(id); });
   }
 }
 
@@ -387,90 +352,18 @@ void DialogWindow::Refresh(ui::Control& control) {
     // Every change of the items reaches the widget as it happens: a widget with as many
     // items as the model shows them already, and filling a long list again would double
     // the time the window takes to open.
-    auto* items = qobject_cast<QListWidget*>(widget);
-    bool mirrored = items && items->count() == list->Count();
+    auto* view = qobject_cast<ListBoxView*>(widget);
+    bool mirrored = view && view->Count() == list->Count();
     RefreshList(*list, mirrored ? ui::Change::Selection : ui::Change::Reset, -1);
   }
 }
 
 void DialogWindow::RefreshList(ui::ListBox& list, ui::Change change, int index) {
-  auto* widget = qobject_cast<QListWidget*>(widgets_[&list]);
-  if (!widget) return;
+  auto* view = qobject_cast<ListBoxView*>(widgets_[&list]);
+  if (!view) return;
   SyncGuard guard(syncing_);
-  widget->setEnabled(list.Enabled());
-  switch (change) {
-    // The widget moves its selection with inserted and removed items as the model does;
-    // a full comparison here would make filling a long list quadratic.
-    case ui::Change::Inserted:
-      widget->insertItem(index, ToQt(list.Text(index)));
-      if (widget->item(index)->isSelected()) widget->item(index)->setSelected(false);
-      return;
-    case ui::Change::Removed:
-      delete widget->takeItem(index);
-      if (list.Current() < 0 && widget->currentItem() && widget->currentItem()->isSelected())
-        widget->currentItem()->setSelected(false);
-      return;
-    case ui::Change::State:
-      if (index >= 0 && index < widget->count()) {
-        widget->item(index)->setText(ToQt(list.Text(index)));  // the selection stays as it is
-        return;
-      }
-      [[fallthrough]];
-    case ui::Change::Reset: {
-      // One insertion of all the items: item by item, the view would lay itself out again
-      // for every one.
-      widget->clear();
-      widget->addItems(ItemTexts(list));
-      break;
-    }
-    case ui::Change::Selection:
-    case ui::Change::Enabled:
-      break;
-  }
-  RefreshSelection(list);
-}
-
-// The model's selection as one QItemSelection of its runs of selected items, applied in one
-// step: item by item, every change would make Qt merge and signal a selection again. The
-// old selection is cleared first: Qt compares an old and a new selection that are both not
-// empty range by range, which is quadratic in the number of runs.
-namespace {
-
-// The runs of selected items among the first count items of the list.
-QItemSelection SelectionOf(const ui::ListBox& list, const QAbstractItemModel& model, int count) {
-  QItemSelection selection;
-  const int current = list.Current();
-  // None, or only the caret item, as in every single-selection list: no need to look at all.
-  if (list.SelectedCount() == 0) return selection;
-  if (list.SelectedCount() == 1 && current >= 0 && current < count && list.Selected(current)) {
-    selection.select(model.index(current, 0), model.index(current, 0));
-    return selection;
-  }
-  for (int i = 0; i < count; ++i) {
-    if (!list.Selected(i)) continue;
-    int last = i;
-    while (last + 1 < count && list.Selected(last + 1)) ++last;
-    selection.select(model.index(i, 0), model.index(last, 0));
-    i = last;
-  }
-  return selection;
-}
-
-}  // namespace
-
-void DialogWindow::RefreshSelection(ui::ListBox& list) {
-  auto* widget = qobject_cast<QListWidget*>(widgets_[&list]);
-  QAbstractItemModel* model = widget->model();
-  const QItemSelection selection = SelectionOf(list, *model, std::min(list.Count(), widget->count()));
-  QItemSelectionModel* selected = widget->selectionModel();
-  if (selected->selection() != selection) {
-    if (selected->hasSelection()) selected->clearSelection();
-    if (!selection.isEmpty()) selected->select(selection, QItemSelectionModel::Select);
-  }
-  if (list.Current() >= 0 && list.Current() < widget->count()) {
-    widget->setCurrentRow(list.Current(), QItemSelectionModel::NoUpdate);
-    widget->scrollToItem(widget->item(list.Current()));
-  }
+  view->setEnabled(list.Enabled());
+  view->Follow(change, index);
 }
 
 void DialogWindow::ApplyColumns(ui::EditBox& box, QWidget* widget) {

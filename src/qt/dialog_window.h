@@ -44,7 +44,6 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void Bind(ui::Control& control, QWidget* widget);
   void Refresh(ui::Control& control);
   void RefreshList(ui::ListBox& list, ui::Change change, int index);
-  void RefreshSelection(ui::ListBox& list);
   void ApplyColumns(ui::EditBox& box, QWidget* widget);
   void Typed(ui::EditBox& box, QWidget* widget, const QString& text);
   void SetupAccelerators();

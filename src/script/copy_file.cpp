@@ -49,31 +49,32 @@ bool IsRefusedCopyTarget(std::string_view destination, std::string_view entryNam
   return extension.starts_with('M') && IsDigits(extension.substr(1));
 }
 
-CopyResult CopyFile(std::string_view source, std::string_view destination, ui::Ui& ui, std::string_view entryName) {
+CopyResult CopyFile(std::string_view source, std::string_view destination, std::string_view entryName,
+                    const ui::MessageFunction& message) {
   if (SameFile(source, destination)) return CopyResult::Copied;
   const std::string caption = CopyCaption();
   if (IsRefusedCopyTarget(destination, entryName)) {
-    ui.MessageBox(RefusedTargetMessage(destination), caption, ui::Buttons::Ok, ui::Icon::Warning);
+    message(RefusedTargetMessage(destination), caption, ui::Buttons::Ok, ui::Icon::Warning);
     return CopyResult::Kept;
   }
   if (platform::Dos().Exists(destination) &&
-      ui.MessageBox(ReplaceQuestion(destination), caption, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+      message(ReplaceQuestion(destination), caption, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return CopyResult::Kept;
-  std::string message;
+  std::string failure;
   switch (platform::CopyExpanding(source, destination)) {
     case platform::CopyStatus::Copied:
       return CopyResult::Copied;
     case platform::CopyStatus::SourceUnreadable:
-      message = Sjis("元のファイルを\n読み取りオープンできませんでした");
+      failure = Sjis("元のファイルを\n読み取りオープンできませんでした");
       break;
     case platform::CopyStatus::DestinationNotCreated:
-      message = Sjis("コピー先のファイルを\n新規作成できませんでした");
+      failure = Sjis("コピー先のファイルを\n新規作成できませんでした");
       break;
     case platform::CopyStatus::CopyFailed:
-      message = Sjis("コピーの動作を失敗しました");
+      failure = Sjis("コピーの動作を失敗しました");
       break;
   }
-  ui.MessageBox(message, caption, ui::Buttons::Ok);
+  message(failure, caption, ui::Buttons::Ok, ui::Icon::None);
   return CopyResult::Failed;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // File copy for attachments and uploads into the forum folder, expanding an LZ-compressed
 // source on the way. It never replaces a file the program prepares for sending, asks before
-// it replaces any other file, and reports its failures in message boxes.
+// it replaces any other file, and tells its failures, through the copying window's message
+// boxes.
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,8 @@ enum class CopyResult {
 //   `entryName` (NAME.SYM, NAME.BUL, NAME.UPL, NAME.OLD, NAME.Mnn): refused with a message,
 //   Kept.
 // - Another existing file: the user is asked whether to replace it; No gives Kept.
-CopyResult CopyFile(std::string_view source, std::string_view destination, ui::Ui& ui, std::string_view entryName);
+CopyResult CopyFile(std::string_view source, std::string_view destination, std::string_view entryName,
+                    const ui::MessageFunction& message);
 
 // True when the destination's file name is one that CopyFile refuses for the entry.
 bool IsRefusedCopyTarget(std::string_view destination, std::string_view entryName);

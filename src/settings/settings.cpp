@@ -8,6 +8,7 @@
 
 namespace tesselin {
 namespace fs = std::filesystem;
+using platform::Sjis;
 
 namespace {
 std::optional<fs::path>& ChosenPath() {
@@ -79,6 +80,19 @@ std::string GetSettingString(std::string_view section, std::string_view key, std
 
 bool WriteSettingString(std::string_view section, std::string_view key, std::string_view value) {
   return Profile().WriteString(section, key, value);
+}
+
+std::string SettingsNotWrittenMessage() {
+  const std::string path = SettingsPath().string();
+  return Sjis("設定ファイルに書き込めませんでした\n") + platform::Utf8ToCp932(path).value_or(path);
+}
+
+void TellSettingsNotWritten(ui::Ui& ui) {
+  ui.MessageBox(SettingsNotWrittenMessage(), ui::kProgramName, ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+void ReportSettingsNotWritten(std::FILE* err) {
+  std::fprintf(err, "tesselin: the settings could not be written to %s\n", SettingsPath().c_str());
 }
 
 platform::LogicalFont ParseEditFont(std::string_view text) {

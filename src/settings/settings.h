@@ -5,6 +5,7 @@
 // Every part of the program reads and writes settings only through these functions and
 // only with the keys below. The file is a host path (not a DOS path); its values are
 // Shift-JIS bytes.
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/drive_map.h"
 #include "platform/logical_font.h"
+#include "ui/ui.h"
 
 namespace tesselin {
 
@@ -48,6 +50,12 @@ bool WriteSettingInt(std::string_view section, std::string_view key, int value);
 // At most 259 bytes of the value are used.
 std::string GetSettingString(std::string_view section, std::string_view key, std::string_view fallback);
 bool WriteSettingString(std::string_view section, std::string_view key, std::string_view value);
+
+// A setting that could not be written is told where the user acted, with the settings
+// file's path: in a message box, or on standard error once no window is left (at leaving).
+std::string SettingsNotWrittenMessage();  // Shift-JIS
+void TellSettingsNotWritten(ui::Ui& ui);
+void ReportSettingsNotWritten(std::FILE* err);
 
 // The editing font from its settings text: face (at most 31 bytes), height, width,
 // escapement, orientation, weight, italic, underline, strikeout, charset. Reading stops at

@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "table/table_choice.h"
 
 namespace tesselin {
 namespace {
@@ -67,9 +68,6 @@ PathSettingsDialog::PathSettingsDialog(ui::Services& services, TableSettings& ta
   OnClicked(kBrowseMesLib, [this] { Browse(&TableSettings::mesLibDir, Sjis("MES･LIBﾌｧｲﾙ の位置"), "*.*"); });
 }
 
-// The table may outlive the window: its callback must not point here any longer.
-PathSettingsDialog::~PathSettingsDialog() { table_.onTableReady = nullptr; }
-
 void PathSettingsDialog::Exchange(ui::DataExchange& dx) {
   dx.Text(kScriptDir, table_.scriptDir);
   dx.Text(kScanDir, table_.scanDir);
@@ -93,7 +91,6 @@ void PathSettingsDialog::SetLabels() {
 void PathSettingsDialog::OnInitDialog() {
   UpdateData(false);
   SetLabels();
-  table_.onTableReady = [this] { SetLabels(); };
 }
 
 void PathSettingsDialog::Browse(std::string TableSettings::*field, std::string caption, const char* pattern) {
@@ -114,18 +111,23 @@ void PathSettingsDialog::ChangeTable() {
   // Given up, the window goes on with the table it shows, not with the rejected file's values.
   TableSettings shown = table_;
   table_.tablePath = *chosen;
-  if (table_.EnsureTable(GetServices()))
-    UpdateData(false);
-  else
+  if (!EnsureTable(table_, GetServices())) {
     table_ = std::move(shown);
+    return;
+  }
+  UpdateData(false);
+  SetLabels();
 }
 
-// A table that cannot be written is told with its path; the window stays open with what
-// the user typed, to try again or to cancel.
+// A table, or a switch of tables, that cannot be written is told with the file's path; the
+// window stays open with what the user typed, to try again or to cancel.
 void PathSettingsDialog::OnOK() {
   UpdateData(true);
-  if (table_.WriteTable()) return EndDialog(ui::Result::Ok);
-  Message(table_texts::WriteFailedMessage(table_), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
+  if (!table_.WriteTable()) {
+    Message(table_texts::WriteFailedMessage(table_), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
+    return;
+  }
+  if (RecordTablePath(table_.tablePath, GetUi())) EndDialog(ui::Result::Ok);
 }
 
 }  // namespace tesselin

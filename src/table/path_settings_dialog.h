@@ -34,7 +34,6 @@ class PathSettingsDialog : public ui::Dialog {
 
   // The caller has run EnsureTable on table.
   PathSettingsDialog(ui::Services& services, TableSettings& table);
-  ~PathSettingsDialog() override;
 
   TableSettings& Table() const { return table_; }
 

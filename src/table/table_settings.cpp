@@ -1,6 +1,5 @@
 #include "table/table_settings.h"
 
-#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "script/patrol_script.h"
@@ -13,8 +12,6 @@ namespace {
 
 constexpr std::string_view kNoMark = "No.";
 constexpr std::string_view kDefaultSuffix = "No.2";
-constexpr std::string_view kChooserStart = "\\";
-constexpr std::string_view kTablePattern = "*.TBL";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -54,14 +51,6 @@ const std::string& MissingVariables() {
 }
 const std::string& Caption() {
   static const std::string text = Sjis("Velkarin.TBL");
-  return text;
-}
-const std::string& ChooserCaption() {
-  static const std::string text = Sjis("Velkarin.TBL を選択");
-  return text;
-}
-const std::string& GiveUpQuestion() {
-  static const std::string text = Sjis("ﾌｧｲﾙの指定をあきらめますか？");
   return text;
 }
 const std::string& PlaceholderLine() {
@@ -148,36 +137,6 @@ bool TableSettings::ReadValidTable() {
   if (!ReadTable() || !CheckTable()) return false;
   TakeIdFromPath();
   return true;
-}
-
-bool TableSettings::EnsureTable(ui::Services& services) {
-  ui::Ui& ui = services.ui;
-  if (tablePath.empty())
-    tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
-  for (;;) {
-    if (ReadTable()) {
-      if (CheckTable()) {
-        TakeIdFromPath();
-        if (onTableReady) onTableReady();
-        return true;
-      }
-      ui.MessageBox(tablePath + table_texts::MissingVariables(), table_texts::Caption(), ui::Buttons::Ok,
-                    ui::Icon::Warning);
-      tablePath = std::string(kTablePattern);
-    }
-    ui::FileChooserRequest request{table_texts::ChooserCaption(), std::string(kChooserStart),
-                                   std::string(kTablePattern), false, script};
-    std::optional<std::string> chosen = services.Choose(request);
-    if (chosen) {
-      tableChanged = true;
-      tablePath = *chosen;
-      continue;
-    }
-    if (ui.MessageBox(table_texts::GiveUpQuestion(), table_texts::Caption(), ui::Buttons::YesNo,
-                      ui::Icon::Question) == ui::Answer::Yes)
-      return false;
-    tableChanged = true;
-  }
 }
 
 bool WriteVariable(platform::TextWriter& file, std::list<std::string>& lines, char letter,
@@ -280,7 +239,6 @@ bool TableSettings::WriteTable() {
   if (!replacement.Commit()) return false;
 
   if (dontPageOff && !pageOffAsRead) AdjustScriptForPageOff();
-  WriteSettingString(settings::kFile, settings::kTable, tablePath);
   return true;
 }
 

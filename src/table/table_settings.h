@@ -1,8 +1,6 @@
 #pragma once
 // Velkarin's table file (ID + ".TBL"): its variables as the program reads them, the check
-// of the required ones, the search for a valid file with the user's help, and the rewrite
-// that keeps Velkarin's other lines.
-#include <functional>
+// of the required ones, and the rewrite that keeps Velkarin's other lines.
 #include <list>
 #include <optional>
 #include <string>
@@ -10,7 +8,6 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "ui/services.h"
 
 namespace tesselin {
 
@@ -34,12 +31,7 @@ class TableSettings {
   bool dontPauseOff = false;  // S$ holds "PAUSE:OFF"
   bool errorFinish = false;   // S$ holds "ERR:FIN"
   bool pageOffAsRead = false; // "PAGE:OFF" stood in S$ when the file was read
-  bool tableChanged = false;  // EnsureTable had the user choose the table file anew
   PatrolScript* script;       // lent to the file chooser, adjusted by WriteTable
-
-  // Called whenever EnsureTable found a valid table file (the path settings window
-  // refreshes its buttons and caption).
-  std::function<void()> onTableReady;
 
   // Reads tablePath; false (and nothing changed) when it cannot be opened or reading it
   // fails part way.
@@ -48,11 +40,11 @@ class TableSettings {
   bool CheckTable();
   // ReadTable and CheckTable, and id from the file name; false when either fails.
   bool ReadValidTable();
-  // Makes the table file valid, asking the user; false when the user gives up. Without a
-  // chooser every choice counts as cancelled.
-  bool EnsureTable(ui::Services& services);
+  // id: the table file's name without folder and extension.
+  void TakeIdFromPath();
   // Rewrites the table file with the current values; false, with the file unchanged, when
-  // a required directory is empty or the file cannot be read or replaced.
+  // a required directory is empty or the file cannot be read or replaced. The settings
+  // are the caller's to update (RecordTablePath).
   bool WriteTable();
 
   // The required variables that are empty, by their names ("A$", "B$", ...).
@@ -60,7 +52,6 @@ class TableSettings {
 
  private:
   bool ReadVariables(platform::ChunkReader& reader);
-  void TakeIdFromPath();
   // PAGE:OFF newly set: the script is to write a "MODE:" line with "PAGE:OFF ".
   void AdjustScriptForPageOff();
 };
@@ -75,8 +66,6 @@ bool WriteVariable(platform::TextWriter& file, std::list<std::string>& lines, ch
 namespace table_texts {
 const std::string& MissingVariables();  // follows the table path
 const std::string& Caption();           // "Velkarin.TBL"
-const std::string& ChooserCaption();
-const std::string& GiveUpQuestion();
 const std::string& PlaceholderLine();   // "DAY WEEK 仮置きデータ"
 // Why WriteTable failed, with the table's path: an empty required folder, or the file.
 std::string WriteFailedMessage(const TableSettings& table);

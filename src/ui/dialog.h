@@ -147,6 +147,12 @@ class Dialog {
                  Icon icon = Icon::None) const {
     return GetUi().MessageBox(text, caption, buttons, icon);
   }
+  // The same message boxes as a function, to hand to file logic that asks or tells.
+  MessageFunction Messages() const {
+    return [this](const std::string& text, const std::string& caption, Buttons buttons, Icon icon) {
+      return Message(text, caption, buttons, icon);
+    };
+  }
   // The framework's report of a command that failed on a file-system error.
   void ReportInternalError() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The service a window calls for everything outside itself. The Qt backend implements it
 // for real windows; tests implement it with a script of expected questions and answers.
+#include <functional>
 #include <string>
 
 #include "platform/logical_font.h"
@@ -34,6 +35,10 @@ class Ui {
   // False when the help viewer cannot be started (the caller reports it).
   virtual bool ShowHelp(HelpCommand command, unsigned long topic = 0) = 0;
 };
+
+// A message box as a window shows it: what file logic that must ask or tell is handed by
+// the window that runs it (Dialog::Messages), so that its questions are that window's.
+using MessageFunction = std::function<Answer(const std::string& text, const std::string& caption, Buttons, Icon)>;
 
 // The caption of the framework's own messages: the program name.
 inline constexpr const char* kProgramName = "TESSELIN";

@@ -83,6 +83,22 @@ TEST_F(AboutDialogTest, AChosenFontIsStoredAndUsedAtOnce) {
   EXPECT_EQ(script_.editFont.weight, 700);
 }
 
+TEST_F(AboutDialogTest, AFontThatCannotBeStoredIsToldAndStillUsed) {
+  world_.BlockSettings();
+  ui_.ExpectFont([](platform::LogicalFont& font) {
+    font.weight = 700;
+    return true;
+  });
+  AboutDialog dialog(ui_, script_, 72);
+  ui_.Play<AboutDialog>(dialog, [&](AboutDialog& d) {
+    ui_.ExpectMessage(SettingsNotWrittenMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+    d.Click(kFontButton);
+    EXPECT_FALSE(d.Ended());
+    d.PressEscape();
+  });
+  EXPECT_EQ(script_.editFont.weight, 700);
+}
+
 TEST_F(AboutDialogTest, CancellingTheFontDialogWritesNothing) {
   ui_.ExpectFont([](platform::LogicalFont& font) {
     font.weight = 700;

@@ -8,6 +8,7 @@
 #include "platform/codec.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
+#include "table/table_choice.h"
 
 namespace tesselin {
 namespace {
@@ -52,6 +53,17 @@ TEST_F(EnvironmentTest, FirstRunChoosesTheTableAndRecordsIt) {
   EXPECT_EQ(script.EntryAt(0)->name, "FONE");
   EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\V\\AB123.TBL");
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 72);
+}
+
+// A settings file that cannot be written is told once, and the program goes on with the
+// chosen table and the default line length.
+TEST_F(EnvironmentTest, AFirstRunWhoseSettingsCannotBeWrittenIsToldOnce) {
+  world.BlockSettings();
+  ui.SetChooser([](const ui::FileChooserRequest&) -> std::optional<std::string> { return "C:\\V\\AB123.TBL"; });
+  ui.ExpectMessage(SettingsNotWrittenMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  EXPECT_EQ(script.id, "AB123");
+  EXPECT_EQ(script.lineLength, 72);
 }
 
 TEST_F(EnvironmentTest, StoredSettingsAreUsed) {

@@ -88,6 +88,19 @@ TEST_F(MainDialogTest, MinimisedWindowKeepsTheStoredPosition) {
   EXPECT_EQ(GetSettingInt(settings::kWindow, settings::kSet, -1), -1);
 }
 
+// Leaving, the user is not held up by a box: the failure goes to standard error.
+TEST_F(MainDialogTest, APositionThatCannotBeStoredIsToldOnStandardError) {
+  world.BlockSettings();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run([](MainDialog& d) {
+              d.HostMoved({120, 90});
+              d.PressEscape();
+            }),
+            ui::Result::Cancel);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tesselin: the settings could not be written to " + SettingsPath().string() + "\n");
+}
+
 TEST_F(MainDialogTest, MovingUpAndDown) {
   Run([&](MainDialog& d) {
     d.Click(MainDialog::kUp);  // item 0 cannot go up
@@ -439,6 +452,18 @@ TEST_F(MainDialogTest, AboutWindowGivesTheLineLength) {
   });
   EXPECT_EQ(script.lineLength, 64);
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 64);
+
+  // A length that cannot be stored is told when the about window closes; the window goes
+  // on with it.
+  platform::faults::FailNth(platform::faults::Op::Rename, 1);
+  ui.ExpectMessage(SettingsNotWrittenMessage(), "TESSELIN", Buttons::Ok, Answer::Ok);
+  windows.about = [](ui::Services&, int, PatrolScript&) { return 50; };
+  Run([&](MainDialog& d) {
+    d.ChooseSystemMenuItem(MainDialog::kAbout);
+    d.PressEscape();
+  });
+  EXPECT_EQ(script.lineLength, 50);
+  EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 64);
 }
 
 // A second table, XY9 in C:\W\, with a script of its own.
@@ -604,25 +629,39 @@ TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {
   EXPECT_EQ(world.Read(kScriptPath), before);
 }
 
-TEST_F(ReloadTest, AnIdChangeWhoseTableCannotBeWrittenChangesNothing) {
+// The table is written first (rename 1), then its path is recorded in the settings (rename
+// 2): either failing is told, the chooser comes again, and cancelled nothing is reloaded.
+TEST_F(ReloadTest, AnIdChangeThatCannotBeWrittenOrRecordedChangesNothing) {
   const std::string table = world.Read("C:\\W\\XY9.TBL");
-  choices = {"C:\\W\\XY9.TBL", std::nullopt};
-  Run([&](MainDialog& d) {
-    d.Click(MainDialog::kDown);
-    // Told with the table's path; the chooser comes again, and is cancelled: no reload.
-    ui.ExpectMessage("C:\\W\\XY9.TBL" + Sjis(" に書き込めません\nパスの設定は保存されていません"), "Velkarin.TBL",
-                     Buttons::Ok, Answer::Ok);
-    platform::faults::FailNth(platform::faults::Op::Rename, 1);
-    d.Click(MainDialog::kChangeId);
-    platform::faults::Clear();
-    EXPECT_EQ(requests.size(), 2u);
-    EXPECT_EQ(script.id, "AB123");
-    EXPECT_EQ(Names(script)[0], "FTWO");
-    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath);
-    ExpectChangedQuestion(Answer::Yes);
-    d.PressEscape();
-  });
-  EXPECT_EQ(world.Read("C:\\W\\XY9.TBL"), table);
+  const struct {
+    long failingRename;
+    std::string message, caption;
+  } cases[] = {
+      {1, "C:\\W\\XY9.TBL" + Sjis(" に書き込めません\nパスの設定は保存されていません"), "Velkarin.TBL"},
+      {2, SettingsNotWrittenMessage(), "TESSELIN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failingRename);
+    requests.clear();
+    choices = {"C:\\W\\XY9.TBL", std::nullopt};
+    Run([&](MainDialog& d) {
+      d.Click(MainDialog::kDown);
+      ui.ExpectMessage(c.message, c.caption, Buttons::Ok, Answer::Ok);
+      platform::faults::FailNth(platform::faults::Op::Rename, c.failingRename);
+      d.Click(MainDialog::kChangeId);
+      platform::faults::Clear();
+      EXPECT_EQ(requests.size(), 2u);
+      EXPECT_EQ(script.id, "AB123");
+      EXPECT_EQ(Names(script)[0], "FTWO");
+      EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath);
+      d.Click(MainDialog::kUp);
+      ExpectChangedQuestion(Answer::Yes);
+      d.PressEscape();
+    });
+    if (c.failingRename == 1) {
+      EXPECT_EQ(world.Read("C:\\W\\XY9.TBL"), table);
+    }
+  }
 }
 
 TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {

@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "qt/list_box_view.h"
 #include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "qt_test_support.h"
@@ -111,20 +111,20 @@ TEST(DialogWindowTest, ItemsSetAtOnceShowAsTheirTexts) {
   SampleDialog dialog(ui);
   WhenModalOpens([&](QWidget* w) {
     ListBox& list = dialog.List(15);
-    auto* listWidget = Widget<QListWidget>(w, 15);
+    auto* listWidget = Widget<ListBoxView>(w, 15);
     list.SetItems({Sjis("済 一"), "", "TWO"});
-    ASSERT_EQ(listWidget->count(), 3);
-    EXPECT_EQ(listWidget->item(0)->text(), Utf8("済 一"));
-    EXPECT_EQ(listWidget->item(1)->text(), "");
-    EXPECT_EQ(listWidget->item(2)->text(), "TWO");
+    ASSERT_EQ(listWidget->Count(), 3);
+    EXPECT_EQ(listWidget->ItemText(0), Utf8("済 一"));
+    EXPECT_EQ(listWidget->ItemText(1), "");
+    EXPECT_EQ(listWidget->ItemText(2), "TWO");
     for (const std::vector<std::string>& texts :
          {std::vector<std::string>{"A\nB", "C"}, std::vector<std::string>{"HALF\x82", Sjis("済")}}) {
       list.SetItems(texts);
-      ASSERT_EQ(listWidget->count(), 2);
-      for (int i = 0; i < 2; ++i) EXPECT_EQ(listWidget->item(i)->text(), ToQt(texts[i]));
+      ASSERT_EQ(listWidget->Count(), 2);
+      for (int i = 0; i < 2; ++i) EXPECT_EQ(listWidget->ItemText(i), ToQt(texts[i]));
     }
     list.SetItems({});
-    EXPECT_EQ(listWidget->count(), 0);
+    EXPECT_EQ(listWidget->Count(), 0);
     dialog.PressEscape();
   });
   EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);
@@ -144,19 +144,18 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
     list.Add("TWO");
     list.Insert(0, "ZERO");
     list.SetCurrent(2);
-    auto* listWidget = Widget<QListWidget>(w, 15);
-    ASSERT_EQ(listWidget->count(), 3);
-    EXPECT_EQ(listWidget->item(0)->text(), "ZERO");
-    EXPECT_TRUE(listWidget->item(2)->isSelected());
+    auto* listWidget = Widget<ListBoxView>(w, 15);
+    ASSERT_EQ(listWidget->Count(), 3);
+    EXPECT_EQ(listWidget->ItemText(0), "ZERO");
+    EXPECT_EQ(listWidget->SelectedRows(), std::vector<int>{2});
     list.Insert(0, "FIRST");
-    EXPECT_TRUE(listWidget->item(3)->isSelected()) << "the selection moves with the item";
-    EXPECT_EQ(listWidget->selectedItems().size(), 1);
+    EXPECT_EQ(listWidget->SelectedRows(), std::vector<int>{3}) << "the selection moves with the item";
     list.Remove(0);
     list.Remove(0);
-    EXPECT_EQ(listWidget->count(), 2);
-    EXPECT_TRUE(listWidget->item(1)->isSelected());
+    EXPECT_EQ(listWidget->Count(), 2);
+    EXPECT_EQ(listWidget->SelectedRows(), std::vector<int>{1});
     list.Remove(1);
-    EXPECT_TRUE(listWidget->selectedItems().isEmpty()) << "removing the selected item leaves none";
+    EXPECT_TRUE(listWidget->SelectedRows().empty()) << "removing the selected item leaves none";
     list.Add("TWO");
     list.SetCurrent(1);
     // Widget to model.
@@ -168,9 +167,10 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
     EXPECT_FALSE(Widget<QRadioButton>(w, 13)->isChecked());
     Widget<QAbstractButton>(w, 14)->click();
     EXPECT_TRUE(Widget<QRadioButton>(w, 14)->isChecked()) << "a marked radio button stays marked";
-    listWidget->item(0)->setSelected(true);
+    const QModelIndex first = listWidget->model()->index(0, 0);
+    listWidget->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(list.Current(), 0);
-    emit listWidget->itemDoubleClicked(listWidget->item(0));
+    emit listWidget->doubleClicked(first);
     EXPECT_EQ(dialog.doubleClicks, 1);
     auto* body = Widget<QPlainTextEdit>(w, 16);
     dialog.Edit(16).SetText("one\r\ntwo\r\n");

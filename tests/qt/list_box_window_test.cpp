@@ -1,15 +1,17 @@
 // List boxes in the Qt window (offscreen): a selection set by the program arrives as one
-// selection change, the user's extended and multiple selections reach the model, and
-// disabling a list keeps its items.
+// selection change, the user's extended and multiple selections reach the model, each change
+// of the items reaches the rows with its own signal, and disabling a list keeps its items.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QListWidget>
 #include <QTest>
+#include <string>
 #include <vector>
 
 #include "qt/dialog_window.h"
+#include "qt/list_box_view.h"
 #include "qt_test_support.h"
 #include "ui/dialog.h"
 
@@ -52,17 +54,13 @@ class ListWindowTest : public ::testing::Test {
     window.show();
     QApplication::processEvents();
   }
-  QListWidget* Widget(int id) { return qobject_cast<QListWidget*>(window.WidgetOf(id)); }
-  std::vector<int> WidgetRows(int id) {
-    std::vector<int> rows;
-    for (const QModelIndex& index : Widget(id)->selectionModel()->selectedRows()) rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-  }
+  ListBoxView* Widget(int id) { return qobject_cast<ListBoxView*>(window.WidgetOf(id)); }
+  std::vector<int> WidgetRows(int id) { return Widget(id)->SelectedRows(); }
   void ClickItem(int id, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QListWidget* list = Widget(id);
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    ListBoxView* list = Widget(id);
+    const QModelIndex item = list->model()->index(row, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(item).center());
     QApplication::processEvents();
   }
 };
@@ -81,7 +79,7 @@ TEST_F(ListWindowTest, AProgramSelectionIsOneSelectionChange) {
   ASSERT_TRUE(dialog.List(kExtended).SetSelection(indices));
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(WidgetRows(kExtended), indices);
-  EXPECT_EQ(Widget(kExtended)->currentRow(), indices.back());
+  EXPECT_EQ(Widget(kExtended)->CurrentRow(), indices.back());
   EXPECT_EQ(dialog.commands[kExtended], 0) << "the program's own change is no command";
 
   ASSERT_TRUE(dialog.List(kExtended).SetSelection({}));
@@ -97,7 +95,7 @@ TEST_F(ListWindowTest, TheUsersExtendedSelectionReachesTheModel) {
   EXPECT_EQ(dialog.List(kExtended).SelectedIndices(), (std::vector<int>{1, 4, 5, 6}));
   EXPECT_EQ(WidgetRows(kExtended), (std::vector<int>{1, 4, 5, 6}));
   EXPECT_EQ(dialog.List(kExtended).Current(), 1) << "the caret is where the user clicked";
-  EXPECT_EQ(Widget(kExtended)->currentRow(), 1);
+  EXPECT_EQ(Widget(kExtended)->CurrentRow(), 1);
   // Shift extends from the item clicked last.
   ClickItem(kExtended, 3, Qt::ShiftModifier);
   EXPECT_EQ(dialog.List(kExtended).SelectedIndices(), (std::vector<int>{1, 2, 3}));
@@ -117,15 +115,68 @@ TEST_F(ListWindowTest, EachClickTogglesAnItemOfAMultipleList) {
 
 TEST_F(ListWindowTest, DisablingAListKeepsItsItemsAndSelection) {
   ASSERT_TRUE(dialog.List(kExtended).SetSelection({3, 7}));
-  QListWidgetItem* first = Widget(kExtended)->item(0);
+  QAbstractItemModel* items = Widget(kExtended)->model();
+  int rowChanges = 0;
+  QObject::connect(items, &QAbstractItemModel::modelReset, [&rowChanges] { ++rowChanges; });
+  QObject::connect(items, &QAbstractItemModel::layoutChanged, [&rowChanges] { ++rowChanges; });
+  QObject::connect(items, &QAbstractItemModel::rowsInserted, [&rowChanges] { ++rowChanges; });
+  QObject::connect(items, &QAbstractItemModel::rowsRemoved, [&rowChanges] { ++rowChanges; });
   dialog.List(kExtended).SetEnabled(false);
   EXPECT_FALSE(Widget(kExtended)->isEnabled());
-  EXPECT_EQ(Widget(kExtended)->item(0), first) << "the items are not made again";
   dialog.List(kExtended).SetEnabled(true);
   EXPECT_TRUE(Widget(kExtended)->isEnabled());
-  EXPECT_EQ(Widget(kExtended)->item(0), first);
+  EXPECT_EQ(rowChanges, 0) << "the rows are not made again";
   EXPECT_EQ(WidgetRows(kExtended), (std::vector<int>{3, 7}));
-  EXPECT_EQ(Widget(kExtended)->count(), 1000);
+  EXPECT_EQ(Widget(kExtended)->Count(), 1000);
+}
+
+// Each change of the items reaches the view as the one row signal Qt expects (checked by
+// Qt's own model tester as well), and the selection stays on the items it was on.
+TEST_F(ListWindowTest, EachItemChangeReachesTheRowsWithItsSignal) {
+  ListBoxView* view = Widget(kExtended);
+  QAbstractItemModel* items = view->model();
+  QAbstractItemModelTester tester(items, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  std::vector<std::string> heard;
+  auto rows = [&heard](const char* what) {
+    return [&heard, what](const QModelIndex&, int first, int last) {
+      heard.push_back(what + std::to_string(first) + "-" + std::to_string(last));
+    };
+  };
+  QObject::connect(items, &QAbstractItemModel::rowsInserted, rows("inserted "));
+  QObject::connect(items, &QAbstractItemModel::rowsRemoved, rows("removed "));
+  QObject::connect(items, &QAbstractItemModel::dataChanged, [&heard](const QModelIndex& top, const QModelIndex& bottom) {
+    heard.push_back("changed " + std::to_string(top.row()) + "-" + std::to_string(bottom.row()));
+  });
+  QObject::connect(items, &QAbstractItemModel::modelReset, [&heard] { heard.push_back("reset"); });
+  ui::ListBox& list = dialog.List(kExtended);
+  ASSERT_TRUE(list.SetSelection({3, 5}));
+
+  list.SetText(5, "CHANGED");
+  EXPECT_EQ(view->ItemText(5), "CHANGED");
+  EXPECT_EQ(view->SelectedRows(), (std::vector<int>{3, 5}));
+  list.Insert(2, "NEW");
+  EXPECT_EQ(view->ItemText(2), "NEW");
+  EXPECT_EQ(view->Count(), 1001);
+  EXPECT_EQ(view->SelectedRows(), (std::vector<int>{4, 6}));
+  list.Remove(0);
+  EXPECT_EQ(view->ItemText(0), "ITEM1");
+  EXPECT_EQ(view->SelectedRows(), (std::vector<int>{3, 5}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"changed 5-5", "inserted 2-2", "removed 0-0"}));
+
+  heard.clear();
+  list.SetItems({"A", "B"});
+  ASSERT_EQ(view->Count(), 2);
+  EXPECT_EQ(view->ItemText(1), "B");
+  EXPECT_TRUE(view->SelectedRows().empty());
+  list.Clear();
+  EXPECT_EQ(view->Count(), 0);
+  EXPECT_EQ(view->ItemText(0), "") << "no row, no text";
+  list.Add("LAST");
+  list.SetCurrent(0);
+  EXPECT_EQ(view->SelectedRows(), std::vector<int>{0});
+  EXPECT_EQ(view->CurrentRow(), 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"reset", "reset", "inserted 0-0"}));
+  EXPECT_EQ(dialog.commands[kExtended], 0) << "the program's own changes are no commands";
 }
 
 }  // namespace

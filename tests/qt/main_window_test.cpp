@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <filesystem>
 
 #include "app/tesselin_app.h"
@@ -9,6 +8,7 @@
 #include "app/main_dialog.h"
 #include "settings/settings.h"
 #include "qt/dialog_window.h"
+#include "qt/list_box_view.h"
 #include "qt/help_window.h"
 #include "qt/qt_ui.h"
 #include "qt_test_support.h"
@@ -110,11 +110,11 @@ TEST(MainWindowFrameTest, TheStartShowsTheDemoScript) {
   WhenModalOpens([&](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), "Tesselin for DEMO");
     auto* window = static_cast<DialogWindow*>(w);
-    auto* list = qobject_cast<QListWidget*>(window->WidgetOf(MainDialog::kList));
+    auto* list = qobject_cast<ListBoxView*>(window->WidgetOf(MainDialog::kList));
     ASSERT_TRUE(list);
-    EXPECT_GT(list->count(), 3);
-    EXPECT_EQ(list->count(), static_cast<int>(app.Script().EntryCount()));
-    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_GT(list->Count(), 3);
+    EXPECT_EQ(list->Count(), static_cast<int>(app.Script().EntryCount()));
+    EXPECT_EQ(list->CurrentRow(), 0);
     static_cast<DialogWindow*>(w)->Model().PressEscape();
   });
   EXPECT_EQ(app.Run(), TesselinApp::Outcome::Cancelled);

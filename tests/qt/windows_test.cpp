@@ -9,10 +9,10 @@
 #include "forum/name_edit_dialog.h"
 #include "chooser/file_chooser_dialog.h"
 #include "support/world.h"
-#include <QListWidget>
 #include "forum/patrol_mode_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
+#include "qt/list_box_view.h"
 #include "qt/qt_ui.h"
 #include "qt_test_support.h"
 
@@ -95,11 +95,11 @@ TEST(WindowsTest, ThePatrolDaysFromTheKeyboardAndEscape) {
   EXPECT_EQ(again.daysText, Sjis("金"));
 }
 
-// Double-clicks the item of a list widget as the mouse does.
-void DoubleClickItem(QListWidget* list, const QString& text) {
-  auto found = list->findItems(text, Qt::MatchExactly);
+// Double-clicks the item of a list box as the mouse does.
+void DoubleClickItem(ListBoxView* list, const QString& text) {
+  QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << text.toStdString();
-  QPoint at = list->visualItemRect(found.front()).center();
+  QPoint at = list->visualRect(found.front()).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
@@ -114,12 +114,12 @@ TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
   chooser.pattern = "*.TBL";
   WhenModalOpens([&](QWidget* w) {
     auto* window = static_cast<DialogWindow*>(w);
-    auto* dirs = qobject_cast<QListWidget*>(window->WidgetOf(FileChooserDialog::kDirList));
-    auto* files = qobject_cast<QListWidget*>(window->WidgetOf(FileChooserDialog::kFileList));
-    EXPECT_EQ(files->item(0)->text(), "TOP.TBL");
+    auto* dirs = qobject_cast<ListBoxView*>(window->WidgetOf(FileChooserDialog::kDirList));
+    auto* files = qobject_cast<ListBoxView*>(window->WidgetOf(FileChooserDialog::kFileList));
+    EXPECT_EQ(files->ItemText(0), "TOP.TBL");
     DoubleClickItem(dirs, "[SUB]");
-    ASSERT_EQ(files->count(), 1);
-    EXPECT_EQ(files->item(0)->text(), "INNER.TBL");
+    ASSERT_EQ(files->Count(), 1);
+    EXPECT_EQ(files->ItemText(0), "INNER.TBL");
     DoubleClickItem(files, "INNER.TBL");
   });
   EXPECT_EQ(ui.RunModal(chooser), ui::Result::Ok);

@@ -16,12 +16,19 @@ using testing::World;
 
 constexpr const char* kCaption = "ファイルコピー";
 
+// The copy asks and tells through what the window hands it; here the scripted messages.
+ui::MessageFunction MessagesOf(ui::Ui& ui) {
+  return [&ui](const std::string& text, const std::string& caption, ui::Buttons buttons, ui::Icon icon) {
+    return ui.MessageBox(text, caption, buttons, icon);
+  };
+}
+
 TEST(CopyFile, CopiesAFile) {
   World world;
   world.Write("\\SRC\\A.TXT", "body\r\n");
   world.MakeDir("\\DST");
   ScriptedUi ui;
-  EXPECT_TRUE(CopyFile("C:\\SRC\\A.TXT", "C:\\DST\\B.TXT", ui, "FOO") == CopyResult::Copied);
+  EXPECT_TRUE(CopyFile("C:\\SRC\\A.TXT", "C:\\DST\\B.TXT", "FOO", MessagesOf(ui)) == CopyResult::Copied);
   EXPECT_EQ(world.Read("\\DST\\B.TXT"), "body\r\n");
 }
 
@@ -36,7 +43,7 @@ TEST(CopyFile, CopiesNothingOntoItself) {
   for (const char* other : {"C:\\SRC\\A.TXT", "c:\\src\\a.txt", "C:\\SRC\\.\\X\\..\\A.TXT", "A.TXT", "D:\\A.TXT"}) {
     ScriptedUi ui;
     platform::faults::FailNth(platform::faults::Op::Write, 1);  // any write would show
-    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", other, ui, "FOO"), CopyResult::Copied) << other;
+    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", other, "FOO", MessagesOf(ui)), CopyResult::Copied) << other;
     platform::faults::Clear();
     EXPECT_EQ(world.Read("\\SRC\\A.TXT"), "body") << other;
   }
@@ -48,12 +55,12 @@ TEST(CopyFile, ShowsWhyACopyFailed) {
   {
     ScriptedUi ui;
     ui.ExpectMessage(Sjis("元のファイルを\n読み取りオープンできませんでした"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
-    EXPECT_EQ(CopyFile("C:\\SRC\\NONE.TXT", "C:\\SRC\\B.TXT", ui, "FOO"), CopyResult::Failed);
+    EXPECT_EQ(CopyFile("C:\\SRC\\NONE.TXT", "C:\\SRC\\B.TXT", "FOO", MessagesOf(ui)), CopyResult::Failed);
   }
   {
     ScriptedUi ui;
     ui.ExpectMessage(Sjis("コピー先のファイルを\n新規作成できませんでした"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
-    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", "C:\\NOWHERE\\B.TXT", ui, "FOO"), CopyResult::Failed);
+    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", "C:\\NOWHERE\\B.TXT", "FOO", MessagesOf(ui)), CopyResult::Failed);
   }
   {
     world.Write("\\SRC\\B.TXT", "old");
@@ -61,7 +68,7 @@ TEST(CopyFile, ShowsWhyACopyFailed) {
     ui.ExpectMessage(ReplaceQuestion("C:\\SRC\\B.TXT"), Sjis(kCaption), ui::Buttons::YesNo, ui::Answer::Yes);
     ui.ExpectMessage(Sjis("コピーの動作を失敗しました"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
     platform::faults::FailNth(platform::faults::Op::Write, 1);
-    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", "C:\\SRC\\B.TXT", ui, "FOO"), CopyResult::Failed);
+    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", "C:\\SRC\\B.TXT", "FOO", MessagesOf(ui)), CopyResult::Failed);
     platform::faults::Clear();
     EXPECT_EQ(world.Read("\\SRC\\B.TXT"), "old");
   }
@@ -74,7 +81,7 @@ TEST(CopyFile, AsksBeforeReplacingAnotherFile) {
     world.Write("\\F\\b.txt", "old");
     ScriptedUi ui;
     ui.ExpectMessage(Sjis("「C:\\F\\B.TXT」は既にあります\n置き換えますか？"), Sjis(kCaption), ui::Buttons::YesNo, answer);
-    CopyResult result = CopyFile("C:\\SRC\\A.TXT", "C:\\F\\B.TXT", ui, "FOO");
+    CopyResult result = CopyFile("C:\\SRC\\A.TXT", "C:\\F\\B.TXT", "FOO", MessagesOf(ui));
     EXPECT_EQ(result, answer == ui::Answer::Yes ? CopyResult::Copied : CopyResult::Kept);
     EXPECT_EQ(world.Read("\\F\\b.txt"), answer == ui::Answer::Yes ? "new" : "old");
   }
@@ -91,7 +98,7 @@ TEST(CopyFile, NeverReplacesTheWorkFileOrTheEntrysPreparedFiles) {
     ScriptedUi ui;
     ui.ExpectMessage(RefusedTargetMessage(std::string("C:\\F\\") + target), Sjis(kCaption), ui::Buttons::Ok,
                      ui::Answer::Ok);
-    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", std::string("C:\\F\\") + target, ui, "foo"), CopyResult::Kept) << target;
+    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", std::string("C:\\F\\") + target, "foo", MessagesOf(ui)), CopyResult::Kept) << target;
     EXPECT_EQ(world.Read(std::string("\\F\\") + target), "prepared") << target;
   }
   EXPECT_TRUE(IsRefusedCopyTarget("C:\\F\\FOO.M12", "FOO"));  // missing, still refused

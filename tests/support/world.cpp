@@ -41,6 +41,12 @@ World::~World() {
   fs::remove_all(root_, ec);
 }
 
+void World::BlockSettings() const {
+  const fs::path blocked = root_ / "blocked-config";
+  std::ofstream(blocked) << "not a folder";
+  ::setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
+}
+
 fs::path World::Host(std::string_view dosPath) const {
   std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':') rest.remove_prefix(2);

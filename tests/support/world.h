@@ -27,6 +27,9 @@ class World {
   void MakeDir(std::string_view dosPath) const;
   // Sets the file's modification time.
   void Touch(std::string_view dosPath, std::time_t when) const;
+  // From now on the settings file cannot be read or written, even by root: its folder is
+  // a plain file (each new world has its own settings folder again).
+  void BlockSettings() const;
 
  private:
   std::filesystem::path root_;

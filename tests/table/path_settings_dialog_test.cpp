@@ -4,6 +4,7 @@
 
 #include "app/shell_fixture.h"
 #include "platform/faults.h"
+#include "table/table_choice.h"
 
 namespace tesselin {
 namespace {
@@ -17,7 +18,7 @@ class PathSettingsDialogTest : public testing::ShellTest {
   PatrolScript script;
   TableSettings table{&script};
 
-  void SetUp() override { ASSERT_TRUE(table.EnsureTable(ui)); }
+  void SetUp() override { ASSERT_TRUE(EnsureTable(table, ui)); }
 
   ui::Result Run(std::function<void(P&)> play) {
     P dialog(ui, table);
@@ -86,14 +87,12 @@ TEST_F(PathSettingsDialogTest, AnEmptyRequiredFolderIsToldAndTheWindowStays) {
 TEST_F(PathSettingsDialogTest, AFailingWriteIsToldAndTheWindowStaysOpen) {
   const std::string before = world.Read(kTablePath);
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Read}) {
-    // The calls of the table's own rewrite, without the settings write that follows it.
+    // The calls of the table's rewrite (its path is recorded already: no settings write).
     TableSettings probe = table;
     faults::Clear();
     ASSERT_TRUE(probe.WriteTable());
-    long calls = faults::Count(op);
+    const long calls = faults::Count(op);
     faults::Clear();
-    ASSERT_TRUE(WriteSettingString(settings::kFile, settings::kTable, kTablePath));
-    calls -= faults::Count(op);
     world.Write(kTablePath, before);
     for (long n = 1; n <= calls; ++n) {
       SCOPED_TRACE("failing call " + std::to_string(n));
@@ -158,6 +157,26 @@ TEST_F(PathSettingsDialogTest, ChangingTheTableShowsTheOtherFile) {
   EXPECT_EQ(requests[0].startDir, "C:\\V\\");
   EXPECT_EQ(requests[0].pattern, "*.TBL");
   EXPECT_FALSE(requests[0].directoryMode);
+}
+
+// The other table is written, but the settings cannot record it: told with the settings
+// file's path, and the window stays so that OK can be tried again.
+TEST_F(PathSettingsDialogTest, ASwitchThatCannotBeRecordedIsToldAndTheWindowStays) {
+  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\W\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\",
+                                      " E$ = C:\\W\\P\\"});
+  choices = {"C:\\W\\XY9.TBL"};
+  EXPECT_EQ(Run([&](P& d) {
+              d.Click(P::kChangeTable);
+              ui.ExpectMessage(SettingsNotWrittenMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+              faults::FailNth(faults::Op::Rename, 2);  // the table's rename passes, the settings' fails
+              d.Click(ui::kIdOk);
+              faults::Clear();
+              EXPECT_FALSE(d.Ended());
+              EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), kTablePath);
+              d.Click(ui::kIdOk);
+            }),
+            ui::Result::Ok);
+  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\W\\XY9.TBL");
 }
 
 TEST_F(PathSettingsDialogTest, GivingUpAnotherTableKeepsTheShownOne) {

@@ -47,7 +47,6 @@ TEST_F(TableTest, ReadsAndWritesBackThePlainTable) {
   EXPECT_EQ(Read(), CrLf({" A$ = C:\\V\\", " B$ = C:\\V\\SCAN\\No.3", " C$ = C:\\V\\", " D$ = C:\\V\\FORUM\\",
                           " E$ = C:\\V\\PATIO\\", " R$ = C:\\V\\"}));
   EXPECT_EQ(table.scanDir, "C:\\V\\SCAN\\");
-  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), kPath);
 }
 
 TEST_F(TableTest, VariableValues) {
@@ -332,7 +331,7 @@ TEST_F(TableTest, WriteTableFailuresLeaveTheFile) {
   missing.tablePath = "C:\\V\\GONE.TBL";
   EXPECT_FALSE(missing.WriteTable());
   EXPECT_FALSE(world.Exists("C:\\V\\GONE.TBL"));
-  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, "none"), kPath);
+  EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, "none"), "none");  // recording is the caller's
 }
 
 TEST_F(TableTest, FailedWriteOrRenameKeepsTheOldTable) {
@@ -413,59 +412,6 @@ TEST_F(TableTest, BadInput) {
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   ASSERT_TRUE(table.WriteTable());
   EXPECT_NE(Read().find("H$=hhh"), std::string::npos);
-}
-
-TEST_F(TableTest, IdComesFromTheFileName) {
-  world.WriteLines("C:\\V\\SUB.DIR\\AB12345.TBL", kPlainTable);
-  testing::ScriptedServices ui;
-  TableSettings found;
-  found.tablePath = "c:\\v\\sub.dir\\AB12345.TBL";
-  bool ready = false;
-  found.onTableReady = [&] { ready = true; };
-  ASSERT_TRUE(found.EnsureTable(ui));
-  EXPECT_EQ(found.id, "AB12345");
-  EXPECT_TRUE(ready);
-  EXPECT_FALSE(found.tableChanged);
-}
-
-TEST_F(TableTest, EnsureTableAsksForAFileAndMayGiveUp) {
-  world.WriteLines("C:\\V\\BAD.TBL", {"A$ = C:\\V\\", "D # = mistyped"});
-  world.WriteLines(kPath, kPlainTable);
-  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\BAD.TBL");
-
-  testing::ScriptedServices ui;
-  ui.ExpectMessage("C:\\V\\BAD.TBL" + table_texts::MissingVariables(), "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
-  ui.ExpectMessage(Sjis("ﾌｧｲﾙの指定をあきらめますか？"), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
-  int calls = 0;
-  ui.SetChooser([&](const ui::FileChooserRequest& request) -> std::optional<std::string> {
-    EXPECT_EQ(request.caption, Sjis("Velkarin.TBL を選択"));
-    EXPECT_EQ(request.startDir, "\\");
-    EXPECT_EQ(request.pattern, "*.TBL");
-    EXPECT_FALSE(request.directoryMode);
-    EXPECT_EQ(table.tablePath, "*.TBL");
-    if (++calls == 1) return std::nullopt;
-    return kPath;
-  });
-  table.tablePath.clear();
-  ASSERT_TRUE(table.EnsureTable(ui));
-  EXPECT_EQ(calls, 2);
-  EXPECT_TRUE(table.tableChanged);
-  EXPECT_EQ(table.tablePath, kPath);
-  EXPECT_EQ(table.id, "ME");
-  EXPECT_EQ(table.forumDir, "C:\\V\\FORUM\\");
-  EXPECT_EQ(Sjis("ﾌｧｲﾙの指定をあきらめますか？"), table_texts::GiveUpQuestion());
-  EXPECT_EQ(table_texts::MissingVariables(),
-            Sjis(" には\n必要な変数が設定されていません\n\n誤ったﾌｧｲﾙを指定している可能性があります\nもう一度指定してください"));
-}
-
-TEST_F(TableTest, FirstRunWithoutSettingsGivesUp) {
-  testing::ScriptedServices ui;
-  ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
-  table.tablePath.clear();
-  EXPECT_FALSE(table.EnsureTable(ui));
-  EXPECT_EQ(table.tablePath, "*.TBL");
-  EXPECT_FALSE(table.tableChanged);
-  EXPECT_TRUE(table.id.empty());
 }
 
 }  // namespace

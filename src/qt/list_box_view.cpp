@@ -1,0 +1,161 @@
+#include "qt/list_box_view.h"
+
+#include <QItemSelectionModel>
+#include <algorithm>
+
+#include "qt/text.h"
+
+namespace tesselin::qt {
+namespace {
+
+// The runs of selected items among the first count items of the list.
+QItemSelection SelectionOf(const ui::ListBox& list, const QAbstractItemModel& model, int count) {
+  QItemSelection selection;
+  const int current = list.Current();
+  // None, or only the caret item, as in every single-selection list: no need to look at all.
+  if (list.SelectedCount() == 0) return selection;
+  if (list.SelectedCount() == 1 && current >= 0 && current < count && list.Selected(current)) {
+    selection.select(model.index(current, 0), model.index(current, 0));
+    return selection;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!list.Selected(i)) continue;
+    int last = i;
+    while (last + 1 < count && list.Selected(last + 1)) ++last;
+    selection.select(model.index(i, 0), model.index(last, 0));
+    i = last;
+  }
+  return selection;
+}
+
+QAbstractItemView::SelectionMode SelectionModeOf(const ui::ListBox& list) {
+  if (list.HasStyle(ui::kMultipleSel)) return QAbstractItemView::MultiSelection;
+  if (list.HasStyle(ui::kExtendedSel)) return QAbstractItemView::ExtendedSelection;
+  return QAbstractItemView::SingleSelection;
+}
+
+}  // namespace
+
+ListBoxModel::ListBoxModel(const ui::ListBox& list, QObject* parent)
+    : QAbstractListModel(parent), list_(list), rows_(list.Count()) {}
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int ListBoxModel::ItemOf(int row) const {
+  if (shift_ == 0 || row < from_) return row;
+  if (shift_ < 0 && row == from_) return -1;
+  return row + shift_;
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
+  const int item = ItemOf(index.row());
+  if (item < 0 || item >= list_.Count()) return {};
+  return ToQt(list_.Text(item));
+}
+
+Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+void ListBoxModel::Inserted(int row) {
+  from_ = row, shift_ = 1;
+  beginInsertRows(QModelIndex(), row, row);
+  shift_ = 0;
+  ++rows_;
+  endInsertRows();
+}
+
+void ListBoxModel::Removed(int row) {
+  from_ = row, shift_ = -1;
+  beginRemoveRows(QModelIndex(), row, row);
+  shift_ = 0;
+  --rows_;
+  endRemoveRows();
+}
+
+void ListBoxModel::TextChanged(int row) {
+  const QModelIndex changed = index(row, 0);
+  emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void ListBoxModel::Reset() {
+  beginResetModel();
+  rows_ = list_.Count();
+  endResetModel();
+}
+
+ListBoxView::ListBoxView(const ui::ListBox& list, QWidget* parent)
+    : QListView(parent), list_(list), items_(new ListBoxModel(list, this)) {
+  setModel(items_);
+  setSelectionMode(SelectionModeOf(list));
+  setUniformItemSizes(true);
+}
+
+QString ListBoxView::ItemText(int row) const { return items_->index(row, 0).data().toString(); }
+
+int ListBoxView::CurrentRow() const {
+  const QModelIndex caret = currentIndex();
+  return caret.isValid() ? caret.row() : -1;
+}
+
+std::vector<int> ListBoxView::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void ListBoxView::Follow(ui::Change change, int index) {
+  QItemSelectionModel* selected = selectionModel();
+  switch (change) {
+    // The selection moves with inserted and removed rows as the list box's does; a full
+    // comparison here would make filling a long list quadratic.
+    case ui::Change::Inserted:
+      if (index < 0 || index > Count()) break;
+      items_->Inserted(index);
+      if (selected->isRowSelected(index)) selected->select(items_->index(index, 0), QItemSelectionModel::Deselect);
+      return;
+    case ui::Change::Removed:
+      if (index < 0 || index >= Count()) break;
+      items_->Removed(index);
+      if (list_.Current() < 0 && currentIndex().isValid() && selected->isSelected(currentIndex()))
+        selected->select(currentIndex(), QItemSelectionModel::Deselect);
+      return;
+    case ui::Change::State:
+      if (index >= 0 && index < Count()) {
+        items_->TextChanged(index);  // the selection stays as it is
+        return;
+      }
+      break;
+    case ui::Change::Reset:
+    case ui::Change::Selection:
+    case ui::Change::Enabled:
+      break;
+  }
+  // Anything else, and a change the rows cannot follow one by one, shows the list again.
+  if (change != ui::Change::Selection && change != ui::Change::Enabled) items_->Reset();
+  ShowSelection();
+}
+
+// The list box's selection as one QItemSelection of its runs of selected items, applied in
+// one step: item by item, every change would make Qt merge and signal a selection again. The
+// old selection is cleared first: Qt compares an old and a new selection that are both not
+// empty range by range, which is quadratic in the number of runs.
+void ListBoxView::ShowSelection() {
+  const QItemSelection selection = SelectionOf(list_, *items_, std::min(list_.Count(), Count()));
+  QItemSelectionModel* selected = selectionModel();
+  if (selected->selection() != selection) {
+    if (selected->hasSelection()) selected->clearSelection();
+    if (!selection.isEmpty()) selected->select(selection, QItemSelectionModel::Select);
+  }
+  const int current = list_.Current();
+  if (current >= 0 && current < Count()) {
+    const QModelIndex caret = items_->index(current, 0);
+    selected->setCurrentIndex(caret, QItemSelectionModel::NoUpdate);
+    scrollTo(caret);
+  }
+}
+
+}  // namespace tesselin::qt

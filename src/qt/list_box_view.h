@@ -1,0 +1,66 @@
+#pragma once
+// The widget of a ui::ListBox: a QListView over a model that reads the list box's items in
+// place. A row's text is converted from Shift-JIS only when Qt asks for it (a painted row),
+// and every row has the first row's size, so opening a list of 100,000 items costs no more
+// than the rows on the screen. The window tells the view of every change of the items, as
+// it happens, so that the view's rows always stand for the list box's items.
+#include <QAbstractListModel>
+#include <QItemSelection>
+#include <QListView>
+#include <vector>
+
+#include "ui/controls.h"
+
+namespace tesselin::qt {
+
+class ListBoxModel : public QAbstractListModel {
+ public:
+  ListBoxModel(const ui::ListBox& list, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The list box changed already; the rows follow it here, with Qt's begin and end signals.
+  // Between the two, the rows still read the items as they were.
+  void Inserted(int row);
+  void Removed(int row);
+  void TextChanged(int row);
+  void Reset();
+
+ private:
+  // The item a row stands for (-1: an item removed already).
+  int ItemOf(int row) const;
+
+  const ui::ListBox& list_;
+  int rows_ = 0;  // the rows Qt knows of: the list box's count once each change is told
+  // While Qt is told that rows are about to be inserted or removed: the rows from `from` on
+  // stand for the items `shift` further on.
+  int from_ = 0, shift_ = 0;
+};
+
+class ListBoxView : public QListView {
+  Q_OBJECT
+
+ public:
+  ListBoxView(const ui::ListBox& list, QWidget* parent);
+
+  int Count() const { return items_->rowCount(); }
+  // The text a row shows (empty: no such row).
+  QString ItemText(int row) const;
+  // The caret's row, -1 when there is none.
+  int CurrentRow() const;
+  // The selected rows in ascending order.
+  std::vector<int> SelectedRows() const;
+
+  // Follows a change of the list box (its items or its selection) that has happened.
+  void Follow(ui::Change change, int index);
+  // Shows the list box's selection and caret again.
+  void ShowSelection();
+
+ private:
+  const ui::ListBox& list_;
+  ListBoxModel* items_;
+};
+
+}  // namespace tesselin::qt

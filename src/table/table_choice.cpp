@@ -1,0 +1,62 @@
+#include "table/table_choice.h"
+
+#include <optional>
+#include <string_view>
+
+#include "platform/codec.h"
+#include "settings/settings.h"
+
+namespace tesselin {
+
+using platform::Sjis;
+
+namespace {
+constexpr std::string_view kChooserStart = "\\";
+constexpr std::string_view kTablePattern = "*.TBL";
+}  // namespace
+
+namespace table_texts {
+const std::string& ChooserCaption() {
+  static const std::string text = Sjis("Velkarin.TBL を選択");
+  return text;
+}
+const std::string& GiveUpQuestion() {
+  static const std::string text = Sjis("ﾌｧｲﾙの指定をあきらめますか？");
+  return text;
+}
+}  // namespace table_texts
+
+bool EnsureTable(TableSettings& table, ui::Services& services) {
+  ui::Ui& ui = services.ui;
+  if (table.tablePath.empty())
+    table.tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
+  for (;;) {
+    if (table.ReadTable()) {
+      if (table.CheckTable()) {
+        table.TakeIdFromPath();
+        return true;
+      }
+      ui.MessageBox(table.tablePath + table_texts::MissingVariables(), table_texts::Caption(), ui::Buttons::Ok,
+                    ui::Icon::Warning);
+      table.tablePath = std::string(kTablePattern);
+    }
+    ui::FileChooserRequest request{table_texts::ChooserCaption(), std::string(kChooserStart),
+                                   std::string(kTablePattern), false, table.script};
+    if (std::optional<std::string> path = services.Choose(request)) {
+      table.tablePath = *path;
+      continue;
+    }
+    if (ui.MessageBox(table_texts::GiveUpQuestion(), table_texts::Caption(), ui::Buttons::YesNo,
+                      ui::Icon::Question) == ui::Answer::Yes)
+      return false;
+  }
+}
+
+bool RecordTablePath(const std::string& tablePath, ui::Ui& ui) {
+  if (GetSettingString(settings::kFile, settings::kTable, "") == tablePath) return true;
+  if (WriteSettingString(settings::kFile, settings::kTable, tablePath)) return true;
+  TellSettingsNotWritten(ui);
+  return false;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,26 @@
+#pragma once
+// Finding a valid table file with the user's help, at start-up and when the user switches
+// tables, and recording the one in use in the settings.
+#include <string>
+
+#include "table/table_settings.h"
+#include "ui/services.h"
+
+namespace tesselin {
+
+// Makes the table valid: reads its path, or the recorded one when it has none; on a file
+// that cannot be read or lacks a required variable, the user is told and asked for another
+// (without a chooser every choice counts as cancelled) until one is valid. False when the
+// user gives up; the table then holds the last path tried.
+bool EnsureTable(TableSettings& table, ui::Services& services);
+
+// Records the table's path in the settings (nothing is written when it is recorded
+// already). A failure is told to the user with the settings file's path; false then.
+bool RecordTablePath(const std::string& tablePath, ui::Ui& ui);
+
+namespace table_texts {
+const std::string& ChooserCaption();
+const std::string& GiveUpQuestion();
+}  // namespace table_texts
+
+}  // namespace tesselin
