@@ -14,8 +14,8 @@
 
 namespace tesselin {
 namespace {
-constexpr size_t kCopyBuffer = 1 << 20;       // for file systems that copy through user space
-constexpr uint64_t kWriteBackStep = 8 << 20;  // write-back is started for this much at a time
+constexpr size_t kCopyBuffer = 1 << 20;        // for file systems that copy through user space
+constexpr uint64_t kWriteBackStep = 8 << 20;   // write-back is started for this much at a time
 constexpr auto kWriteBackWait = std::chrono::milliseconds(5);
 }  // namespace
 
@@ -38,9 +38,9 @@ bool RangeCopier::Create() {
   created_ = fd_ >= 0;
   if (!created_ || ::fchmod(fd_, permissions_) != 0) return false;
   try {
-    for (int i = 0; i < kThreads; ++i) threads_.emplace_back(&RangeCopier::Run, this);
+    thread_ = std::thread(&RangeCopier::Run, this);
   } catch (const std::system_error&) {
-    // Fewer threads to be had: with none, the pieces are copied as they are queued.
+    // No thread to be had: the pieces are copied as they are queued.
   }
   return true;
 }
@@ -66,64 +66,52 @@ void RangeCopier::Queue(Piece piece) {
   // on the pieces queued and not on the copying's pace.
   piece.fail = platform::faults::Hit(platform::faults::Op::Write);
   faultInjected_ = faultInjected_ || piece.fail;
-  piece.index = placed_.size();
-  piece.at = queuedEnd_;
-  queuedEnd_ += piece.in < 0 ? piece.bytes.size() : piece.to - piece.from;
-  placed_.push_back({piece.in, piece.from, piece.to, queuedEnd_});
-  bool skip = false;
+  queued_.push_back({piece.in, piece.from, piece.to});
+  if (!thread_.joinable()) {
+    if (!failed_ && !Put(piece)) failed_ = true;
+    ++piecesDone_;
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
-    done_.push_back(false);
-    if (!threads_.empty()) {
-      queue_.push_back(std::move(piece));
-      wake_.notify_one();
-      return;
-    }
-    ++copying_;
-    skip = failed_;
+    queue_.push_back(std::move(piece));
   }
-  Done(piece.index, !skip && Put(piece));
+  wake_.notify_one();
 }
 
 void RangeCopier::Run() {
   for (;;) {
     Piece piece;
-    bool skip = false;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return !queue_.empty() || closing_ || cancelled_; });
       if (cancelled_ || queue_.empty()) return;
       piece = std::move(queue_.front());
       queue_.pop_front();
-      ++copying_;
-      skip = failed_;  // what comes after a failed piece need not be written
+      if (failed_) continue;  // what comes after a failed piece is not written
+      copying_ = true;
     }
-    Done(piece.index, !skip && Put(piece));
+    bool ok = Put(piece);
+    ++piecesDone_;
+    {
+      std::lock_guard lock(mutex_);
+      failed_ = failed_ || !ok;
+      copying_ = false;
+    }
+    copied_.notify_one();
   }
-}
-
-void RangeCopier::Done(size_t index, bool ok) {
-  {
-    std::lock_guard lock(mutex_);
-    --copying_;
-    failed_ = failed_ || !ok;
-    done_[index] = true;
-    while (doneFromStart_ < done_.size() && done_[doneFromStart_]) ++doneFromStart_;
-  }
-  copied_.notify_one();
 }
 
 bool RangeCopier::Put(const Piece& piece) {
   if (piece.fail) return false;
-  return piece.in < 0 ? WriteAll(piece.bytes.data(), piece.bytes.size(), piece.at) : CopyRange(piece);
+  return piece.in < 0 ? WriteAll(piece.bytes.data(), piece.bytes.size()) : CopyRange(piece.in, piece.from, piece.to);
 }
 
-bool RangeCopier::CopyRange(const Piece& piece) {
-  auto from = static_cast<off_t>(piece.from);
-  auto at = static_cast<off_t>(piece.at);
-  auto left = static_cast<size_t>(piece.to - piece.from);
+bool RangeCopier::CopyRange(int in, uint64_t from, uint64_t to) {
+  auto offset = static_cast<off_t>(from);
+  auto left = static_cast<size_t>(to - from);
   while (left > 0 && kernelCopy_) {
-    ssize_t n = ::copy_file_range(piece.in, &from, fd_, &at, left, 0);
+    ssize_t n = ::copy_file_range(in, &offset, fd_, nullptr, left, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM ||
                   errno == EBADF || errno == ETXTBSY)) {
@@ -132,40 +120,35 @@ bool RangeCopier::CopyRange(const Piece& piece) {
     }
     if (n <= 0) return false;  // an error, or the file ended before the range did
     left -= static_cast<size_t>(n);
+    written_ += static_cast<uint64_t>(n);
   }
   if (left == 0) return true;
   auto buffer = std::make_unique<char[]>(kCopyBuffer);
   while (left > 0) {
-    ssize_t n = ::pread(piece.in, buffer.get(), std::min(left, kCopyBuffer), from);
+    ssize_t n = ::pread(in, buffer.get(), std::min(left, kCopyBuffer), offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || !WriteAll(buffer.get(), static_cast<size_t>(n), static_cast<uint64_t>(at))) return false;
-    from += n;
-    at += n;
+    if (n <= 0 || !WriteAll(buffer.get(), static_cast<size_t>(n))) return false;
+    offset += n;
     left -= static_cast<size_t>(n);
   }
   return true;
 }
 
-bool RangeCopier::WriteAll(const char* data, size_t size, uint64_t at) {
+bool RangeCopier::WriteAll(const char* data, size_t size) {
   while (size > 0) {
-    ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(at));
+    ssize_t n = ::write(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
-    at += static_cast<uint64_t>(n);
+    written_ += static_cast<uint64_t>(n);
   }
   return true;
 }
 
 // Errors of the write-back show at the flush.
 void RangeCopier::StartWriteBack() {
-  size_t done = 0;
-  {
-    std::lock_guard lock(mutex_);
-    done = doneFromStart_;
-  }
-  const uint64_t written = done > 0 ? placed_[done - 1].end : 0;
+  const uint64_t written = written_.load();
   if (written - writeBackFrom_ < kWriteBackStep) return;
   ::sync_file_range(fd_, static_cast<off_t>(writeBackFrom_), static_cast<off_t>(written - writeBackFrom_),
                     SYNC_FILE_RANGE_WRITE);
@@ -173,15 +156,10 @@ void RangeCopier::StartWriteBack() {
 }
 
 void RangeCopier::DropCopied() {
-  size_t done = 0;
-  {
-    std::lock_guard lock(mutex_);
-    done = doneFromStart_;
-  }
-  for (; dropped_ < done; ++dropped_) {
-    const Placed& piece = placed_[dropped_];
-    if (piece.in >= 0)
-      ::posix_fadvise(piece.in, static_cast<off_t>(piece.from), static_cast<off_t>(piece.to - piece.from),
+  for (const size_t done = piecesDone_.load(); dropped_ < done; ++dropped_) {
+    const Range& range = queued_[dropped_];
+    if (range.in >= 0)
+      ::posix_fadvise(range.in, static_cast<off_t>(range.from), static_cast<off_t>(range.to - range.from),
                       POSIX_FADV_DONTNEED);
   }
 }
@@ -189,7 +167,7 @@ void RangeCopier::DropCopied() {
 // Pieces are queued or being copied; waits a little for the next one to be done.
 bool RangeCopier::Busy() {
   std::unique_lock lock(mutex_);
-  auto done = [this] { return failed_ || (queue_.empty() && copying_ == 0); };
+  auto done = [this] { return failed_ || (queue_.empty() && !copying_); };
   if (done()) return false;
   copied_.wait_for(lock, kWriteBackWait);
   return !done();
@@ -200,15 +178,16 @@ void RangeCopier::Stop() {
     std::lock_guard lock(mutex_);
     closing_ = true;
   }
-  wake_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
-  threads_.clear();
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
 }
 
 bool RangeCopier::Finish(bool dropCopied) {
-  while (Busy()) {
-    StartWriteBack();
-    if (dropCopied) DropCopied();
+  if (thread_.joinable()) {
+    while (Busy()) {
+      StartWriteBack();
+      if (dropCopied) DropCopied();
+    }
   }
   Stop();
   if (dropCopied) DropCopied();

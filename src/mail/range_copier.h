@@ -1,9 +1,9 @@
 #pragma once
 // A new file written from byte ranges of an open file, copied as they stand (inside the
-// kernel where the file system can), and from bytes, in the order they are queued. Threads
-// of their own do the copying, two pieces at a time, so that the caller goes on reading the
-// old file meanwhile. The caller's thread starts the write-back to the disk as the copied
-// bytes come, so that the flush at the end has little left to wait for.
+// kernel where the file system can), and from bytes, in the order they are queued. A thread
+// of its own does the copying, so that the caller goes on reading the old file meanwhile.
+// The caller's thread starts the write-back to the disk as the copied bytes come, so that
+// the flush at the end has little left to wait for.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace tesselin {
 
@@ -45,27 +44,17 @@ class RangeCopier {
   void Keep() { kept_ = true; }
 
  private:
-  static constexpr int kThreads = 2;
   struct Piece {
-    size_t index = 0;
     int in = -1;  // -1: the bytes; otherwise the range [from, to) of this file
     uint64_t from = 0, to = 0;
     std::string bytes;
-    uint64_t at = 0;    // where it goes in the new file
     bool fail = false;  // refused by fault injection
-  };
-  // What the caller's thread keeps of a queued piece.
-  struct Placed {
-    int in;
-    uint64_t from, to;  // in the source
-    uint64_t end;       // in the new file
   };
   void Queue(Piece piece);
   void Run();
   bool Put(const Piece& piece);
-  bool CopyRange(const Piece& piece);
-  bool WriteAll(const char* data, size_t size, uint64_t at);
-  void Done(size_t index, bool ok);
+  bool CopyRange(int in, uint64_t from, uint64_t to);
+  bool WriteAll(const char* data, size_t size);
   void Stop();
   bool Busy();
   void DropCopied();
@@ -74,24 +63,25 @@ class RangeCopier {
   unsigned permissions_;
   int fd_ = -1;
   bool created_ = false, kept_ = false, faultInjected_ = false;
-  std::atomic<bool> kernelCopy_ = true;  // false once the file system refuses to copy
 
-  // Touched by the caller's thread only: the pieces queued, where write-back starts next and
-  // how many pieces were dropped from the cache.
-  std::vector<Placed> placed_;
-  uint64_t queuedEnd_ = 0, writeBackFrom_ = 0;
+  bool kernelCopy_ = true;  // touched by the copying thread only, once it runs
+  std::atomic<uint64_t> written_ = 0;  // bytes in the file
+  std::atomic<size_t> piecesDone_ = 0;
+  // Touched by the caller's thread only: where write-back starts next, the source ranges of
+  // the pieces queued (in = -1 for bytes) and how many of them were dropped from the cache.
+  uint64_t writeBackFrom_ = 0;
+  struct Range {
+    int in;
+    uint64_t from, to;
+  };
+  std::deque<Range> queued_;
   size_t dropped_ = 0;
 
   std::mutex mutex_;
   std::condition_variable wake_, copied_;
-  // Guarded by mutex_: the pieces waiting, which are done, how many from the first are all
-  // done, how many are being copied, and the flags.
-  std::deque<Piece> queue_;
-  std::vector<char> done_;
-  size_t doneFromStart_ = 0;
-  int copying_ = 0;
-  bool closing_ = false, cancelled_ = false, failed_ = false;
-  std::vector<std::thread> threads_;
+  std::deque<Piece> queue_;  // guarded by mutex_, as the flags below
+  bool closing_ = false, cancelled_ = false, failed_ = false, copying_ = false;
+  std::thread thread_;
 };
 
 }  // namespace tesselin
