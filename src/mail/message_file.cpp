@@ -471,7 +471,9 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
 
   // Made after the closer of the old file, so that its copying stops before the file closes.
   auto out = std::make_unique<RangeCopier>(*workHost, static_cast<unsigned>(st.st_mode & 07777));
-  if (!out->Create()) return RewriteResult::Failed;
+  // Without a work file the chunk rewrite tells what can still be done: a block that is not
+  // there, a file that goes when nothing is left, or a work file that cannot be made.
+  if (!out->Create()) return RewriteBlockByChunks(n, block);
   BlockRewrite rewrite(n, block, terminator_, *out, fd);
   ScanSummary scan = ChunkScanner(terminator_, titleKeyword_)
                          .Scan(fd, [&](const ScannedChunk& chunk) { rewrite.Take(chunk); },

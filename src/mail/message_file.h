@@ -124,7 +124,8 @@ class MessageFile {
 
   // ListTitles and RewriteBlock as the chunk reader and the text writer do them, chunk by
   // chunk: the same titles and the same bytes. RewriteBlock takes this way for files that
-  // are not plain CR LF text; tests and the fuzz target compare the two ways.
+  // are not plain CR LF text, and when it cannot make the work file; tests and the fuzz
+  // target compare the two ways.
   std::vector<std::string> ListTitlesByChunks() const;
   RewriteResult RewriteBlockByChunks(int n, const MessageBlock* block) const;
 

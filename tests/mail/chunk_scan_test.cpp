@@ -3,6 +3,7 @@
 #include "mail/chunk_scan.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -12,6 +13,7 @@
 #include "mail/message_file.h"
 #include "platform/faults.h"
 #include "platform/text_file.h"
+#include "support/child_process.h"
 #include "support/world.h"
 
 namespace tesselin {
@@ -279,6 +281,40 @@ TEST(ChunkScan, TheRangeRewriteWritesTheBytesOfTheChunkRewrite) {
       }
     }
   }
+}
+
+// In a folder where no work file can be made, both ways give the same answer, and the file
+// stays as it was.
+TEST(ChunkScan, WithoutAWorkFileBothRewritesGiveTheSameAnswer) {
+  const Fresh fresh;
+  const std::string one = "SUB:a\r\nbody\r\n/POST\r\n";
+  World world;
+  world.Write(kFile, one);
+  world.Write(kCopy, one);
+  ::chmod(world.Root().c_str(), 0755);
+  ::chmod(world.Host("C:\\V").c_str(), 0755);
+  ::chmod(world.Host("C:\\V\\FORUM").c_str(), 0755);  // not writable by nobody
+  ::chmod(world.Host(kFile).c_str(), 0644);
+  ::chmod(world.Host(kCopy).c_str(), 0644);
+  // As the user nobody, since the tests may run as root, who writes every folder.
+  EXPECT_EQ(testing::RunInChild(
+                [&] {
+                  int failures = 0;
+                  for (int n : {0, 1, 2}) {
+                    for (const MessageBlock* block : {static_cast<const MessageBlock*>(&fresh), static_cast<const MessageBlock*>(nullptr)}) {
+                      RewriteResult byRanges = MessageFile(kFile).RewriteBlock(n, block);
+                      RewriteResult byChunks = MessageFile(kCopy).RewriteBlockByChunks(n, block);
+                      if (byRanges != byChunks) ++failures;
+                      if (n == 0 && !block && byRanges != RewriteResult::FileError) ++failures;  // the file cannot go
+                      if (n == 0 && block && byRanges != RewriteResult::Failed) ++failures;  // nor be rewritten
+                    }
+                  }
+                  return failures;
+                },
+                true),
+            0);
+  EXPECT_EQ(world.Read(kFile), one);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
 }
 
 }  // namespace
