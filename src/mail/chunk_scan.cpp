@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifdef __SSE2__
@@ -10,6 +11,8 @@
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
+
+#include "platform/faults.h"
 
 namespace tesselin {
 namespace {
@@ -133,7 +136,19 @@ void ChunkScanner::ScanBytes(size_t from, size_t& to) {
   ScanBytesPortable(from, to);
 }
 
-ScanSummary ChunkScanner::Scan(int fd, const std::function<void(const ScannedChunk&)>& found) {
+ScanProgress ChunkScanner::Progress(size_t length) const {
+  ScanProgress progress;
+  progress.passed = base_ + lineStart_;
+  // Every LF before `passed` has its CR (or plain_ is false); the CR LF text is plain there
+  // when it holds no other CR.
+  const char* buf = buffer_.get();
+  const auto pending = static_cast<uint64_t>(std::count(buf + lineStart_, buf + length, '\r'));
+  progress.plainText = plain_ && carriageReturns_ - pending == lineEnds_;
+  return progress;
+}
+
+ScanSummary ChunkScanner::Scan(int fd, const std::function<void(const ScannedChunk&)>& found,
+                               const std::function<bool(const ScanProgress&)>& progress) {
   found_ = &found;
   base_ = 0;
   lineStart_ = 0;
@@ -144,7 +159,9 @@ ScanSummary ChunkScanner::Scan(int fd, const std::function<void(const ScannedChu
   size_t length = 0, scanned = 0;
   bool end = false, textEnded = false;
   while (!end) {
-    ssize_t n = ::read(fd, buf + length, kBufferSize - length);
+    ssize_t n = -1;
+    if (platform::faults::Hit(platform::faults::Op::Read)) errno = EIO;  // as a failing disk
+    else n = ::read(fd, buf + length, kBufferSize - length);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) summary.readFailed = true;
     if (n <= 0) end = true;
@@ -159,6 +176,16 @@ ScanSummary ChunkScanner::Scan(int fd, const std::function<void(const ScannedChu
       size_t at = 0;
       for (; at + kChunk + 1 <= length; at += kChunk) TakeChunkAt(at, length, length, false);
       lineStart_ = at;
+    }
+    if (progress) {
+      const ScanProgress passed = Progress(length);
+      if (!progress(passed)) {
+        summary.stopped = true;
+        summary.size = passed.passed;  // of the bytes passed
+        summary.plainText = passed.plainText;
+        found_ = nullptr;
+        return summary;
+      }
     }
     std::memmove(buf, buf + lineStart_, length - lineStart_);
     base_ += lineStart_;

@@ -32,6 +32,18 @@ struct ScanSummary {
   // was read gives the same bytes back.
   bool plainText = true;
   bool endsWithLineEnd = false;  // the last byte is an LF
+  // The progress hook ended the scan before the end of the file; size and plainText then
+  // tell of the bytes passed.
+  bool stopped = false;
+};
+
+// How far a scan has come, told after each buffer.
+struct ScanProgress {
+  // Every chunk that begins before this offset has been handed over, and it ends there or
+  // before: the bytes up to it are lines (or 127-byte pieces of a long line) taken whole.
+  uint64_t passed = 0;
+  // The bytes before `passed` are plain CR LF text (see ScanSummary::plainText).
+  bool plainText = true;
 };
 
 class ChunkScanner {
@@ -43,7 +55,11 @@ class ChunkScanner {
 
   // Reads the open file from its start to its end and hands every chunk that begins with
   // one of the keywords to `found`, in file order. The chunk's text is valid during the call.
-  ScanSummary Scan(int fd, const std::function<void(const ScannedChunk&)>& found);
+  // After each buffer but the last, `progress` (when given) is told how far the scan has
+  // come; it returns false to stop the scan there. A read counts as one for fault injection
+  // (platform/faults.h); the failed one ends the scan as a read error.
+  ScanSummary Scan(int fd, const std::function<void(const ScannedChunk&)>& found,
+                   const std::function<bool(const ScanProgress&)>& progress = {});
 
  private:
   void TakeLine(size_t start, size_t textEnd, size_t rawEnd, bool hasLineEnd);
@@ -54,6 +70,8 @@ class ChunkScanner {
   void ScanBytesAvx2(size_t from, size_t& to);
   // Takes the line that ends with the LF at buffer byte lf.
   void TakeLineEnd(size_t lf);
+  // What the scan has passed, with the buffer's bytes [0, length) scanned.
+  ScanProgress Progress(size_t length) const;
 
   std::string_view keywords_[2];
   char first_[2];  // their first bytes (an LF, which begins no chunk, for an empty keyword)

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "mail/chunk_scan.h"
+#include "mail/range_copier.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "platform/text_file.h"
@@ -127,87 +129,96 @@ class BytesOutput : public BlockOutput {
   std::string bytes;
 };
 
-// The new content of the message file, written into the work file from ranges of the old
-// file, copied as they stand (inside the kernel where the file system can), and the new
-// block's bytes.
-class RangeOutput {
+// Where block n lies and what takes its place, found as the scan goes; the pieces of the new
+// file go to the copier as soon as the scan has passed them: the bytes before the block
+// (the prefix), the bytes that come between (the new block, or a line end and terminator
+// before it) and the bytes after it (the suffix).
+class BlockRewrite {
  public:
-  RangeOutput(fs::path host, unsigned permissions) : host_(std::move(host)), permissions_(permissions) {}
-  ~RangeOutput() { Abandon(); }
-  RangeOutput(const RangeOutput&) = delete;
-  RangeOutput& operator=(const RangeOutput&) = delete;
+  BlockRewrite(int n, const MessageBlock* block, const std::string& terminator, RangeCopier& out, int in)
+      : n_(n), block_(block), terminator_(terminator), out_(out), in_(in) {
+    if (block) block->WriteTo(blockBytes_);
+    if (n == 0) prefixEnd_ = 0;  // the block is the first
+  }
 
-  bool Create() {
-    fd_ = ::open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    Dos().Forget(host_.parent_path());
-    return fd_ >= 0 && ::fchmod(fd_, permissions_) == 0;
+  // A terminator or title chunk of the scan.
+  void Take(const ScannedChunk& chunk) {
+    titledTail_ = chunk.keyword != kTerminator;
+    if (titledTail_) return;
+    if (terminators_ == n_ - 1) {
+      prefixEnd_ = chunk.end;
+      prefixOpen_ = !chunk.endsLine;
+    }
+    if (terminators_ == n_) suffixStart_ = suffixQueued_ = chunk.end;
+    ++terminators_;
   }
-  // Bytes [from, to) of the open file `in`.
-  bool Copy(int in, uint64_t from, uint64_t to) {
-    if (from >= to) return true;
-    if (platform::faults::Hit(platform::faults::Op::Write)) return false;
-    auto offset = static_cast<off_t>(from);
-    size_t left = static_cast<size_t>(to - from);
-    while (left > 0 && kernelCopy_) {
-      ssize_t n = ::copy_file_range(in, &offset, fd_, nullptr, left, 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM ||
-                    errno == EBADF || errno == ETXTBSY)) {
-        kernelCopy_ = false;  // this file system copies through user space
-        break;
+
+  // The scan has passed this offset: what lies before it is queued, in pieces.
+  void Passed(uint64_t passed) {
+    if (!prefixQueued_) {
+      // Until the end of block n-1 is found, all that was passed comes before the block.
+      const uint64_t ready = prefixEnd_.value_or(passed);
+      if (prefixEnd_ || ready - prefixCopied_ >= kPiece) CopyPrefix(ready);
+      if (prefixEnd_) {
+        // Replaced or deleted: the new block (if any) follows at once.
+        prefixQueued_ = true;
+        out_.Write(Between());
       }
-      if (n <= 0) return false;  // an error, or the file ended before the range did
-      left -= static_cast<size_t>(n);
     }
-    if (left == 0) return true;
-    auto buffer = std::make_unique<char[]>(kCopyBuffer);
-    while (left > 0) {
-      ssize_t n = ::pread(in, buffer.get(), std::min(left, kCopyBuffer), offset);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || !WriteAll(std::string_view(buffer.get(), static_cast<size_t>(n)))) return false;
-      offset += n;
-      left -= static_cast<size_t>(n);
+    if (suffixStart_ && passed - suffixQueued_ >= kPiece) CopySuffix(passed);
+  }
+
+  enum class Layout { Write, Remove, NoSuchBlock };
+  // After the whole scan: queues the rest of the new file, or tells why there is none.
+  Layout End(const ScanSummary& scan) {
+    if (block_ && n_ == terminators_ + 1 && titledTail_) {
+      // Appended after the titled tail, which is ended first.
+      CopyPrefix(scan.size);
+      std::string between = scan.size > 0 && !scan.endsWithLineEnd ? kLineEnd : "";
+      out_.Write(between + terminator_ + kLineEnd + blockBytes_.bytes);
+      return Layout::Write;
     }
-    return true;
-  }
-  bool Write(std::string_view bytes) {
-    if (bytes.empty()) return true;
-    return !platform::faults::Hit(platform::faults::Op::Write) && WriteAll(bytes);
-  }
-  // Flushes to the disk and closes.
-  bool Finish() {
-    bool ok = !platform::faults::Hit(platform::faults::Op::Write) && ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
-    return ok;
-  }
-  bool RenameOver(const fs::path& target) {
-    renamed_ = tesselin::RenameOver(host_, target);
-    return renamed_;
-  }
-  // Removes the file unless it was renamed.
-  void Abandon() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!renamed_ && ::unlink(host_.c_str()) == 0) Dos().Forget(host_.parent_path());
+    // Replaced: block n (the titled tail when n is the count of terminators) gives way; an
+    // untitled tail goes when a block is appended.
+    const bool replaced = block_ && n_ <= terminators_;
+    const bool deleted = !block_ && (n_ < terminators_ || (n_ == terminators_ && titledTail_));
+    if (!replaced && !deleted) return Layout::NoSuchBlock;
+    // The end of block n-1 was found: the prefix is known.
+    if (*prefixEnd_ == 0 && Between().empty() && (!suffixStart_ || *suffixStart_ == scan.size)) return Layout::Remove;
+    Passed(scan.size);  // the prefix and the new block, if the last buffer held the end of block n-1
+    if (suffixStart_) CopySuffix(scan.size);
+    return Layout::Write;
   }
 
  private:
-  static constexpr size_t kCopyBuffer = 1 << 20;
-  bool WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
+  static constexpr uint64_t kPiece = 4 << 20;  // the copier is handed this much at a time
+  static constexpr const char* kLineEnd = "\r\n";
+
+  // What comes between the prefix and the suffix of a replaced or deleted block.
+  std::string Between() const { return block_ ? (prefixOpen_ ? kLineEnd : "") + blockBytes_.bytes : ""; }
+  void CopyPrefix(uint64_t to) {
+    out_.Copy(in_, prefixCopied_, to);
+    prefixCopied_ = to;
+  }
+  void CopySuffix(uint64_t to) {
+    out_.Copy(in_, suffixQueued_, to);
+    suffixQueued_ = to;
   }
 
-  fs::path host_;
-  unsigned permissions_;
-  int fd_ = -1;
-  bool renamed_ = false, kernelCopy_ = true;
+  const int n_;
+  const MessageBlock* block_;
+  const std::string& terminator_;
+  RangeCopier& out_;
+  const int in_;
+  BytesOutput blockBytes_;
+  int terminators_ = 0;
+  bool titledTail_ = false;
+  std::optional<uint64_t> prefixEnd_;     // the end of block n-1's terminator, once found
+  bool prefixOpen_ = false;               // the prefix ends inside a line (a long terminator line)
+  uint64_t prefixCopied_ = 0;             // [0, prefixCopied_) is queued
+  bool prefixQueued_ = false;             // the whole prefix, and the new block after it
+  std::optional<uint64_t> suffixStart_;   // the end of block n's terminator, once found
+  uint64_t suffixQueued_ = 0;             // [suffixStart_, suffixQueued_) is queued
 };
 
 }  // namespace
@@ -436,7 +447,8 @@ RewriteResult MessageFile::Create(const MessageBlock* block, const fs::path& wor
 // One scan finds the byte ranges around block n and tells whether the file is plain CR LF
 // text. Then the new file is those ranges, copied as they stand, and the new block: the
 // same bytes as RewriteBlockByChunks writes, which copies chunk by chunk in text mode. For
-// any other file that is the way taken.
+// any other file that is the way taken. The copying goes on beside the scan, from the
+// bytes the scan has passed; a byte that rules the copy out drops what was copied.
 RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const {
   if (n < 0) return RewriteResult::Failed;
   if (!RecoverWorkFile()) return RewriteResult::FileError;
@@ -455,57 +467,37 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   } closer{fd};
   struct stat st;
   if (::fstat(fd, &st) != 0) return RewriteResult::Failed;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-  int terminators = 0;
-  bool titledTail = false;
-  uint64_t prefixEnd = 0, suffixStart = 0;
-  bool prefixOpen = false;  // the prefix ends inside a line (a long terminator line)
-  ScanSummary scan = ChunkScanner(terminator_, titleKeyword_).Scan(fd, [&](const ScannedChunk& chunk) {
-    titledTail = chunk.keyword != kTerminator;
-    if (titledTail) return;
-    if (terminators == n - 1) {
-      prefixEnd = chunk.end;
-      prefixOpen = !chunk.endsLine;
-    }
-    if (terminators == n) suffixStart = chunk.end;
-    ++terminators;
-  });
+  // Made after the closer of the old file, so that its copying stops before the file closes.
+  auto out = std::make_unique<RangeCopier>(*workHost, static_cast<unsigned>(st.st_mode & 07777));
+  if (!out->Create()) return RewriteResult::Failed;
+  BlockRewrite rewrite(n, block, terminator_, *out, fd);
+  ScanSummary scan = ChunkScanner(terminator_, titleKeyword_)
+                         .Scan(fd, [&](const ScannedChunk& chunk) { rewrite.Take(chunk); },
+                               [&](const ScanProgress& progress) {
+                                 if (!progress.plainText) return false;  // no use going on
+                                 rewrite.Passed(progress.passed);
+                                 out->StartWriteBack();
+                                 return true;
+                               });
   if (scan.readFailed) return RewriteResult::FileError;
-  if (!scan.plainText) return RewriteBlockByChunks(n, block);
-
-  const std::string lineEnd = "\r\n";
-  BytesOutput blockBytes;
-  if (block) block->WriteTo(blockBytes);
-  // The pieces of the new file, in order: [0, prefixEnd), the bytes between, then
-  // [suffixStart, suffixEnd).
-  std::string between;
-  uint64_t suffixEnd = 0;
-  if (block && n <= terminators) {
-    // Replaced: block n (the titled tail when n is the count of terminators) gives way; an
-    // untitled tail goes when a block is appended.
-    if (prefixOpen) between = lineEnd;
-    between += blockBytes.bytes;
-    if (n < terminators) suffixEnd = scan.size;
-  } else if (block && n == terminators + 1 && titledTail) {
-    // Appended after the titled tail, which is ended first.
-    prefixEnd = scan.size;
-    if (scan.size > 0 && !scan.endsWithLineEnd) between = lineEnd;
-    between += terminator_ + lineEnd + blockBytes.bytes;
-  } else if (!block && (n < terminators || (n == terminators && titledTail))) {
-    if (n < terminators) suffixEnd = scan.size;
-  } else {
-    return RewriteResult::Failed;  // there is no block n
+  if (!scan.plainText || scan.stopped) {
+    if (out->FaultInjected()) return RewriteResult::FileError;  // a write failed before that was known
+    out.reset();
+    return RewriteBlockByChunks(n, block);
   }
-  if (suffixEnd == 0) suffixStart = 0;
-  if (prefixEnd == 0 && between.empty() && suffixStart == suffixEnd) {
-    // Nothing is left: the file goes.
-    return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
+  switch (rewrite.End(scan)) {
+    case BlockRewrite::Layout::NoSuchBlock:
+      return RewriteResult::Failed;
+    case BlockRewrite::Layout::Remove:
+      out.reset();
+      return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
+    case BlockRewrite::Layout::Write:
+      break;
   }
-  RangeOutput out(*workHost, static_cast<unsigned>(st.st_mode & 07777));
-  if (!out.Create()) return RewriteResult::Failed;
-  if (!out.Copy(fd, 0, prefixEnd) || !out.Write(between) || !out.Copy(fd, suffixStart, suffixEnd) || !out.Finish() ||
-      !out.RenameOver(*host))
-    return RewriteResult::FileError;
+  if (!out->Finish(true) || !RenameOver(*workHost, *host)) return RewriteResult::FileError;
+  out->Keep();
   return RewriteResult::Rewritten;
 }
 

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "mail/message_file.h"
+#include "platform/faults.h"
 #include "platform/text_file.h"
 #include "support/world.h"
 
 namespace tesselin {
 namespace {
 
+using platform::faults::Op;
 using testing::World;
 
 constexpr const char* kFile = "C:\\V\\FORUM\\SAMPLE.SYM";
@@ -132,6 +134,127 @@ class Fresh : public MessageBlock {
     out.WriteLine("/POST");
   }
 };
+
+// Blocks of 60-byte lines, `megabytes` long.
+std::string LargeFile(size_t megabytes) {
+  std::string bytes;
+  for (int b = 0; bytes.size() < megabytes << 20; ++b) {
+    bytes += "SUB:block " + std::to_string(b) + "\r\n";
+    for (int i = 0; i < 20; ++i) bytes += Long('x', 60) + "\r\n";
+    bytes += "/POST\r\n";
+  }
+  return bytes;
+}
+
+// A byte that makes a file other than plain CR LF text, put at the end of the first body
+// line that ends after `at`; `where` is set to its offset.
+enum class Bad { BareLf, LoneCr, CtrlZ };
+std::string WithBadByte(std::string bytes, size_t at, Bad bad, size_t* where = nullptr) {
+  size_t last = bytes.find("x\r\n", at);
+  if (bad == Bad::BareLf) bytes.erase(++last, 1);  // the LF stands where its CR was
+  if (bad == Bad::LoneCr) bytes[last] = '\r';
+  if (bad == Bad::CtrlZ) bytes[last] = '\x1a';
+  if (where) *where = last;
+  return bytes;
+}
+
+// The number of the block that holds byte `at`: the terminators before it.
+int BlockAt(const std::string& bytes, size_t at) {
+  int n = 0;
+  for (size_t t = bytes.find("/POST\r\n"); t != std::string::npos && t + 7 <= at; t = bytes.find("/POST\r\n", t + 1)) ++n;
+  return n;
+}
+
+TEST(ChunkScan, TellsHowFarItHasComeAndStopsWhenAsked) {
+  World world;
+  const std::string plain = LargeFile(2) + "SUB:" + Long('t', 3 << 20) + "\r\n/POST\r\n";  // and a very long line
+  for (Bad bad : {Bad::BareLf, Bad::LoneCr}) {
+    size_t badAt = 0;
+    const std::string bytes = WithBadByte(plain, 1 << 20, bad, &badAt);
+    world.Write(kFile, bytes);
+    int fd = ::open(world.Host(kFile).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    uint64_t lastPassed = 0, lastChunkEnd = 0;
+    int calls = 0;
+    ScanSummary summary = ChunkScanner("/POST", "SUB:").Scan(
+        fd, [&](const ScannedChunk& c) { lastChunkEnd = c.end; },
+        [&](const ScanProgress& progress) {
+          EXPECT_GT(progress.passed, lastPassed);
+          lastPassed = progress.passed;
+          EXPECT_LE(lastChunkEnd, progress.passed);
+          // A line start, or a chunk start inside the long line.
+          EXPECT_TRUE(bytes[progress.passed - 1] == '\n' || bytes[progress.passed - 1] == 't');
+          EXPECT_EQ(progress.plainText, progress.passed <= badAt) << progress.passed;
+          return ++calls < 12;
+        });
+    ::close(fd);
+    EXPECT_EQ(calls, 12);
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.size, lastPassed);
+    EXPECT_LE(lastChunkEnd, lastPassed);  // nothing handed over after the stop
+    EXPECT_FALSE(summary.plainText);
+  }
+  // A scan that is not stopped tells of the whole file, long line and all.
+  world.Write(kFile, plain);
+  int fd = ::open(world.Host(kFile).c_str(), O_RDONLY);
+  uint64_t lastPassed = 0;
+  ScanSummary summary = ChunkScanner("/POST", "SUB:").Scan(fd, [](const ScannedChunk&) {}, [&](const ScanProgress& p) {
+    EXPECT_TRUE(p.plainText);
+    lastPassed = p.passed;
+    return true;
+  });
+  ::close(fd);
+  EXPECT_FALSE(summary.stopped);
+  EXPECT_TRUE(summary.plainText);
+  EXPECT_EQ(summary.size, plain.size());
+  EXPECT_GT(lastPassed, plain.size() - (1 << 20));
+}
+
+// The copy begins while the scan goes on; a byte found after that, which rules the copy out,
+// turns the rewrite to the chunk rewrite, with the same result. A write that failed before
+// that was found fails the rewrite.
+TEST(ChunkScan, ABadByteFoundAfterTheCopyingBeganTurnsToTheChunkRewrite) {
+  const Fresh fresh;
+  const std::string plain = LargeFile(6);
+  const size_t late = 5 << 20;  // past the first piece handed to the copier
+  const int lastBlock = BlockAt(plain, plain.size()) - 1;
+  constexpr int kAtBad = -1, kAfterBad = -2;  // the block that holds the bad byte, the next
+  struct Case {
+    const char* name;
+    Bad bad;
+    size_t at;
+    int n;
+    bool replace;
+  } cases[] = {
+      {"bare LF before the block replaced", Bad::BareLf, late, lastBlock, true},
+      {"lone CR before the block deleted", Bad::LoneCr, late, lastBlock, false},
+      {"Ctrl-Z before the block appended", Bad::CtrlZ, late, kAfterBad, true},
+      {"bare LF after the block replaced", Bad::BareLf, late, 1, true},
+      {"lone CR after the block deleted", Bad::LoneCr, late, 1, false},
+      {"lone CR in the block replaced", Bad::LoneCr, late, kAtBad, true},
+      {"Ctrl-Z in the block deleted", Bad::CtrlZ, late, kAtBad, false},
+      {"bare LF in the last lines", Bad::BareLf, plain.size() - 200, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = WithBadByte(plain, c.at, c.bad);
+    const int n = c.n >= 0 ? c.n : BlockAt(bytes, c.at) + (c.n == kAfterBad ? 1 : 0);
+    const MessageBlock* block = c.replace ? &fresh : nullptr;
+    World world;
+    world.Write(kFile, bytes);
+    world.Write(kCopy, bytes);
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(n, block), MessageFile(kCopy).RewriteBlockByChunks(n, block));
+    EXPECT_TRUE(world.Read(kFile) == world.Read(kCopy));
+    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+
+    world.Write(kFile, bytes);
+    platform::faults::FailNth(Op::Write, 1);
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(n, block), RewriteResult::FileError);
+    platform::faults::Clear();
+    EXPECT_TRUE(world.Read(kFile) == bytes);
+    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  }
+}
 
 // Every replace, append and delete, both ways, on every sample: the same result and bytes.
 TEST(ChunkScan, TheRangeRewriteWritesTheBytesOfTheChunkRewrite) {

@@ -388,8 +388,16 @@ TEST(MessageFile, AReadErrorPartWayFailsReadBlock) {
   EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
 }
 
+// Enough blocks to be copied in several pieces.
+std::string ManyBlocks() {
+  std::string bytes;
+  while (bytes.size() < (9 << 20)) bytes += ThreeBlocks();
+  return bytes;
+}
+
 TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
   const Block fresh("new", {"body", Long('n', 150)});
+  const std::string many = ManyBlocks();
   struct Case {
     const char* name;
     std::string before;  // empty: no file
@@ -402,6 +410,7 @@ TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
       {"delete", ThreeBlocks(), 0, nullptr, RewriteResult::Rewritten},
       {"delete the only block", kBlocks[0].Bytes(), 0, nullptr, RewriteResult::Rewritten},
       {"create", "", 0, &fresh, RewriteResult::Created},
+      {"replace in a large file", many, 20000, &fresh, RewriteResult::Rewritten},
   };
   for (const Case& c : cases) {
     for (Op op : {Op::Write, Op::Rename, Op::Delete, Op::Read}) {
@@ -424,7 +433,7 @@ TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
         if (c.before.empty())
           EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
         else
-          EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.before);
+          EXPECT_TRUE(world.Read("\\V\\FORUM\\SAMPLE.SYM") == c.before);
         ASSERT_LT(nth, 1000);
       }
     }
