@@ -51,7 +51,11 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
   const int item = ItemOf(index.row());
   if (item < 0 || item >= list_.Count()) return {};
-  return ToQt(list_.Text(item));
+  if (shift_ != 0) return ToQt(list_.Text(item));  // Qt is told of a change: rows and items differ
+  if (shown_.empty()) shown_.resize(rows_);
+  QString& text = shown_[item];
+  if (text.isNull()) text = ToQt(list_.Text(item));
+  return text;
 }
 
 Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
@@ -64,6 +68,7 @@ void ListBoxModel::Inserted(int row) {
   beginInsertRows(QModelIndex(), row, row);
   shift_ = 0;
   ++rows_;
+  if (!shown_.empty()) shown_.insert(shown_.begin() + row, QString());
   endInsertRows();
 }
 
@@ -72,16 +77,19 @@ void ListBoxModel::Removed(int row) {
   beginRemoveRows(QModelIndex(), row, row);
   shift_ = 0;
   --rows_;
+  if (!shown_.empty()) shown_.erase(shown_.begin() + row);
   endRemoveRows();
 }
 
 void ListBoxModel::TextChanged(int row) {
+  if (!shown_.empty()) shown_[row] = QString();
   const QModelIndex changed = index(row, 0);
   emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
 void ListBoxModel::Reset() {
   beginResetModel();
+  std::vector<QString>().swap(shown_);
   rows_ = list_.Count();
   endResetModel();
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The widget of a ui::ListBox: a QListView over a model that reads the list box's items in
-// place. A row's text is converted from Shift-JIS only when Qt asks for it (a painted row),
-// and every row has the first row's size, so opening a list of 100,000 items costs no more
-// than the rows on the screen. The window tells the view of every change of the items, as
+// place. A row's text is converted from Shift-JIS only when Qt first asks for it (a painted
+// row, a type-ahead search) and kept, and every row has the first row's size, so opening a
+// list of 100,000 items costs no more than the rows on the screen. The window tells the view of every change of the items, as
 // it happens, so that the view's rows always stand for the list box's items.
 #include <QAbstractListModel>
 #include <QItemSelection>
 #include <QListView>
+#include <QString>
 #include <vector>
 
 #include "ui/controls.h"
@@ -37,6 +38,9 @@ class ListBoxModel : public QAbstractListModel {
   // While Qt is told that rows are about to be inserted or removed: the rows from `from` on
   // stand for the items `shift` further on.
   int from_ = 0, shift_ = 0;
+  // The texts converted so far (null: not yet); empty until Qt asks for the first one, then
+  // one for each row.
+  mutable std::vector<QString> shown_;
 };
 
 class ListBoxView : public QListView {

@@ -131,7 +131,8 @@ TEST_F(ListWindowTest, DisablingAListKeepsItsItemsAndSelection) {
 }
 
 // Each change of the items reaches the view as the one row signal Qt expects (checked by
-// Qt's own model tester as well), and the selection stays on the items it was on.
+// Qt's own model tester as well), the rows show the texts as they are now (also those shown
+// before), and the selection stays on the items it was on.
 TEST_F(ListWindowTest, EachItemChangeReachesTheRowsWithItsSignal) {
   ListBoxView* view = Widget(kExtended);
   QAbstractItemModel* items = view->model();
@@ -150,16 +151,20 @@ TEST_F(ListWindowTest, EachItemChangeReachesTheRowsWithItsSignal) {
   QObject::connect(items, &QAbstractItemModel::modelReset, [&heard] { heard.push_back("reset"); });
   ui::ListBox& list = dialog.List(kExtended);
   ASSERT_TRUE(list.SetSelection({3, 5}));
+  for (int row = 0; row < 6; ++row) ASSERT_EQ(view->ItemText(row), QString("ITEM%1").arg(row));
 
   list.SetText(5, "CHANGED");
   EXPECT_EQ(view->ItemText(5), "CHANGED");
   EXPECT_EQ(view->SelectedRows(), (std::vector<int>{3, 5}));
   list.Insert(2, "NEW");
   EXPECT_EQ(view->ItemText(2), "NEW");
+  EXPECT_EQ(view->ItemText(3), "ITEM2");
+  EXPECT_EQ(view->ItemText(6), "CHANGED");
   EXPECT_EQ(view->Count(), 1001);
   EXPECT_EQ(view->SelectedRows(), (std::vector<int>{4, 6}));
   list.Remove(0);
   EXPECT_EQ(view->ItemText(0), "ITEM1");
+  EXPECT_EQ(view->ItemText(1), "NEW");
   EXPECT_EQ(view->SelectedRows(), (std::vector<int>{3, 5}));
   EXPECT_EQ(heard, (std::vector<std::string>{"changed 5-5", "inserted 2-2", "removed 0-0"}));
 
