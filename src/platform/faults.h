@@ -1,7 +1,8 @@
 #pragma once
 // Test hook: make the Nth write, rename, delete or read from now on fail, as a full disk, a
 // locked file or a failing disk would. Off unless a test arms it. A read is one chunk (or one
-// bulk read) of a ChunkReader; the failed one ends the reading as a read error part way.
+// bulk read) of a ChunkReader, or one buffer of the message-file scan; the failed one ends
+// the reading as a read error part way.
 
 namespace tesselin::platform::faults {
 
