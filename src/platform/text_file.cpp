@@ -179,9 +179,10 @@ bool ChunkReader::ReadChunkView(std::string_view& chunk) {
   chunk = {};
   if (InjectedReadError()) return false;
   // A chunk of 127 bytes read needs at most 128 bytes of the file (a CR LF reads as one).
-  while (end_ - pos_ <= kChunk && !eof_ && fd_ >= 0) Fill();
-  chunk = {};
-  if (pos_ == end_) return false;
+  if (end_ - pos_ <= kChunk) {
+    while (end_ - pos_ <= kChunk && !eof_ && fd_ >= 0) Fill();
+    if (pos_ == end_) return false;
+  }
   char* buf = buffer_.get();
   const size_t start = pos_;
   const size_t limit = std::min(end_, start + kChunk);
@@ -193,27 +194,28 @@ bool ChunkReader::ReadChunkView(std::string_view& chunk) {
       chunk = std::string_view(buf + start, limit - start);
       return true;
     }
-    if (buf[at] == '\n') {
+    const char special = buf[at];
+    if (special == '\r') {
+      if (at + 1 < end_ && buf[at + 1] == '\n') {
+        // CR LF reads as LF, which ends the chunk: the CR's place takes the LF, so the chunk
+        // stays one run of the buffer.
+        buf[at] = '\n';
+        pos_ = at + 2;
+        chunk = std::string_view(buf + start, at + 1 - start);
+        return true;
+      }
+      ++at;  // a lone CR is an ordinary byte
+    } else if (special == '\n') {
       pos_ = at + 1;
       chunk = std::string_view(buf + start, pos_ - start);
       return true;
-    }
-    if (buf[at] == '\x1a') {  // end of a text file
+    } else {  // a Ctrl-Z: the end of a text file
       MetEndMark(at);
       chunk = std::string_view(buf + start, at - start);
       eof_ = true;
       pos_ = end_;
       return !chunk.empty();
     }
-    if (at + 1 < end_ && buf[at + 1] == '\n') {
-      // CR LF reads as LF, which ends the chunk: the CR's place takes the LF, so the chunk
-      // stays one run of the buffer.
-      buf[at] = '\n';
-      pos_ = at + 2;
-      chunk = std::string_view(buf + start, at + 1 - start);
-      return true;
-    }
-    ++at;  // a lone CR is an ordinary byte
   }
 }
 

@@ -122,19 +122,19 @@ inline bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
 // Whether the line holds "\t*NOP", which makes a command line a comment.
 bool HasNop(std::string_view line) {
   constexpr std::string_view kNop = "\t*NOP";
-  for (size_t at = 0; at + kNop.size() <= line.size(); ++at)
-    if (line[at] == '\t' && SameBytes(line.data() + at, kNop)) return true;
+  for (size_t tab = line.find('\t'); tab != std::string_view::npos && tab + kNop.size() <= line.size(); tab = line.find('\t', tab + 1))
+    if (SameBytes(line.data() + tab, kNop)) return true;
   return false;
 }
 
 // The place after the next ":" from pos on, or the line's end when there is none.
 inline size_t AfterNextColon(std::string_view line, size_t pos) {
-  while (pos < line.size() && line[pos] != ':') ++pos;
-  return pos + 1;
+  size_t colon = line.find(':', pos);
+  return colon == std::string_view::npos ? line.size() + 1 : colon + 1;
 }
 
 // Adds before + after as one item, a blank between it and the items already there.
-void AppendItem(std::string& slot, std::string_view before, std::string_view after) {
+inline void AppendItem(std::string& slot, std::string_view before, std::string_view after) {
   if (before.empty() && after.empty()) return;
   if (slot.empty() && before.empty()) {  // the usual first item
     slot.assign(after);

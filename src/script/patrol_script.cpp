@@ -110,7 +110,7 @@ class PatrolScript::Reader {
   }
 
   void Classify(std::string_view line, std::string_view whole) {
-    if (StartsEntry(line, whole)) return;
+    if (MayStartEntry(line) && StartsEntry(line, whole)) return;
     if (line.starts_with("*---")) {
       // A separator: the writer makes it again.
     } else if (current_) {
@@ -120,6 +120,14 @@ class PatrolScript::Reader {
     } else {
       TakeGlobalLine(line);
     }
+  }
+
+  // Cheap first look, in line: most lines of a script are commands, which begin with a blank
+  // or a tab.
+  static bool MayStartEntry(std::string_view line) {
+    if (line.empty()) return false;
+    const char first = line.front();
+    return first == 'F' || first == 'H' || first == 'P' || first == 'B';
   }
 
   // A line that begins a new entry: "F..." (a forum or the MAIL entry), "HP:", "PATIO:", "BBS".
