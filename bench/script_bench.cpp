@@ -1,5 +1,6 @@
-// Load and Save of generated scripts with 1,000 and 10,000 forum entries and a forum folder
-// of 20,000 files; the copy of the same script file with cp is the floor.
+// Load of generated scripts with 1,000, 10,000 and 100,000 forum entries, Save of the first
+// two, with a forum folder of 20,000 files; the copy of the same script file with cp is the
+// floor.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -118,7 +119,7 @@ void BM_CopyWithCp(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyWithCp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -127,10 +127,11 @@ bool HasNop(std::string_view line) {
   return false;
 }
 
-// The place after the next ":" from pos on, or the line's end when there is none.
+// The place after the next ":" from pos on, or past the line's end when there is none. A
+// plain loop: the colons of a command line stand a few bytes apart, too close for memchr to pay.
 inline size_t AfterNextColon(std::string_view line, size_t pos) {
-  size_t colon = line.find(':', pos);
-  return colon == std::string_view::npos ? line.size() + 1 : colon + 1;
+  while (pos < line.size() && line[pos] != ':') ++pos;
+  return pos + 1;
 }
 
 // Adds before + after as one item, a blank between it and the items already there.
