@@ -14,7 +14,21 @@ void FailNth(Op op, long n);
 void Clear();
 // Calls of the operation since the last Clear or FailNth.
 long Count(Op op);
-// Counts one call of the operation; true when this call is to fail.
-bool Hit(Op op);
+
+namespace detail {
+struct Counter {
+  long calls = 0;
+  long failAt = 0;  // 0: not armed
+};
+inline Counter counters[4];
+}  // namespace detail
+
+// Counts one call of the operation; true when this call is to fail. Inline: a reader asks
+// once for every chunk.
+inline bool Hit(Op op) {
+  detail::Counter& c = detail::counters[static_cast<int>(op)];
+  ++c.calls;
+  return c.failAt != 0 && c.calls == c.failAt;
+}
 
 }  // namespace tesselin::platform::faults

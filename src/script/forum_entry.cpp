@@ -1,6 +1,7 @@
 #include "script/forum_entry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/codec.h"
 
@@ -60,64 +61,107 @@ constexpr Rule kBbsRules[] = {
     {"DEL:", Action::StoreItem, nullptr, &E::rdItems},
 };
 
-// Whether the rule's keyword stands at pos, a place where a command can begin. A meeting-room
-// or library list line begins with a date stamp and holds ":MES" or ":LIB" (followed by
-// nothing, a blank, a tab or a ":"), so its keyword stands right after a ":" of such a line.
-inline bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
-  std::string_view keyword = rule.keyword;
-  const bool listLine = rule.action == Action::StoreListLine;
-  if (listLine) keyword.remove_prefix(1);
-  if (line[pos] != keyword.front()) return false;
-  if (listLine && (pos == 0 || !line.starts_with("P@:"))) return false;
-  if (line.compare(pos, keyword.size(), keyword) != 0) return false;
-  return keyword.back() == ':' || EndsKeyword(line, pos + keyword.size());
-}
+// The letter a rule's keyword begins with where it stands in a line (after the ":" of a list
+// line's).
+constexpr char FirstLetter(const Rule& rule) { return rule.keyword[rule.action == Action::StoreListLine ? 1 : 0]; }
 
-// Whether the line holds "\t*NOP", which makes a command line a comment.
-bool HasNop(std::string_view line) {
-  for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', tab + 1))
-    if (line.compare(tab + 1, 4, "*NOP") == 0) return true;
-  return false;
-}
-
-// Every keyword begins with a capital letter (after the ":" of a list line's), so that only
-// the places where one stands need to be tried.
+// Every keyword begins with a capital letter, so that only the places where one stands need
+// to be tried.
 template <size_t N>
 constexpr bool KeywordsBeginWithCapitals(const Rule (&rules)[N]) {
   for (const Rule& rule : rules) {
-    char first = rule.keyword[rule.action == Action::StoreListLine ? 1 : 0];
-    if (first < 'A' || first > 'Z') return false;
+    if (FirstLetter(rule) < 'A' || FirstLetter(rule) > 'Z') return false;
   }
   return true;
 }
 static_assert(KeywordsBeginWithCapitals(kForumRules) && KeywordsBeginWithCapitals(kHpRules) &&
               KeywordsBeginWithCapitals(kPatioRules) && KeywordsBeginWithCapitals(kBbsRules));
 
-void AppendItem(std::string& slot, std::string item) {
-  if (item.empty()) return;
+// A table's rules by the letter their keyword begins with, each letter's in table order: at
+// a place only the rules of its letter are tried.
+template <size_t N>
+struct RulesByLetter {
+  uint32_t letters = 0;  // bit L - 'A': some keyword begins with L
+  uint8_t count[26] = {};
+  uint8_t rule[26][N] = {};
+};
+
+template <size_t N>
+constexpr RulesByLetter<N> SortByLetter(const Rule (&rules)[N]) {
+  RulesByLetter<N> index;
+  for (size_t i = 0; i < N; ++i) {
+    const int letter = FirstLetter(rules[i]) - 'A';
+    index.letters |= 1u << letter;
+    index.rule[letter][index.count[letter]++] = static_cast<uint8_t>(i);
+  }
+  return index;
+}
+
+// Whether the bytes at text are the keyword's; in line: keywords are a few bytes long, too few
+// for a library call to pay.
+inline bool SameBytes(const char* text, std::string_view keyword) {
+  for (size_t i = 0; i < keyword.size(); ++i)
+    if (text[i] != keyword[i]) return false;
+  return true;
+}
+
+// Whether the rule's keyword stands at pos, a place where a command can begin and where the
+// keyword's first letter stands. A meeting-room or library list line begins with a date
+// stamp and holds ":MES" or ":LIB" (followed by nothing, a blank, a tab or a ":"), so its
+// keyword stands right after a ":" of such a line.
+inline bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
+  std::string_view keyword = rule.keyword;
+  if (rule.action == Action::StoreListLine) {
+    if (pos == 0 || !line.starts_with("P@:")) return false;
+    keyword.remove_prefix(1);
+  }
+  if (line.size() - pos < keyword.size() || !SameBytes(line.data() + pos, keyword)) return false;
+  return keyword.back() == ':' || EndsKeyword(line, pos + keyword.size());
+}
+
+// Whether the line holds "\t*NOP", which makes a command line a comment.
+bool HasNop(std::string_view line) {
+  constexpr std::string_view kNop = "\t*NOP";
+  for (size_t at = 0; at + kNop.size() <= line.size(); ++at)
+    if (line[at] == '\t' && SameBytes(line.data() + at, kNop)) return true;
+  return false;
+}
+
+// The place after the next ":" from pos on, or the line's end when there is none.
+inline size_t AfterNextColon(std::string_view line, size_t pos) {
+  while (pos < line.size() && line[pos] != ':') ++pos;
+  return pos + 1;
+}
+
+// Adds before + after as one item, a blank between it and the items already there.
+void AppendItem(std::string& slot, std::string_view before, std::string_view after) {
+  if (before.empty() && after.empty()) return;
+  if (slot.empty() && before.empty()) {  // the usual first item
+    slot.assign(after);
+    return;
+  }
   if (!slot.empty()) slot += ' ';
-  slot += item;
+  slot.append(before).append(after);
 }
 
 // The rule whose keyword stands leftmost in the line (the first of the table where several
 // stand at one place), found in one pass over the places where a command can begin.
-template <size_t N>
-CommandFate ApplyRules(ForumEntry& entry, std::string_view line, const Rule (&rules)[N]) {
+template <const auto& rules>
+CommandFate ApplyRules(ForumEntry& entry, std::string_view line) {
+  static constexpr auto byLetter = SortByLetter(rules);
   const Rule* best = nullptr;
   size_t bestAt = 0;
-  for (size_t pos = 0; pos < line.size() && !best;) {
-    if (line[pos] >= 'A' && line[pos] <= 'Z') {
-      for (const Rule& rule : rules) {
-        if (KeywordAt(line, pos, rule)) {
-          best = &rule;
-          bestAt = pos;
-          break;
-        }
+  for (size_t pos = 0; pos < line.size() && !best; pos = AfterNextColon(line, pos)) {
+    const unsigned letter = static_cast<unsigned char>(line[pos]) - 'A';
+    if (letter >= 26 || !(byLetter.letters & (1u << letter))) continue;
+    for (uint8_t i = 0; i < byLetter.count[letter]; ++i) {
+      const Rule& rule = rules[byLetter.rule[letter][i]];
+      if (KeywordAt(line, pos, rule)) {
+        best = &rule;
+        bestAt = pos;
+        break;
       }
     }
-    size_t colon = line.find(':', pos);
-    if (colon == std::string_view::npos) break;
-    pos = colon + 1;
   }
   if (!best) return CommandFate::NotTaken;
   std::string_view before = line.substr(0, bestAt);
@@ -128,13 +172,13 @@ CommandFate ApplyRules(ForumEntry& entry, std::string_view line, const Rule (&ru
       break;
     case Action::StoreListLine:
       entry.*best->flag = 1;
-      entry.*best->slot = std::string(line);
+      entry.*best->slot = line;
       break;
     case Action::StoreItemBeforeBpl:
       after = after.substr(0, after.find(":BPL"));
       [[fallthrough]];
     case Action::StoreItem:
-      AppendItem(entry.*best->slot, std::string(before) + std::string(after));
+      AppendItem(entry.*best->slot, before, after);
       break;
   }
   return CommandFate::Taken;
@@ -160,11 +204,11 @@ CommandFate ForumEntry::ParseCommandLine(std::string_view line) {
     // The writer makes these again from the prepared files on disk.
     if (line.starts_with("@:WRI") && EndsKeyword(line, 5)) return CommandFate::Regenerated;
   }
-  if (isHp) return ApplyRules(*this, line, kHpRules);
-  if (isPatio) return ApplyRules(*this, line, kPatioRules);
-  if (isBbs) return ApplyRules(*this, line, kBbsRules);
+  if (isHp) return ApplyRules<kHpRules>(*this, line);
+  if (isPatio) return ApplyRules<kPatioRules>(*this, line);
+  if (isBbs) return ApplyRules<kBbsRules>(*this, line);
   if (isMail) return CommandFate::MailCommand;
-  return ApplyRules(*this, line, kForumRules);
+  return ApplyRules<kForumRules>(*this, line);
 }
 
 void ForumEntry::DeriveNewPostFile() {

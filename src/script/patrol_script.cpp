@@ -82,7 +82,11 @@ class PatrolScript::Reader {
   void TakeBodyLine(std::string_view line) {
     if (line.starts_with("**")) line.remove_prefix(2);
     const std::string_view whole = line;
-    if (line.starts_with("T:")) {
+    // Only lines that begin with "T", "W" or "*" can be anything but an entry's or a global line.
+    const char first = line.empty() ? '\0' : line.front();
+    if (first != 'T' && first != 'W' && first != '*') {
+      Classify(line, whole);
+    } else if (line.starts_with("T:")) {
       Classify(line.substr(2), whole);
     } else if (line.starts_with("TT:")) {
       Classify(line.substr(3), whole);
@@ -106,35 +110,64 @@ class PatrolScript::Reader {
   }
 
   void Classify(std::string_view line, std::string_view whole) {
-    if (line.starts_with('F')) {
-      std::string_view name = line.starts_with("FORUM:") ? line.substr(6) : line;
-      ForumEntry& entry = Start(name, whole, name.starts_with("MAIL"));
-      entry.label = LabelText().forum + entry.name;
-    } else if (line.starts_with("HP:")) {
-      ForumEntry& entry = Start(line.substr(3), whole, false);
-      entry.isHp = 1;
-      entry.DeriveNewPostFile();
-      entry.label = LabelText().hp + AreaName(entry.name);
-    } else if (line.starts_with("PATIO:")) {
-      ForumEntry& entry = Start(line.substr(6), whole, false);
-      entry.isPatio = 1;
-      entry.DeriveNewPostFile();
-      entry.label = LabelText().patio + AreaName(entry.name);
-    } else if (line.starts_with("BBS")) {
-      ForumEntry& entry = Start("BBS", whole, false);
-      entry.isBbs = 1;
-      entry.label = LabelText().bbs;
-    } else if (line.starts_with("*---")) {
+    if (StartsEntry(line, whole)) return;
+    if (line.starts_with("*---")) {
       // A separator: the writer makes it again.
     } else if (current_) {
-      size_t start = std::min(line.find_first_not_of(" \t"), line.size());
+      size_t start = 0;
+      while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
       TakeCommand(line.substr(start));
     } else {
       TakeGlobalLine(line);
     }
   }
 
-  static std::string AreaName(const std::string& name) { return name.substr(0, name.find_first_of(": \t")); }
+  // A line that begins a new entry: "F..." (a forum or the MAIL entry), "HP:", "PATIO:", "BBS".
+  bool StartsEntry(std::string_view line, std::string_view whole) {
+    const Labels& labels = LabelText();
+    switch (line.empty() ? '\0' : line.front()) {
+      case 'F': {
+        std::string_view name = line.starts_with("FORUM:") ? line.substr(6) : line;
+        ForumEntry& entry = Start(name, whole, name.starts_with("MAIL"));
+        SetLabel(entry, labels.forum, entry.name);
+        return true;
+      }
+      case 'H':
+        if (!line.starts_with("HP:")) return false;
+        {
+          ForumEntry& entry = Start(line.substr(3), whole, false);
+          entry.isHp = 1;
+          entry.DeriveNewPostFile();
+          SetLabel(entry, labels.hp, AreaName(entry.name));
+        }
+        return true;
+      case 'P':
+        if (!line.starts_with("PATIO:")) return false;
+        {
+          ForumEntry& entry = Start(line.substr(6), whole, false);
+          entry.isPatio = 1;
+          entry.DeriveNewPostFile();
+          SetLabel(entry, labels.patio, AreaName(entry.name));
+        }
+        return true;
+      case 'B':
+        if (!line.starts_with("BBS")) return false;
+        {
+          ForumEntry& entry = Start("BBS", whole, false);
+          entry.isBbs = 1;
+          entry.label = labels.bbs;
+        }
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  static std::string_view AreaName(std::string_view name) { return name.substr(0, name.find_first_of(": \t")); }
+  static void SetLabel(ForumEntry& entry, const std::string& prefix, std::string_view rest) {
+    entry.label.reserve(prefix.size() + rest.size());
+    entry.label.assign(prefix).append(rest);
+  }
 
   ForumEntry& Start(std::string_view name, std::string_view whole, bool isMail) {
     auto entry = std::make_unique<ForumEntry>();
