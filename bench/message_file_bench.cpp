@@ -131,6 +131,31 @@ void BM_RewriteDelete(benchmark::State& state) {
   });
 }
 
+// A message file of a few posts, as most are: a rewrite's fixed costs (the work file, the
+// flush, the rename) against the chunk-by-chunk way.
+constexpr const char* kSmallDosFile = "C:\\SMALL.SYM";
+
+void MakeSmallFile() {
+  std::ofstream out(root / "SMALL.SYM", std::ios::binary);
+  for (int b = 0; b < 6; ++b) {
+    out << "TO:12345\r\nSUB:small " << b << "\r\n";
+    for (int i = 0; i < 10; ++i) out << std::string(60, 's') << "\r\n";
+    out << "/POST\r\n";
+  }
+}
+
+void BM_RewriteSmallFile(benchmark::State& state) {
+  Block block;
+  const bool byChunks = state.range(0) != 0;
+  for (auto _ : state) {
+    MessageFile file(kSmallDosFile);
+    RewriteResult result = byChunks ? file.RewriteBlockByChunks(3, &block) : file.RewriteBlock(3, &block);
+    if (result != RewriteResult::Rewritten) state.SkipWithError("rewrite failed");
+  }
+  state.SetLabel(byChunks ? "by chunks" : "by ranges");
+}
+BENCHMARK(BM_RewriteSmallFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The same rewrite chunk by chunk, as every file that is not plain CR LF text is rewritten.
 void BM_RewriteReplaceByChunks(benchmark::State& state) {
   Block block;
@@ -181,6 +206,7 @@ int main(int argc, char** argv) {
   drives.Set('C', root);
   platform::Dos().SetDriveMap(drives);
   MakeFile(megabytes);
+  MakeSmallFile();
   std::printf("message file: %zu bytes, %d blocks; peak RSS after making it %.1f MB\n",
               static_cast<size_t>(fs::file_size(hostFile)), blockCount, PeakRssMb());
 

@@ -17,6 +17,9 @@ namespace {
 constexpr size_t kCopyBuffer = 1 << 20;        // for file systems that copy through user space
 constexpr uint64_t kWriteBackStep = 8 << 20;   // write-back is started for this much at a time
 constexpr auto kWriteBackWait = std::chrono::milliseconds(5);
+// A smaller range is copied at once: starting the copying thread would cost more than the
+// overlap gains, and most message files are far smaller than this.
+constexpr uint64_t kThreadFrom = 1 << 20;
 }  // namespace
 
 RangeCopier::RangeCopier(std::filesystem::path host, unsigned permissions)
@@ -36,13 +39,16 @@ bool RangeCopier::Create() {
   fd_ = ::open(host_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   platform::Dos().Forget(host_.parent_path());
   created_ = fd_ >= 0;
-  if (!created_ || ::fchmod(fd_, permissions_) != 0) return false;
+  return created_ && ::fchmod(fd_, permissions_) == 0;
+}
+
+void RangeCopier::StartThread() {
+  if (thread_.joinable() || threadRefused_) return;
   try {
     thread_ = std::thread(&RangeCopier::Run, this);
   } catch (const std::system_error&) {
-    // No thread to be had: the pieces are copied as they are queued.
+    threadRefused_ = true;  // the pieces are copied as they are queued
   }
-  return true;
 }
 
 void RangeCopier::Copy(int in, uint64_t from, uint64_t to) {
@@ -67,6 +73,7 @@ void RangeCopier::Queue(Piece piece) {
   piece.fail = platform::faults::Hit(platform::faults::Op::Write);
   faultInjected_ = faultInjected_ || piece.fail;
   queued_.push_back({piece.in, piece.from, piece.to});
+  if (piece.in >= 0 && piece.to - piece.from >= kThreadFrom) StartThread();
   if (!thread_.joinable()) {
     if (!failed_ && !Put(piece)) failed_ = true;
     ++piecesDone_;

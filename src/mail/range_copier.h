@@ -1,7 +1,8 @@
 #pragma once
 // A new file written from byte ranges of an open file, copied as they stand (inside the
-// kernel where the file system can), and from bytes, in the order they are queued. A thread
-// of its own does the copying, so that the caller goes on reading the old file meanwhile.
+// kernel where the file system can), and from bytes, in the order they are queued. From the
+// first range of a megabyte or more a thread of its own does the copying, so that the caller
+// goes on reading the old file meanwhile; smaller pieces before it are copied at once.
 // The caller's thread starts the write-back to the disk as the copied bytes come, so that
 // the flush at the end has little left to wait for.
 #include <atomic>
@@ -51,6 +52,8 @@ class RangeCopier {
     bool fail = false;  // refused by fault injection
   };
   void Queue(Piece piece);
+  // The copying thread, from the first large range on.
+  void StartThread();
   void Run();
   bool Put(const Piece& piece);
   bool CopyRange(int in, uint64_t from, uint64_t to);
@@ -62,7 +65,7 @@ class RangeCopier {
   std::filesystem::path host_;
   unsigned permissions_;
   int fd_ = -1;
-  bool created_ = false, kept_ = false, faultInjected_ = false;
+  bool created_ = false, kept_ = false, faultInjected_ = false, threadRefused_ = false;
 
   bool kernelCopy_ = true;  // touched by the copying thread only, once it runs
   std::atomic<uint64_t> written_ = 0;  // bytes in the file
