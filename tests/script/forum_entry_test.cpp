@@ -112,6 +112,8 @@ TEST(ParseCommandLine, TellsWhatBecameOfALine) {
     CommandFate fate;
   } cases[] = {
       {Kind::Forum, "RC:3\t*NOP", CommandFate::Comment},
+      {Kind::Forum, "RC:3\tx\t*NOP", CommandFate::Comment},  // the second tab's
+      {Kind::Forum, "ANN:3\t*NO", CommandFate::Taken},       // cut short: no comment
       {Kind::Forum, "*RC:3", CommandFate::Comment},
       {Kind::Forum, "SRC:3", CommandFate::NotTaken},
       {Kind::Forum, "P@:960301:XMES", CommandFate::NotTaken},
@@ -133,7 +135,8 @@ TEST(ParseCommandLine, JoinsItemsOfOneKeywordWithSingleBlanks) {
   entry.ParseCommandLine("RC:3");
   entry.ParseCommandLine("RC:");  // an empty item adds nothing
   entry.ParseCommandLine("RC:5");
-  EXPECT_EQ(entry.rcItems, "3 5");
+  entry.ParseCommandLine("P@:960301:RC:6");
+  EXPECT_EQ(entry.rcItems, "3 5 P@:960301:6");
 }
 
 TEST(FindCommandKeyword, MatchesAtTheStartOrAfterAColon) {
