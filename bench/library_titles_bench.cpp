@@ -4,73 +4,29 @@
 // field gets the focus, on a list of 2,000 lines.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <numeric>
-#include <unistd.h>
 #include <string>
 
 #include "areas/library_data_dialog.h"
 #include "areas/library_download_dialog.h"
 #include "forum/forum_edit_dialog.h"
 #include "platform/codec.h"
-#include "platform/dos_fs.h"
 #include "script/patrol_script.h"
 #include "ui/dialog.h"
+
+#include "big_library.h"
+#include "silent_ui.h"
 
 namespace tesselin {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A Ui that plays every child window with one handler and asks nothing.
-class PlayingUi : public ui::Ui {
- public:
-  std::function<void(ui::Dialog&)> play;
-  ui::Answer MessageBox(const std::string&, const std::string&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
-  ui::Result RunModal(ui::Dialog& dialog) override {
-    dialog.Open();
-    if (play) play(dialog);
-    return dialog.GetResult();
-  }
-  bool ChooseFont(platform::LogicalFont&) override { return false; }
-  bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }
-};
-
-// Drive C on a temporary folder holding \SCAN\FBIG.L01 with lines title lines.
-class BigLibrary {
- public:
-  explicit BigLibrary(int lines) : root_(fs::temp_directory_path() / ("tesselin-bench-" + std::to_string(getpid()))) {
-    fs::create_directories(root_ / "SCAN");
-    fs::create_directories(root_ / "LIST");
-    platform::DriveMap drives;
-    drives.Set('C', root_);
-    platform::Dos().SetDriveMap(drives);
-    script.scanDir = "C:\\SCAN\\";
-    script.mesLibDir = "C:\\LIST\\";
-    forum.name = "FBIG";
-    std::ofstream out(root_ / "SCAN" / "FBIG.L01", std::ios::binary);
-    out << platform::Sjis("番号   ファイル 登録日     サイズ タイトル") << "\r\n";
-    const std::string title = platform::Sjis("星図の資料と観測の記録");
-    for (int i = 1; i < lines; ++i) {
-      char line[160];
-      std::snprintf(line, sizeof line, "%4d  F%07d 96/02/20%8d ", i, i, 1000 + i % 50000);
-      out << line << title << (i % 97 == 0 ? platform::Sjis(" 月面") : "") << "\r\n";
-    }
-  }
-  ~BigLibrary() { fs::remove_all(root_); }
-  BigLibrary(const BigLibrary&) = delete;
-  BigLibrary& operator=(const BigLibrary&) = delete;
-
-  const fs::path& Root() const { return root_; }
-  PatrolScript script;
-  ForumEntry forum;
-
- private:
-  fs::path root_;
-};
+using bench::BigLibrary;
+using bench::PlayingUi;
 
 constexpr int kTitleLines = 100'000;
 

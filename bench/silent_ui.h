@@ -1,5 +1,7 @@
 #pragma once
-// A Ui that is never asked anything: benchmarks run commands without questions.
+// Uis for benchmarks, which run commands without questions: one that is never asked
+// anything, and one that plays every child window with one handler.
+#include <functional>
 #include <string>
 
 #include "ui/dialog.h"
@@ -13,6 +15,16 @@ class SilentUi : public ui::Ui {
   ui::Result RunModal(ui::Dialog&) override { return ui::Result::Cancel; }
   bool ChooseFont(platform::LogicalFont&) override { return false; }
   bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }
+};
+
+class PlayingUi : public SilentUi {
+ public:
+  std::function<void(ui::Dialog&)> play;
+  ui::Result RunModal(ui::Dialog& dialog) override {
+    dialog.Open();
+    if (play) play(dialog);
+    return dialog.GetResult();
+  }
 };
 
 }  // namespace tesselin::bench
