@@ -10,8 +10,8 @@
 #include <numeric>
 #include <string>
 
-#include "areas/library_data_dialog.h"
-#include "areas/library_download_dialog.h"
+#include "forum/library_data_dialog.h"
+#include "forum/library_download_dialog.h"
 #include "forum/forum_edit_dialog.h"
 #include "platform/codec.h"
 #include "script/patrol_script.h"

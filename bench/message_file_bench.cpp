@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "mail/message_file.h"
+#include "messages/message_file.h"
 #include "platform/dos_fs.h"
 #include "platform/drive_map.h"
 #include "platform/codec.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "mail/meeting_rooms.h"
-#include "mail/post_list_dialog.h"
+#include "forum/meeting_rooms.h"
+#include "forum/post_list_dialog.h"
 #include "platform/dos_fs.h"
 #include "platform/text_file.h"
 #include "script/forum_entry.h"

@@ -6,7 +6,7 @@
 #include "input_file.h"
 #include "mail/destination_list.h"
 #include "mail/mail_item.h"
-#include "mail/message_file.h"
+#include "messages/message_file.h"
 
 namespace {
 using namespace tesselin;

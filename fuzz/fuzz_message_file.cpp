@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "input_file.h"
-#include "mail/message_file.h"
+#include "messages/message_file.h"
 #include "platform/dos_fs.h"
 
 namespace {

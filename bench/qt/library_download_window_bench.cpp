@@ -9,8 +9,8 @@
 #include <numeric>
 #include <string>
 
-#include "areas/library_data_dialog.h"
-#include "areas/library_download_dialog.h"
+#include "forum/library_data_dialog.h"
+#include "forum/library_download_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
 

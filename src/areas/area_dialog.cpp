@@ -1,7 +1,7 @@
 #include "areas/area_dialog.h"
 
 #include "areas/new_post_file.h"
-#include "mail/list_after_rewrite.h"
+#include "messages/list_after_rewrite.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "areas/area_windows.h"
-#include "mail/message_file.h"
+#include "messages/message_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/dialog.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "mail/message_file.h"
-#include "mail/message_item.h"
-#include "mail/post_item.h"
+#include "messages/message_file.h"
+#include "messages/message_item.h"
+#include "messages/post_item.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/services.h"

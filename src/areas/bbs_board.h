@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mail/message_file.h"
-#include "mail/message_text.h"
+#include "messages/message_file.h"
+#include "messages/message_text.h"
 
 namespace tesselin {
 

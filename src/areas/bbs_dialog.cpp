@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "areas/bbs_post_dialog.h"
-#include "areas/told_failure.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"

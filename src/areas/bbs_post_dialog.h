@@ -4,7 +4,7 @@
 #include <string>
 
 #include "areas/bbs_board.h"
-#include "mail/message_editor_dialog.h"
+#include "messages/message_editor_dialog.h"
 
 namespace tesselin {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "forum/patrol_mode_dialog.h"
+#include "dialogs/patrol_mode_dialog.h"
 #include "platform/codec.h"
 #include "script/block_writer.h"
 

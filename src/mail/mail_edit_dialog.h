@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mail/mail_item.h"
-#include "mail/message_editor_dialog.h"
+#include "messages/message_editor_dialog.h"
 
 namespace tesselin {
 

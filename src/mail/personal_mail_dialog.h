@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mail/message_file.h"
+#include "messages/message_file.h"
 #include "ui/dialog.h"
 
 namespace tesselin {

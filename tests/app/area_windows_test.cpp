@@ -5,10 +5,10 @@
 #include "app/program_windows.h"
 #include "areas/bbs_dialog.h"
 #include "areas/bbs_post_dialog.h"
-#include "areas/header_footer_dialog.h"
-#include "areas/top_menu_dialog.h"
-#include "areas/upload_list_dialog.h"
-#include "forum/patrol_mode_dialog.h"
+#include "app/header_footer_dialog.h"
+#include "app/top_menu_dialog.h"
+#include "forum/upload_list_dialog.h"
+#include "dialogs/patrol_mode_dialog.h"
 #include "shell_fixture.h"
 
 namespace tesselin {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "areas/bbs_post_dialog.h"
-#include "mail/message_editor_dialog.h"
+#include "messages/message_editor_dialog.h"
 #include "platform/faults.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"

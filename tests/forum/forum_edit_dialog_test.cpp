@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forum/patrol_mode_dialog.h"
+#include "dialogs/patrol_mode_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 

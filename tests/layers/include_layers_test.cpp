@@ -1,7 +1,7 @@
 // The folders of src/ depend downwards only, read from their #include lines:
-//   platform < ui < settings < script < chooser < {forum, table, mail, areas} < app < qt < main.cpp
-// Folders of one level may use each other's file logic but not each other's windows (the
-// joins are made in app/), and only qt/ and main.cpp include Qt.
+//   platform < ui < {script, settings} < {messages, table} < dialogs < {forum, mail, areas}
+//   < app < qt < main.cpp
+// Folders of one level include nothing of each other, and only qt/ and main.cpp include Qt.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,8 +20,9 @@ const fs::path kSource = fs::path(TESSELIN_SOURCE_DIR) / "src";
 // The level of each folder; main.cpp is the folder "".
 const std::map<std::string, int>& Levels() {
   static const std::map<std::string, int> levels = {
-      {"platform", 0}, {"ui", 1},    {"settings", 2}, {"script", 3}, {"chooser", 4}, {"forum", 5},
-      {"table", 5},    {"mail", 5},  {"areas", 5},    {"app", 6},    {"qt", 7},      {"", 8},
+      {"platform", 0}, {"ui", 1},    {"script", 2}, {"settings", 2}, {"messages", 3}, {"table", 3},
+      {"dialogs", 4},  {"forum", 5}, {"mail", 5},   {"areas", 5},    {"app", 6},      {"qt", 7},
+      {"", 8},
   };
   return levels;
 }
@@ -71,7 +72,7 @@ std::string Violation(const Include& include) {
   if (toLevel->second > fromLevel->second) return "a lower layer includes a higher one";
   // The message editor base is no window of its own: the BBS post editor derives from it.
   if (toLevel->second == fromLevel->second && include.target.ends_with("_dialog.h") &&
-      include.target != "mail/message_editor_dialog.h")
+      include.target != "messages/message_editor_dialog.h")
     return "a window of a folder of the same level (join them in app/)";
   return "";
 }
@@ -88,11 +89,11 @@ TEST(IncludeLayersTest, EveryIncludeRunsDownwards) {
 TEST(IncludeLayersTest, TheRuleSeesEdgesAgainstTheOrder) {
   EXPECT_NE(Violation({"table/table_settings.cpp", "app/settings.h", true}), "");
   EXPECT_NE(Violation({"ui/dialog.h", "script/patrol_script.h", true}), "");
-  EXPECT_NE(Violation({"areas/area_dialog.cpp", "mail/post_list_dialog.h", true}), "");
+  EXPECT_NE(Violation({"areas/area_dialog.cpp", "forum/post_list_dialog.h", true}), "");
   EXPECT_NE(Violation({"app/main_dialog.cpp", "QListWidget", false}), "");
   EXPECT_NE(Violation({"extra/thing.cpp", "ui/ui.h", true}), "");
-  EXPECT_EQ(Violation({"areas/area_dialog.h", "mail/message_file.h", true}), "");
-  EXPECT_EQ(Violation({"app/window_registry.cpp", "mail/post_list_dialog.h", true}), "");
+  EXPECT_EQ(Violation({"areas/area_dialog.h", "messages/message_file.h", true}), "");
+  EXPECT_EQ(Violation({"app/window_registry.cpp", "forum/post_list_dialog.h", true}), "");
   EXPECT_EQ(Violation({"qt/dialog_window.cpp", "QListWidget", false}), "");
   EXPECT_EQ(Violation({"main.cpp", "qt/gui.h", true}), "");
   EXPECT_EQ(Violation({"script/copy_file.h", "string_view", false}), "");

@@ -8,7 +8,7 @@
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
 #include "mail/mail_edit_dialog.h"
-#include "mail/message_editor_dialog.h"
+#include "messages/message_editor_dialog.h"
 #include "mail_world.h"
 #include "platform/faults.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/message_text.h"
+#include "messages/message_text.h"
 #include "platform/codec.h"
 #include "support/scripted_ui.h"
 #include "ui/dialog.h"

@@ -6,10 +6,10 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "forum/name_edit_dialog.h"
-#include "chooser/file_chooser_dialog.h"
+#include "app/name_edit_dialog.h"
+#include "dialogs/file_chooser_dialog.h"
 #include "support/world.h"
-#include "forum/patrol_mode_dialog.h"
+#include "dialogs/patrol_mode_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
 #include "qt/list_box_view.h"

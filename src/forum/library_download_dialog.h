@@ -1,0 +1,68 @@
+#pragma once
+// The library download window (resource 151, "ダウンロード"): the title file of one forum
+// library, from which the user requests files for download, marks lines, searches and
+// corrects single lines. Closing writes the marks and flags back into the title file; there
+// is no cancel, and the request text goes back to the caller however the window ends.
+#include <optional>
+#include <string>
+
+#include "forum/library_titles.h"
+#include "script/forum_entry.h"
+#include "script/patrol_script.h"
+#include "ui/dialog.h"
+
+namespace tesselin {
+
+class LibraryDownloadDialog : public ui::Dialog {
+ public:
+  static constexpr int kResource = 151;
+  enum Id {
+    kList = 1027,
+    kDownload = 1086,
+    kClose = ui::kIdCancel,
+    kSearch = 1087,
+    kEdit = 3,
+    kMarkAdd = 1084,
+    kMarkDelete = 1085,
+    kBytes = 1088,
+    kFiles = 1089,
+  };
+
+  LibraryDownloadDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library);
+
+  // Finds and reads the library's title file. The window is shown only after Ok.
+  TitleRead Load();
+  // The title file's DOS path (after Load found one; else the first form's name).
+  const std::string& TitlePath() const { return file_.path; }
+
+  // Given by the caller before the window is shown.
+  std::string title;        // the forum editor's line of the library: the caption
+  std::string requestText;  // the forum's download requests (dowItems); taken back after closing
+  // After closing: at least one download was requested.
+  bool downloadRequested = false;
+
+  static const ui::Layout& Layout();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override { Close(); }
+  void OnCancel() override { Close(); }
+
+ private:
+  void RequestSelected();
+  void MarkSelected(bool mark);
+  void Search();
+  void EditFocused();
+  void Close();
+  void ShowLines(const std::vector<int>& replaced);
+  void UpdateCounters();
+
+  PatrolScript& script_;
+  ForumEntry& entry_;
+  long library_;
+  TitleFile file_;  // the lines, as the list shows them
+  std::optional<DownloadRequests> requests_;
+  bool listChanged_ = false;
+};
+
+}  // namespace tesselin

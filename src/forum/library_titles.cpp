@@ -1,0 +1,153 @@
+#include "forum/library_titles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "platform/codec.h"
+#include "platform/text_file.h"
+
+namespace tesselin {
+namespace {
+
+// The selected indices from the last to the first, each once and within the lines.
+std::vector<int> LastToFirst(const std::vector<int>& selected, size_t count) {
+  std::vector<int> order;
+  order.reserve(selected.size());
+  for (int i : selected)
+    if (i >= 0 && static_cast<size_t>(i) < count) order.push_back(i);
+  std::sort(order.begin(), order.end(), std::greater<>());
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  return order;
+}
+
+}  // namespace
+
+TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines) {
+  platform::ChunkReader reader;
+  if (reader.Open(dosPath) != platform::OpenResult::Ok) return TitleRead::Missing;
+  std::string line;
+  std::string_view chunk;
+  while (reader.ReadChunkView(chunk)) {
+    bool ends = chunk.ends_with('\n');
+    if (ends) chunk.remove_suffix(1);
+    line.append(chunk);
+    if (!ends) continue;
+    if (!line.empty()) lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return reader.Failed() ? TitleRead::Failed : TitleRead::Ok;
+}
+
+std::string TitleFilePath(const std::string& scanDir, const std::string& name, long library, TitleFileForm form) {
+  return scanDir + name + TitleFileExtension(library, form);
+}
+
+TitleRead LoadTitleFile(const std::string& scanDir, const std::string& name, long library, TitleFile& file) {
+  for (TitleFileForm form : kTitleFileForms) {
+    std::string path = TitleFilePath(scanDir, name, library, form);
+    std::vector<std::string> lines;
+    TitleRead read = ReadWholeLines(path, lines);
+    if (read == TitleRead::Missing) continue;
+    file.path = std::move(path);
+    file.form = form;
+    file.lines = std::move(lines);
+    return read;
+  }
+  return TitleRead::Missing;
+}
+
+long long TitleItemNumber(std::string_view line) { return LeadingNumber(line); }
+
+long long TitleFileSize(std::string_view line) { return line.size() > 23 ? LeadingNumber(line.substr(23)) : 0; }
+
+void DownloadRequests::Add(long long item) {
+  if (requested_) {
+    text_ += "," + std::to_string(item);
+    return;
+  }
+  if (!text_.empty()) text_ += ' ';
+  text_ += std::to_string(library_) + ":" + std::to_string(item);
+  requested_ = true;
+}
+
+std::vector<int> MarkTitles(std::vector<std::string>& lines, const std::vector<int>& selected, bool mark) {
+  std::vector<int> replaced;
+  for (int i : LastToFirst(selected, lines.size())) {
+    std::string& line = lines[i];
+    if (!IsTitleItem(line) || line.size() <= 5) continue;
+    line[5] = mark ? '@' : ' ';
+    replaced.push_back(i);
+  }
+  return replaced;
+}
+
+std::vector<int> RequestTitles(std::vector<std::string>& lines, const std::vector<int>& selected,
+                               DownloadRequests& requests) {
+  std::vector<int> replaced;
+  for (int i : LastToFirst(selected, lines.size())) {
+    std::string& line = lines[i];
+    long long item = TitleItemNumber(line);
+    if (item <= 0 || line.size() <= 4) continue;
+    line[4] = '*';
+    replaced.push_back(i);
+    requests.Add(item);
+  }
+  return replaced;
+}
+
+bool HoldsText(std::string_view line, std::string_view text) {
+  if (text.empty()) return !line.empty();
+  if (text.size() > line.size()) return false;
+  const size_t last = line.size() - text.size();
+  for (size_t i = 0; i <= last;) {
+    if (line[i] == text[0] && std::memcmp(line.data() + i, text.data(), text.size()) == 0) return true;
+    i += platform::IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+  }
+  return false;
+}
+
+std::vector<int> FindTitles(const std::vector<std::string>& lines, std::string_view text) {
+  std::vector<int> found;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (HoldsText(lines[i], text)) found.push_back(static_cast<int>(i));
+  return found;
+}
+
+SelectionCount CountSelection(const std::vector<std::string>& lines, const std::vector<int>& selected) {
+  SelectionCount count;
+  for (int i : selected) {
+    if (i < 0 || static_cast<size_t>(i) >= lines.size()) continue;
+    ++count.files;
+    count.bytes += TitleFileSize(lines[i]);
+  }
+  return count;
+}
+
+std::string GroupDigits(int64_t value) {
+  std::string digits = std::to_string(value);
+  std::string sign;
+  if (!digits.empty() && digits[0] == '-') {
+    sign = "-";
+    digits.erase(0, 1);
+  }
+  std::string grouped;
+  size_t head = digits.size() % 3;
+  grouped.append(digits, 0, head);
+  for (size_t at = head; at < digits.size(); at += 3) {
+    if (!grouped.empty()) grouped += ',';
+    grouped.append(digits, at, 3);
+  }
+  return sign + grouped;
+}
+
+bool WriteTitleFile(const std::string& path, const std::vector<std::string>& lines) {
+  platform::FileReplacement file;
+  if (!file.Begin(path)) return false;
+  for (const std::string& line : lines)
+    if (!file.WriteLine(line)) return false;
+  return file.Commit();
+}
+
+}  // namespace tesselin

@@ -1,0 +1,506 @@
+#include "messages/message_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/chunk_scan.h"
+#include "platform/range_copier.h"
+#include "platform/dos_fs.h"
+#include "platform/faults.h"
+#include "platform/text_file.h"
+
+namespace tesselin {
+namespace fs = std::filesystem;
+using platform::ChunkReader;
+using platform::Dos;
+using platform::OpenResult;
+
+namespace {
+
+constexpr const char* kWorkFileName = "TESSELIN.WRK";
+constexpr int kTerminator = 0;  // the scanner's first keyword; the title keyword is the second
+
+// Makes a folder's entries lasting.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Renames a finished new file over the message file and makes that lasting.
+bool RenameOver(const fs::path& from, const fs::path& to) {
+  if (platform::faults::Hit(platform::faults::Op::Rename) || std::rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncFolder(to.parent_path());
+  Dos().Forget(to.parent_path());
+  return true;
+}
+
+// The new content of the message file, written into the work file. The file is created on
+// its first byte, so that a rewrite that leaves nothing creates no file.
+class NewFileOutput : public BlockOutput {
+ public:
+  NewFileOutput(fs::path host, unsigned permissions) : host_(std::move(host)), permissions_(permissions) {}
+  ~NewFileOutput() override { Abandon(); }
+
+  void Write(std::string_view text) override {
+    if (text.empty() || CreateFailed() || WriteFailed()) return;
+    if (!created_ && !Create()) return;
+    if (!writer_.Write(text)) writeFailed_ = true;
+    atLineStart_ = text.back() == '\n';
+  }
+  // Ends a line left open by the chunk before (the last line of a file without a line end,
+  // or the first chunk of a long line), so that a block written next starts a line.
+  void StartLine() {
+    if (!atLineStart_) Write("\n");
+  }
+  bool Created() const { return created_; }
+  bool CreateFailed() const { return createFailed_; }
+  bool WriteFailed() const { return writeFailed_; }
+  // Flushes to the disk and closes; false on a write error.
+  bool Finish() {
+    bool ok = !writeFailed_ && writer_.Sync() && writer_.Close();
+    writeFailed_ = !ok;
+    return ok;
+  }
+  // Renames the finished file over `target`, and makes that lasting.
+  bool RenameOver(const fs::path& target) {
+    renamed_ = tesselin::RenameOver(host_, target);
+    return renamed_;
+  }
+  // Removes the file unless it was renamed.
+  void Abandon() {
+    writer_.Discard();
+    if (created_ && !renamed_) {
+      ::unlink(host_.c_str());
+      Dos().Forget(host_.parent_path());
+    }
+    created_ = false;
+  }
+
+ private:
+  bool Create() {
+    created_ = writer_.OpenHost(host_, platform::WriteMode::CreateNew, permissions_);
+    if (created_) ::chmod(host_.c_str(), permissions_);
+    Dos().Forget(host_.parent_path());
+    createFailed_ = !created_;
+    return created_;
+  }
+
+  fs::path host_;
+  unsigned permissions_;
+  platform::TextWriter writer_;
+  bool created_ = false, createFailed_ = false, writeFailed_ = false, renamed_ = false, atLineStart_ = true;
+};
+
+// Opens a regular file for reading, as ChunkReader does: never waiting on a FIFO, refusing
+// anything but a regular file.
+OpenResult OpenRegular(const fs::path& host, int& fd) {
+  fd = -1;
+  if (host.native().find('\0') != std::string::npos) return OpenResult::Unreadable;
+  int opened = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (opened < 0) return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
+  struct stat st;
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(opened);
+    return OpenResult::Unreadable;
+  }
+  ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+  fd = opened;
+  return OpenResult::Ok;
+}
+
+// The block as the text writer would write it: each "\n" becomes CR LF.
+class BytesOutput : public BlockOutput {
+ public:
+  void Write(std::string_view text) override {
+    for (char c : text) {
+      if (c == '\n') bytes += '\r';
+      bytes += c;
+    }
+  }
+  std::string bytes;
+};
+
+// Where block n lies and what takes its place, found as the scan goes; the pieces of the new
+// file go to the copier as soon as the scan has passed them: the bytes before the block
+// (the prefix), the bytes that come between (the new block, or a line end and terminator
+// before it) and the bytes after it (the suffix).
+class BlockRewrite {
+ public:
+  BlockRewrite(int n, const MessageBlock* block, const std::string& terminator, RangeCopier& out, int in)
+      : n_(n), block_(block), terminator_(terminator), out_(out), in_(in) {
+    if (block) block->WriteTo(blockBytes_);
+    if (n == 0) prefixEnd_ = 0;  // the block is the first
+  }
+
+  // A terminator or title chunk of the scan.
+  void Take(const ScannedChunk& chunk) {
+    titledTail_ = chunk.keyword != kTerminator;
+    if (titledTail_) return;
+    if (terminators_ == n_ - 1) {
+      prefixEnd_ = chunk.end;
+      prefixOpen_ = !chunk.endsLine;
+    }
+    if (terminators_ == n_) suffixStart_ = suffixQueued_ = chunk.end;
+    ++terminators_;
+  }
+
+  // The scan has passed this offset: what lies before it is queued, in pieces.
+  void Passed(uint64_t passed) {
+    if (!prefixQueued_) {
+      // Until the end of block n-1 is found, all that was passed comes before the block.
+      const uint64_t ready = prefixEnd_.value_or(passed);
+      if (prefixEnd_ || ready - prefixCopied_ >= kPiece) CopyPrefix(ready);
+      if (prefixEnd_) {
+        // Replaced or deleted: the new block (if any) follows at once.
+        prefixQueued_ = true;
+        out_.Write(Between());
+      }
+    }
+    if (suffixStart_ && passed - suffixQueued_ >= kPiece) CopySuffix(passed);
+  }
+
+  enum class Layout { Write, Remove, NoSuchBlock };
+  // After the whole scan: queues the rest of the new file, or tells why there is none.
+  Layout End(const ScanSummary& scan) {
+    if (block_ && n_ == terminators_ + 1 && titledTail_) {
+      // Appended after the titled tail, which is ended first.
+      CopyPrefix(scan.size);
+      std::string between = scan.size > 0 && !scan.endsWithLineEnd ? kLineEnd : "";
+      out_.Write(between + terminator_ + kLineEnd + blockBytes_.bytes);
+      return Layout::Write;
+    }
+    // Replaced: block n (the titled tail when n is the count of terminators) gives way; an
+    // untitled tail goes when a block is appended.
+    const bool replaced = block_ && n_ <= terminators_;
+    const bool deleted = !block_ && (n_ < terminators_ || (n_ == terminators_ && titledTail_));
+    if (!replaced && !deleted) return Layout::NoSuchBlock;
+    // The end of block n-1 was found: the prefix is known.
+    if (*prefixEnd_ == 0 && Between().empty() && (!suffixStart_ || *suffixStart_ == scan.size)) return Layout::Remove;
+    Passed(scan.size);  // the prefix and the new block, if the last buffer held the end of block n-1
+    if (suffixStart_) CopySuffix(scan.size);
+    return Layout::Write;
+  }
+
+ private:
+  static constexpr uint64_t kPiece = 4 << 20;  // the copier is handed this much at a time
+  static constexpr const char* kLineEnd = "\r\n";
+
+  // What comes between the prefix and the suffix of a replaced or deleted block.
+  std::string Between() const { return block_ ? (prefixOpen_ ? kLineEnd : "") + blockBytes_.bytes : ""; }
+  void CopyPrefix(uint64_t to) {
+    out_.Copy(in_, prefixCopied_, to);
+    prefixCopied_ = to;
+  }
+  void CopySuffix(uint64_t to) {
+    out_.Copy(in_, suffixQueued_, to);
+    suffixQueued_ = to;
+  }
+
+  const int n_;
+  const MessageBlock* block_;
+  const std::string& terminator_;
+  RangeCopier& out_;
+  const int in_;
+  BytesOutput blockBytes_;
+  int terminators_ = 0;
+  bool titledTail_ = false;
+  std::optional<uint64_t> prefixEnd_;     // the end of block n-1's terminator, once found
+  bool prefixOpen_ = false;               // the prefix ends inside a line (a long terminator line)
+  uint64_t prefixCopied_ = 0;             // [0, prefixCopied_) is queued
+  bool prefixQueued_ = false;             // the whole prefix, and the new block after it
+  std::optional<uint64_t> suffixStart_;   // the end of block n's terminator, once found
+  uint64_t suffixQueued_ = 0;             // [suffixStart_, suffixQueued_) is queued
+};
+
+}  // namespace
+
+std::string_view ChunkText(std::string_view chunk) {
+  size_t end = chunk.find('\n');
+  return end == std::string_view::npos ? chunk : chunk.substr(0, end);
+}
+
+void TitledBlockParser::TakeChunk(std::string_view chunk) {
+  std::string_view text = ChunkText(chunk);
+  if (text.starts_with("SUB:") && !titleSeen) {
+    // The list shows a block's first title; a later title chunk is a body line, which the
+    // editor's check then refuses, so that it is seen rather than dropped.
+    title = text.substr(4);
+    titleSeen = true;
+  } else if (!TakeKeyword(text) && titleSeen) {
+    bodyLines.emplace_back(text);
+  }
+}
+
+MessageFile::MessageFile(std::string messagePath)
+    : messagePath_(std::move(messagePath)),
+      workPath_(platform::SplitDosPath(messagePath_).first + kWorkFileName),
+      terminator_("/POST"),
+      titleKeyword_("SUB:") {}
+
+MessageFile::MessageFile(std::string messagePath, std::string workPath, std::string terminator, std::string titleKeyword)
+    : messagePath_(std::move(messagePath)),
+      workPath_(std::move(workPath)),
+      terminator_(std::move(terminator)),
+      titleKeyword_(std::move(titleKeyword)) {}
+
+OpenResult MessageFile::OpenForReading(ChunkReader& in) const {
+  OpenResult opened = in.Open(messagePath_);
+  // A rewrite cut short after moving the message file away left its content in the work
+  // file, which the next rewrite gives the name back: readers see what it will work on.
+  if (opened == OpenResult::Missing && in.Open(workPath_) == OpenResult::Ok) return OpenResult::Ok;
+  return opened;
+}
+
+std::vector<std::string> MessageFile::ListTitlesByChunks() const {
+  std::vector<std::string> titles;
+  ChunkReader in;
+  if (OpenForReading(in) != OpenResult::Ok) return titles;
+  std::string title;
+  bool titled = false;
+  std::string_view chunk;
+  while (in.ReadChunkView(chunk)) {
+    if (IsTerminator(chunk)) {
+      titles.push_back(std::move(title));
+      title.clear();
+      titled = false;
+    } else if (!titled && chunk.starts_with(titleKeyword_)) {
+      title = ChunkText(chunk).substr(titleKeyword_.size());
+      titled = true;
+    }
+  }
+  if (titled) titles.push_back(std::move(title));
+  return titles;
+}
+
+std::vector<std::string> MessageFile::ListTitles() const {
+  std::vector<std::string> titles;
+  std::string title;
+  bool titled = false;
+  Scan([&](const ScannedChunk& chunk) {
+    if (chunk.keyword == kTerminator) {
+      titles.push_back(std::move(title));
+      title.clear();
+      titled = false;
+    } else if (!titled) {
+      title = chunk.text.substr(titleKeyword_.size());
+      titled = true;
+    }
+  });
+  if (titled) titles.push_back(std::move(title));
+  return titles;
+}
+
+int MessageFile::CountBlocks() const {
+  int count = 0;
+  bool titled = false;
+  Scan([&](const ScannedChunk& chunk) {
+    titled = chunk.keyword != kTerminator;
+    if (!titled) ++count;
+  });
+  return titled ? count + 1 : count;
+}
+
+int MessageFile::OpenForScan() const {
+  for (const std::string* path : {&messagePath_, &workPath_}) {
+    auto host = Dos().Resolve(*path);
+    if (!host) return -1;
+    int fd = -1;
+    if (OpenRegular(*host, fd) == OpenResult::Missing) continue;  // see OpenForReading
+    return fd;
+  }
+  return -1;
+}
+
+std::optional<ScanSummary> MessageFile::Scan(const std::function<void(const ScannedChunk&)>& found) const {
+  int fd = OpenForScan();
+  if (fd < 0) return std::nullopt;
+  ScanSummary summary = ChunkScanner(terminator_, titleKeyword_).Scan(fd, found);
+  ::close(fd);
+  return summary;
+}
+
+bool MessageFile::ReadBlock(int n, BlockParser& parser) const {
+  ChunkReader in;
+  if (OpenForReading(in) != OpenResult::Ok) return false;
+  int counter = 0;
+  std::string_view chunk;
+  while (in.ReadChunkView(chunk)) {
+    if (IsTerminator(chunk)) {
+      if (counter == n) return true;
+      ++counter;
+    }
+    if (counter == n) parser.TakeChunk(chunk);
+  }
+  // A block only partly read must not reach an editor whose save would replace it.
+  return !in.Failed();
+}
+
+std::string MessageFile::SetAsidePath() const {
+  auto [folder, name] = platform::SplitDosPath(workPath_);
+  size_t dot = name.rfind('.');
+  std::string stem = name.substr(0, dot);
+  char letter = dot != std::string::npos && dot + 1 < name.size() ? name[dot + 1] : 'W';
+  for (int i = 1; i <= 99; ++i) {
+    std::string candidate = folder + stem + "." + letter + (i < 10 ? "0" : "") + std::to_string(i);
+    if (!Dos().Exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+bool MessageFile::RecoverWorkFile() const {
+  if (!Dos().Exists(workPath_)) return true;
+  // Only a rewrite that moved the message file to the work file leaves it missing: the work
+  // file then holds the previous content.
+  if (!Dos().Exists(messagePath_)) return Dos().Rename(workPath_, messagePath_);
+  std::string aside = SetAsidePath();
+  return !aside.empty() && Dos().Rename(workPath_, aside);
+}
+
+RewriteResult MessageFile::RewriteBlockByChunks(int n, const MessageBlock* block) const {
+  if (n < 0) return RewriteResult::Failed;
+  if (!RecoverWorkFile()) return RewriteResult::FileError;
+  auto workHost = Dos().Resolve(workPath_);
+  if (!workHost) return RewriteResult::Failed;
+
+  ChunkReader in;
+  OpenResult opened = in.Open(messagePath_);
+  // Only a file that is not there is created; one that is there but cannot be read is
+  // left alone.
+  if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
+  if (opened == OpenResult::Missing) return Create(block, *workHost);
+
+  auto host = Dos().Resolve(messagePath_);
+  struct stat st;
+  if (!host || ::stat(host->c_str(), &st) != 0) return RewriteResult::Failed;
+  NewFileOutput out(*workHost, static_cast<unsigned>(st.st_mode & 07777));
+  auto writing = [&] { return !out.CreateFailed() && !out.WriteFailed(); };
+  int i = 0;
+  bool tail = false;  // lines after the last terminator: a block without its end
+  bool titledTail = false;
+  std::string_view chunk;
+  while (writing() && in.ReadChunkView(chunk)) {
+    if (i > n) {
+      // Past the block in question the rest is copied as it stands.
+      out.Write(chunk);
+      std::string rest;
+      while (writing() && in.ReadBulk(rest)) out.Write(rest);
+      break;
+    }
+    if (i != n) out.Write(chunk);
+    tail = !IsTerminator(chunk);
+    if (!tail) {
+      titledTail = false;
+      if (block && i == n) {
+        out.StartLine();
+        block->WriteTo(out);
+      }
+      ++i;
+    } else if (chunk.starts_with(titleKeyword_)) {
+      titledTail = true;
+    }
+  }
+  if (writing() && !in.Failed()) {
+    if (block && titledTail && i + 1 == n) {
+      // The unended block after the last terminator is an item of its own in the list; end
+      // it, so that the new block comes after it.
+      out.StartLine();
+      out.WriteLine(terminator_);
+      ++i;
+    }
+    if (block && i == n) {
+      out.StartLine();
+      block->WriteTo(out);
+    }
+  }
+  if (out.CreateFailed()) return RewriteResult::Failed;
+  if (out.WriteFailed() || in.Failed()) return RewriteResult::FileError;
+  bool found = block ? n <= i : n < i || (n == i && titledTail);
+  if (!found) return RewriteResult::Failed;  // there is no block n
+  in.Close();
+  if (!out.Created()) {
+    // Nothing is left: the file goes.
+    return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
+  }
+  if (!out.Finish() || !out.RenameOver(*host)) return RewriteResult::FileError;
+  return RewriteResult::Rewritten;
+}
+
+RewriteResult MessageFile::Create(const MessageBlock* block, const fs::path& workHost) const {
+  auto host = Dos().Resolve(messagePath_);
+  if (!block || !host) return RewriteResult::Failed;
+  NewFileOutput out(workHost, 0666);
+  block->WriteTo(out);
+  if (!out.Created()) return RewriteResult::Failed;
+  if (out.WriteFailed() || !out.Finish() || !out.RenameOver(*host)) return RewriteResult::FileError;
+  return RewriteResult::Created;
+}
+
+// One scan finds the byte ranges around block n and tells whether the file is plain CR LF
+// text. Then the new file is those ranges, copied as they stand, and the new block: the
+// same bytes as RewriteBlockByChunks writes, which copies chunk by chunk in text mode. For
+// any other file that is the way taken. The copying goes on beside the scan, from the
+// bytes the scan has passed; a byte that rules the copy out drops what was copied.
+RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const {
+  if (n < 0) return RewriteResult::Failed;
+  if (!RecoverWorkFile()) return RewriteResult::FileError;
+  auto workHost = Dos().Resolve(workPath_);
+  auto host = Dos().Resolve(messagePath_);
+  if (!workHost || !host) return RewriteResult::Failed;
+  int fd = -1;
+  OpenResult opened = OpenRegular(*host, fd);
+  // Only a file that is not there is created; one that is there but cannot be read is
+  // left alone.
+  if (opened == OpenResult::Missing) return Create(block, *workHost);
+  if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return RewriteResult::Failed;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+  // Made after the closer of the old file, so that its copying stops before the file closes.
+  auto out = std::make_unique<RangeCopier>(*workHost, static_cast<unsigned>(st.st_mode & 07777));
+  // Without a work file the chunk rewrite tells what can still be done: a block that is not
+  // there, a file that goes when nothing is left, or a work file that cannot be made.
+  if (!out->Create()) return RewriteBlockByChunks(n, block);
+  BlockRewrite rewrite(n, block, terminator_, *out, fd);
+  ScanSummary scan = ChunkScanner(terminator_, titleKeyword_)
+                         .Scan(fd, [&](const ScannedChunk& chunk) { rewrite.Take(chunk); },
+                               [&](const ScanProgress& progress) {
+                                 if (!progress.plainText) return false;  // no use going on
+                                 rewrite.Passed(progress.passed);
+                                 out->StartWriteBack();
+                                 return true;
+                               });
+  if (scan.readFailed) return RewriteResult::FileError;
+  if (!scan.plainText || scan.stopped) {
+    if (out->FaultInjected()) return RewriteResult::FileError;  // a write failed before that was known
+    out.reset();
+    return RewriteBlockByChunks(n, block);
+  }
+  switch (rewrite.End(scan)) {
+    case BlockRewrite::Layout::NoSuchBlock:
+      return RewriteResult::Failed;
+    case BlockRewrite::Layout::Remove:
+      out.reset();
+      return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
+    case BlockRewrite::Layout::Write:
+      break;
+  }
+  if (!out->Finish(true) || !RenameOver(*workHost, *host)) return RewriteResult::FileError;
+  out->Keep();
+  return RewriteResult::Rewritten;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,55 @@
+#include "messages/post_item.h"
+
+#include "platform/codec.h"
+#include "platform/text_file.h"
+
+namespace tesselin {
+
+bool PostParser::TakeKeyword(std::string_view text) {
+  if (!text.starts_with("RE:")) return false;
+  reference = text.substr(3);
+  return true;
+}
+
+void PostBlock::WriteTo(BlockOutput& out) const {
+  PostItem titled{post_.title, post_.reference, {}};
+  TitleUntitledPost(titled);
+  out.WriteLine("SUB:" + titled.title);
+  if (!post_.reference.empty()) out.WriteLine("RE:" + post_.reference);
+  for (const std::string& line : post_.bodyLines) out.WriteLine(line);
+  out.WriteLine("/POST");
+}
+
+void TitleUntitledPost(PostItem& post) {
+  if (post.title.empty() && post.reference.empty()) post.title = platform::Sjis("無題");
+}
+
+std::string PostListText(const PostItem& post) {
+  if (!post.title.empty() || post.reference.empty()) return post.title;
+  return platform::Sjis("発言番号 ") + post.reference + platform::Sjis(" ヘのコメント");
+}
+
+std::vector<std::string> ListPostTexts(const MessageFile& file) {
+  std::vector<std::string> texts;
+  platform::ChunkReader in;
+  platform::OpenResult opened = in.Open(file.MessagePath());
+  // After a rewrite cut short, the work file holds the content the next rewrite gives back.
+  if (opened == platform::OpenResult::Missing && in.Open(file.WorkPath()) == platform::OpenResult::Ok)
+    opened = platform::OpenResult::Ok;
+  if (opened != platform::OpenResult::Ok) return texts;
+  PostParser block;
+  std::string_view chunk;
+  while (in.ReadChunkView(chunk)) {
+    if (chunk.starts_with("/POST")) {
+      texts.push_back(PostListText(block.Item()));
+      block = PostParser();
+    } else {
+      block.TakeChunk(chunk);
+    }
+  }
+  // The lines after the last terminator are a post of their own only with a title line.
+  if (block.titleSeen) texts.push_back(PostListText(block.Item()));
+  return texts;
+}
+
+}  // namespace tesselin

@@ -1,0 +1,147 @@
+#include "dialogs/file_chooser_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dos_fs.h"
+#include "support/scripted_ui.h"
+#include "support/world.h"
+
+namespace tesselin {
+namespace {
+
+using testing::ScriptedServices;
+using testing::Sjis;
+using testing::World;
+
+using enum FileChooserDialog::Id;
+
+std::vector<std::string> Items(const ui::ListBox& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Text(i));
+  return out;
+}
+
+// A drive C with a data folder in lower case, and a drive D.
+class FileChooserTest : public ::testing::Test {
+ protected:
+  FileChooserTest() {
+    world_.Write("C:\\data\\readme.txt", "r");
+    world_.Write("C:\\data\\Velk.tbl", "t");
+    world_.Write("C:\\data\\sub\\inner.tbl", "i");
+    world_.MakeDir("C:\\data\\Other.dir");
+    std::filesystem::create_directories(world_.Root() / "drive-d");
+    platform::DriveMap drives = platform::Dos().Drives();
+    drives.Set('D', world_.Root() / "drive-d");
+    platform::Dos().SetDriveMap(drives);
+  }
+
+  World world_;
+  ScriptedServices ui_;
+};
+
+TEST_F(FileChooserTest, ListsSubfoldersDrivesAndMatchingFilesInCapitals) {
+  FileChooserDialog chooser(ui_);
+  chooser.path = "c:\\data\\";
+  chooser.pattern = "*.TBL";
+  ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
+    EXPECT_EQ(Items(d.List(kDirList)), (std::vector<std::string>{"[..]", "[OTHER.DIR]", "[SUB]", "[-C-]", "[-D-]"}));
+    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"VELK.TBL"}));
+    EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\data");
+    EXPECT_EQ(d.Caption(), Sjis("ファイルの選択"));
+    // Entering a subfolder keeps the caller's pattern.
+    d.Select(kDirList, 2);
+    d.DoubleClick(kDirList);
+    EXPECT_EQ(Items(d.List(kDirList)), (std::vector<std::string>{"[..]", "[-C-]", "[-D-]"}));
+    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"INNER.TBL"}));
+    // The parent folder, then drive D.
+    d.Select(kDirList, 0);
+    d.DoubleClick(kDirList);
+    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"VELK.TBL"}));
+    d.Select(kDirList, d.List(kDirList).Find("[-D-]"));
+    d.DoubleClick(kDirList);
+    EXPECT_EQ(d.Static(kCurrentDir).Text(), "D:\\");
+    EXPECT_EQ(Items(d.List(kDirList)), (std::vector<std::string>{"[-C-]", "[-D-]"}));
+    d.PressEscape();
+  });
+  // The last listed folder stays the program's current one, even after Cancel.
+  EXPECT_EQ(platform::Dos().CurrentDrive(), 'D');
+}
+
+TEST_F(FileChooserTest, FileModeGivesTheFullPathInCapitals) {
+  FileChooserDialog chooser(ui_);
+  chooser.path = "c:\\data\\";
+  chooser.caption = Sjis("VELK.TBL を変更");
+  ui_.ExpectMessage(Sjis("ファイルは選択されていません"), Sjis("ファイルの選択"), ui::Buttons::Ok, ui::Answer::Ok);
+  EXPECT_EQ(ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
+              EXPECT_EQ(d.Caption(), Sjis("VELK.TBL を変更"));
+              d.Click(ui::kIdOk);  // nothing selected yet
+              EXPECT_FALSE(d.Ended());
+              d.Select(kFileList, d.List(kFileList).Find("README.TXT"));
+              d.Click(ui::kIdOk);
+            }),
+            ui::Result::Ok);
+  EXPECT_EQ(chooser.path, "C:\\DATA\\README.TXT");
+  EXPECT_TRUE(platform::Dos().IsFile(chooser.path)) << "resolved without regard to case";
+}
+
+TEST_F(FileChooserTest, DirectoryModeGivesTheFolderWithABackslash) {
+  FileChooserDialog chooser(ui_);
+  chooser.path = "C:\\DATA\\";
+  chooser.directoryMode = 1;
+  ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) { d.PressReturn(); });
+  EXPECT_EQ(chooser.path, "C:\\DATA\\");
+}
+
+TEST_F(FileChooserTest, DoubleClickOnAFileConfirms) {
+  FileChooserDialog chooser(ui_);
+  chooser.path = "C:\\DATA\\SUB\\";
+  ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
+    d.Select(kFileList, 0);
+    d.DoubleClick(kFileList);
+  });
+  EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
+}
+
+TEST_F(FileChooserTest, AMissingStartFolderStartsAtTheRootOfTheCurrentDrive) {
+  world_.Write("C:\\ROOT.TBL", "x");
+  FileChooserDialog chooser(ui_);
+  chooser.path = "C:\\NOWHERE\\";
+  chooser.pattern = "*.TBL";
+  ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
+    EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\");
+    EXPECT_EQ(d.List(kDirList).Text(0), "[DATA]") << "no parent above the root";
+    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"ROOT.TBL"}));
+    d.PressEscape();
+  });
+}
+
+TEST_F(FileChooserTest, OnlyRegularFilesAreListedAndHiddenOnesNot) {
+  std::filesystem::create_symlink("/dev/null", world_.Host("C:\\data\\null.txt"));
+  world_.Write("C:\\data\\.hidden", "h");
+  world_.MakeDir("C:\\data\\.cache");
+  FileChooserDialog chooser(ui_);
+  chooser.path = "C:\\DATA\\";
+  ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
+    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"README.TXT", "VELK.TBL"}));
+    EXPECT_EQ(d.List(kDirList).Find("[.CACHE]"), -1);
+    d.PressEscape();
+  });
+}
+
+TEST_F(FileChooserTest, AnswersTheTableFilesRequest) {
+  ui::FileChooserRequest request;
+  request.startDir = "C:\\DATA\\";
+  request.pattern = "*.TBL";
+  ui_.ExpectDialog<FileChooserDialog>([](FileChooserDialog& d) {
+    d.Select(kFileList, 0);
+    d.PressReturn();
+  });
+  EXPECT_EQ(ChooseFileInWindow(ui_, request), "C:\\DATA\\VELK.TBL");
+  ui_.ExpectDialog<FileChooserDialog>([](FileChooserDialog& d) { d.PressEscape(); });
+  EXPECT_EQ(ChooseFileInWindow(ui_, request), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tesselin

@@ -1,0 +1,269 @@
+#include "forum/library_download_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "forum/library_data_dialog.h"
+#include "platform/faults.h"
+#include "support/scripted_ui.h"
+#include "support/world.h"
+
+namespace tesselin {
+namespace {
+
+using D = LibraryDownloadDialog;
+using testing::CrLf;
+using testing::ScriptedServices;
+using testing::Sjis;
+using testing::World;
+namespace faults = platform::faults;
+
+// Number from 0, flag at 4, mark at 5, date at 15, size from 23, then the title.
+std::string Title(int number, long long size, const char* title = "title") {
+  char line[256];
+  std::snprintf(line, sizeof line, "%4d  %-9s96/02/20%8lld %s", number, "FILE.LZH", size, title);
+  return line;
+}
+
+std::string WriteFailedMessage(const std::string& path) {
+  return Sjis("ライブラリのタイトル一覧を書き込めませんでした。\n") + path +
+         Sjis("\n\nウィンドウを開いたままにして、あとでもう一度書き込みますか？\n"
+              "「いいえ」で閉じると、マークとダウンロードの印は失われます。");
+}
+
+class LibraryDownloadTest : public ::testing::Test {
+ protected:
+  LibraryDownloadTest() {
+    script.scanDir = "C:\\V\\SCAN\\";
+    forum.name = "FX";
+  }
+  // The title file of library 2 (".L02"): a header, items 3, 7, 12, 20, and an empty line.
+  std::string WriteLibrary2() {
+    std::string bytes = CrLf({Sjis("番号   ファイル 登録日     サイズ タイトル"), Title(3, 100), Title(7, 999), Title(12, 1),
+                              "", Title(20, 2'000'000'000), Title(21, 2'000'000'000, std::string(150, 'L').c_str())});
+    world.Write(kPath, bytes);
+    return bytes;
+  }
+  // Plays the window on library 2 with the request text; the request text comes back.
+  std::string Play(const std::string& requests, std::function<void(D&)> play, bool* requested = nullptr) {
+    D dialog(ui, script, forum, 2);
+    EXPECT_EQ(dialog.Load(), TitleRead::Ok);
+    dialog.title = "  2 LIBRARY";
+    dialog.requestText = requests;
+    ui.Play<D>(dialog, play);
+    if (requested) *requested = dialog.downloadRequested;
+    return dialog.requestText;
+  }
+
+  static constexpr const char* kPath = "C:\\V\\SCAN\\FX.L02";
+  World world;
+  ScriptedServices ui;
+  PatrolScript script;
+  ForumEntry forum;
+};
+
+TEST_F(LibraryDownloadTest, OpensWithTheLinesWholeAndZeroCounters) {
+  WriteLibrary2();
+  Play("", [](D& d) {
+    EXPECT_EQ(d.Caption(), "  2 LIBRARY");
+    ASSERT_EQ(d.List(D::kList).Count(), 6);  // the empty line is not shown
+    EXPECT_EQ(d.List(D::kList).Text(5).size(), Title(21, 2'000'000'000).size() + 145);
+    EXPECT_EQ(d.Static(D::kBytes).Text(), "0");
+    EXPECT_EQ(d.Static(D::kFiles).Text(), "0");
+    d.PressEscape();
+  });
+}
+
+TEST_F(LibraryDownloadTest, TheTwoDigitFileIsUsedAndWrittenBack) {
+  world.Write("\\V\\SCAN\\FX.L05", CrLf({Title(1, 10)}));
+  world.Write("\\V\\SCAN\\FX.L5", CrLf({Title(1, 20)}));
+  D dialog(ui, script, forum, 5);
+  ASSERT_EQ(dialog.Load(), TitleRead::Ok);
+  EXPECT_EQ(dialog.TitlePath(), "C:\\V\\SCAN\\FX.L05");
+  ui.Play<D>(dialog, [](D& d) {
+    d.SelectItems(D::kList, {0});
+    d.Click(D::kMarkAdd);
+    d.PressReturn();
+  });
+  EXPECT_EQ(world.Read("\\V\\SCAN\\FX.L05"), CrLf({"   1 @FILE.LZH 96/02/20      10 title"}));
+  EXPECT_EQ(world.Read("\\V\\SCAN\\FX.L5"), CrLf({Title(1, 20)}));
+}
+
+TEST_F(LibraryDownloadTest, RequestsRunFromTheLastSelectedAndASecondPressContinuesTheGroup) {
+  WriteLibrary2();
+  bool requested = false;
+  std::string text = Play("", [](D& d) {
+    d.SelectItems(D::kList, {0, 1, 2, 3});  // the header, 3, 7, 12
+    d.Click(D::kDownload);
+    EXPECT_EQ(d.requestText, "2:12,7,3");
+    EXPECT_EQ(d.List(D::kList).SelectedIndices(), (std::vector<int>{0, 1, 2, 3}));
+    d.SelectItems(D::kList, {4});
+    d.Click(D::kDownload);
+    d.PressEscape();
+  }, &requested);
+  EXPECT_EQ(text, "2:12,7,3,20");
+  EXPECT_TRUE(requested);
+  const std::string written = world.Read(kPath);
+  EXPECT_NE(written.find("   3* FILE"), std::string::npos);
+  EXPECT_NE(written.find("  20* FILE"), std::string::npos);
+  EXPECT_NE(written.find("  21  FILE"), std::string::npos);
+  EXPECT_EQ(written.find("\r\n\r\n"), std::string::npos);  // the empty line is gone
+}
+
+TEST_F(LibraryDownloadTest, AFirstRequestStartsAGroupAfterTheGivenText) {
+  WriteLibrary2();
+  bool requested = true;
+  EXPECT_EQ(Play("1:4", [](D& d) {
+              d.SelectItems(D::kList, {3});
+              d.Click(D::kDownload);
+              d.PressEscape();
+            }, &requested),
+            "1:4 2:12");
+  EXPECT_TRUE(requested);
+  EXPECT_EQ(Play("1:4", [](D& d) { d.PressEscape(); }, &requested), "1:4");
+  EXPECT_FALSE(requested);
+}
+
+TEST_F(LibraryDownloadTest, CountersGroupTheSelectedBytesAndCountEverySelectedLine) {
+  WriteLibrary2();
+  Play("", [](D& d) {
+    d.SelectItems(D::kList, {2, 3});  // 999 and 1 bytes
+    EXPECT_EQ(d.Static(D::kBytes).Text(), "1,000");
+    EXPECT_EQ(d.Static(D::kFiles).Text(), "2");
+    d.SelectItems(D::kList, {0, 4, 5});  // the header counts as a file; 4 GB do not overflow
+    EXPECT_EQ(d.Static(D::kBytes).Text(), "4,000,000,000");
+    EXPECT_EQ(d.Static(D::kFiles).Text(), "3");
+    d.PressEscape();
+  });
+}
+
+TEST_F(LibraryDownloadTest, MarkingNothingStillRewritesTheFileOnClosing) {
+  WriteLibrary2();
+  Play("", [](D& d) {
+    d.Click(D::kMarkAdd);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read(kPath),
+            CrLf({Sjis("番号   ファイル 登録日     サイズ タイトル"), Title(3, 100), Title(7, 999), Title(12, 1),
+                  Title(20, 2'000'000'000), Title(21, 2'000'000'000, std::string(150, 'L').c_str())}));
+}
+
+TEST_F(LibraryDownloadTest, MarksGoOnAndOffTheSelectedItemsOnly) {
+  WriteLibrary2();
+  Play("", [](D& d) {
+    d.SelectItems(D::kList, {0, 1, 2});
+    d.Click(D::kMarkAdd);
+    EXPECT_EQ(d.List(D::kList).Text(0), Sjis("番号   ファイル 登録日     サイズ タイトル"));
+    EXPECT_EQ(d.List(D::kList).Text(1).substr(0, 6), "   3 @");
+    d.SelectItems(D::kList, {0, 1});
+    d.Click(D::kMarkDelete);
+    d.PressEscape();
+  });
+  const std::string written = world.Read(kPath);
+  EXPECT_NE(written.find("   3  FILE"), std::string::npos);
+  EXPECT_NE(written.find("   7 @FILE"), std::string::npos);
+}
+
+TEST_F(LibraryDownloadTest, ASearchAddsToTheSelectionAndLeavesTheFileUntouched) {
+  const std::string bytes = WriteLibrary2();
+  ui.ExpectDialog<LibraryDataDialog>([](LibraryDataDialog& search) {
+    EXPECT_EQ(search.Caption(), Sjis("ライブラリデータの検索"));
+    EXPECT_EQ(search.Edit(LibraryDataDialog::kText).Text(), "");
+    search.Type(LibraryDataDialog::kText, "LLLL");
+    search.PressReturn();
+  });
+  ui.ExpectDialog<LibraryDataDialog>([](LibraryDataDialog& search) { search.PressReturn(); });  // empty: every line
+  Play("", [](D& d) {
+    d.SelectItems(D::kList, {1});
+    d.Click(D::kSearch);
+    EXPECT_EQ(d.List(D::kList).SelectedIndices(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(d.Static(D::kFiles).Text(), "2");
+    d.Click(D::kSearch);
+    EXPECT_EQ(d.List(D::kList).SelectedIndices().size(), 6u);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read(kPath), bytes);
+}
+
+TEST_F(LibraryDownloadTest, EditReplacesTheFocusedLine) {
+  WriteLibrary2();
+  ui.ExpectDialog<LibraryDataDialog>([](LibraryDataDialog& edit) {
+    EXPECT_EQ(edit.Caption(), Sjis("ライブラリデータの編集"));
+    EXPECT_EQ(edit.Edit(LibraryDataDialog::kText).Text(), Title(7, 999));
+    edit.Type(LibraryDataDialog::kText, "   7  edited");
+    edit.PressReturn();
+  });
+  Play("", [](D& d) {
+    d.SelectItems(D::kList, {2});
+    d.Click(D::kEdit);
+    EXPECT_EQ(d.List(D::kList).Text(2), "   7  edited");
+    EXPECT_TRUE(d.List(D::kList).Selected(2));
+    EXPECT_EQ(d.Static(D::kBytes).Text(), "0");  // the edited line is too short for a size
+    d.PressEscape();
+  });
+  EXPECT_NE(world.Read(kPath).find("\r\n   7  edited\r\n"), std::string::npos);
+}
+
+TEST_F(LibraryDownloadTest, EditWithNoFocusedItemDoesNothing) {
+  world.Write(kPath, CrLf({}));
+  Play("", [](D& d) {
+    EXPECT_EQ(d.List(D::kList).Count(), 0);
+    d.Click(D::kEdit);
+    d.Click(D::kDownload);
+    d.Click(D::kMarkAdd);
+    d.PressEscape();
+  });
+  EXPECT_EQ(world.Read(kPath), "");
+}
+
+TEST_F(LibraryDownloadTest, AFailedWriteBackOffersToStayOpenOrToGiveUp) {
+  const std::string bytes = WriteLibrary2();
+  auto requestItem12 = [](D& d) {
+    d.SelectItems(D::kList, {3});
+    d.Click(D::kDownload);
+  };
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
+    faults::Clear();
+    Play("", [&](D& d) {
+      requestItem12(d);
+      d.PressEscape();
+    });
+    const long calls = faults::Count(op);
+    ASSERT_GT(calls, 0);
+    for (long n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(n);
+      // Kept open: the file is as it was, and the next close writes it.
+      world.Write(kPath, bytes);
+      ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::Yes);
+      std::string text = Play("", [&](D& d) {
+        requestItem12(d);
+        faults::FailNth(op, n);
+        d.PressEscape();
+        faults::Clear();
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(world.Read(kPath), bytes);
+        d.Click(D::kClose);
+        EXPECT_TRUE(d.Ended());
+      });
+      EXPECT_NE(world.Read(kPath).find("  12* FILE"), std::string::npos);
+      EXPECT_EQ(text, "2:12");
+
+      // Given up: the file stays as it was; the request still goes back.
+      world.Write(kPath, bytes);
+      ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::No);
+      bool requested = false;
+      text = Play("", [&](D& d) {
+        requestItem12(d);
+        faults::FailNth(op, n);
+        d.PressEscape();
+        faults::Clear();
+        EXPECT_TRUE(d.Ended());
+      }, &requested);
+      EXPECT_EQ(world.Read(kPath), bytes);
+      EXPECT_EQ(text, "2:12");
+      EXPECT_TRUE(requested);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tesselin

@@ -1,0 +1,181 @@
+// Sysop mail and bulletin-board messages, played by a user: two files of one forum, each
+// changed at once and alone.
+#include "forum/message_list_dialog.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "messages/message_edit_dialog.h"
+#include "script/entry_file_name.h"
+#include "ui/editor_close_rule.h"
+#include "support/child_process.h"
+#include "support/list_items.h"
+#include "support/scripted_ui.h"
+#include "support/world.h"
+#include "ui/data_exchange.h"
+
+namespace tesselin {
+namespace {
+
+using testing::CrLf;
+using testing::ListItems;
+using testing::ScriptedServices;
+using testing::Sjis;
+using testing::World;
+using L = MessageListDialog;
+using E = MessageEditDialog;
+
+constexpr const char* kSym = "C:\\V\\FORUM\\FSTAR.SYM";
+constexpr const char* kBul = "C:\\V\\FORUM\\FSTAR.BUL";
+
+class MessageListTest : public ::testing::Test {
+ protected:
+  World world;
+  ScriptedServices ui;
+  PatrolScript script;
+  ForumEntry entry;
+
+  MessageListTest() {
+    script.forumDir = "C:\\V\\FORUM\\";
+    script.lineLength = 72;
+    entry.name = "FSTAR";
+    entry.label = Sjis("星の会議室");
+    world.MakeDir("C:\\V\\FORUM");
+  }
+  void Play(bool bulletin, std::function<void(MessageListDialog&)> play) {
+    MessageListDialog dialog(ui, script, entry, bulletin);
+    ui.Play<MessageListDialog>(dialog, [&](MessageListDialog& d) {
+      play(d);
+      if (!d.Ended()) d.PressEscape();
+    });
+  }
+  void ExpectEditor(std::string caption, std::string title, std::string body) {
+    ui.ExpectDialog(E::kResource, [=](ui::Dialog& d) {
+      EXPECT_EQ(d.Caption(), caption);
+      d.Type(E::kTitle, title);
+      d.Type(E::kBody, body);
+      d.Click(ui::kIdOk);
+    });
+  }
+};
+
+TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
+  const std::string bulletin = CrLf({Sjis("SUB:古書交換会"), Sjis("三月です。"), "/POST"});
+  world.Write(kBul, bulletin);
+  const std::string sysopCaption = Sjis("星の会議室 [FSTAR] のシスオペ宛メール");
+  ExpectEditor(sysopCaption, Sjis("登録のお願い"), Sjis("お願いします。"));
+  ExpectEditor(sysopCaption, "", Sjis("二通目"));
+  Play(false, [&](MessageListDialog& d) {
+    EXPECT_EQ(d.Caption(), sysopCaption);
+    EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+    d.Click(L::kAdd);
+    d.Click(L::kAdd);
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{Sjis("登録のお願い"), Sjis("無題")}));
+    EXPECT_EQ(d.List(L::kMessages).Current(), 1);
+  });
+  EXPECT_EQ(world.Read(kSym), CrLf({Sjis("SUB:登録のお願い"), Sjis("お願いします。"), "/POST", Sjis("SUB:無題"),
+                                    Sjis("二通目"), "/POST"}));
+  EXPECT_EQ(world.Read(kBul), bulletin);
+
+  const std::string sysop = world.Read(kSym);
+  Play(true, [&](MessageListDialog& d) {
+    EXPECT_EQ(d.Caption(), Sjis("星の会議室 [FSTAR] の掲示板"));
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{Sjis("古書交換会")}));
+    EXPECT_EQ(d.List(L::kMessages).Current(), 0);
+    d.Click(L::kDelete);
+    EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+  });
+  EXPECT_FALSE(world.Exists(kBul));
+  EXPECT_EQ(world.Read(kSym), sysop);
+}
+
+TEST_F(MessageListTest, ATitleOfTwentyOneBytesIsRefusedAndTheEditorStaysOpen) {
+  ui.ExpectDialog(E::kResource, [this](ui::Dialog& d) {
+    d.Type(E::kTitle, std::string(21, 'a'));
+    d.Type(E::kBody, "body");
+    ui.ExpectMessage(ui::MaxBytesMessage(20), ui::kProgramName, ui::Buttons::Ok, ui::Answer::Ok);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusedId(), E::kTitle);
+    d.Type(E::kTitle, Sjis("ちょうど二十バイト題"));  // 20 bytes
+    d.Click(ui::kIdOk);
+  });
+  Play(false, [](MessageListDialog& d) { d.Click(L::kAdd); });
+  EXPECT_EQ(world.Read(kSym), CrLf({Sjis("SUB:ちょうど二十バイト題"), "body", "/POST"}));
+}
+
+TEST_F(MessageListTest, AForumNameThatMakesNoPlainFileNameWritesNothing) {
+  entry.name = "F*X";
+  ui.ExpectMessage(UnplainNameMessage("F*X"), UnplainNameCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  Play(false, [](MessageListDialog& d) { d.Click(L::kAdd); });
+  EXPECT_TRUE(std::filesystem::is_empty(world.Host("C:\\V\\FORUM")));
+}
+
+TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
+  world.Write(kSym, CrLf({"SUB:a", "/POST", "SUB:b", "old", "/POST", "SUB:c", "/POST"}));
+  ui.ExpectDialog(E::kResource, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Edit(E::kTitle).Text(), "b");
+    EXPECT_EQ(d.Edit(E::kBody).Text(), "old\r\n");
+    d.Type(E::kTitle, "B");
+    d.Click(ui::kIdOk);
+  });
+  Play(false, [](MessageListDialog& d) {
+    d.Select(L::kMessages, 1);
+    d.DoubleClick(L::kMessages);
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "B", "c"}));
+    EXPECT_EQ(d.List(L::kMessages).Current(), 1);
+    d.Click(L::kDelete);
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(d.List(L::kMessages).Current(), 0);
+    d.Click(L::kDelete);
+    EXPECT_EQ(d.List(L::kMessages).Current(), 0);
+    d.Click(L::kDelete);
+    EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+    d.Click(L::kDelete);  // an empty list: nothing happens
+    d.Click(L::kEdit);
+    d.DoubleClick(L::kMessages);
+  });
+  EXPECT_FALSE(world.Exists(kSym));
+}
+
+TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile) {
+  const std::string bulletin = CrLf({"SUB:kept", "/POST"});
+  world.Write(kBul, bulletin);
+  ::chmod(world.Root().c_str(), 0755);
+  ::chmod(world.Host("C:\\V").c_str(), 0755);
+  ::chmod(world.Host("C:\\V\\FORUM").c_str(), 0777);
+  ::chmod(world.Host(kBul).c_str(), 0);
+  // As the user nobody, since the tests may run as root, who reads every file.
+  EXPECT_EQ(testing::RunInChild([this] {
+    ScriptedServices user;
+    user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
+      d.Type(E::kTitle, "new");
+      d.Type(E::kBody, Sjis("消えては困る本文"));
+      user.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kBul), MessageEditorDialog::WriteFailedCaption(),
+                         ui::Buttons::Ok, ui::Answer::Ok);
+      d.Click(ui::kIdOk);
+      EXPECT_FALSE(d.Ended());
+      EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
+      EXPECT_EQ(d.Edit(E::kBody).Text(), Sjis("消えては困る本文"));
+      user.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(),
+                         ui::Buttons::YesNoCancel, ui::Answer::Yes);
+      d.PressEscape();
+    });
+    MessageListDialog dialog(user, script, entry, true);
+    user.Play<MessageListDialog>(dialog, [](MessageListDialog& d) {
+      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+      d.Click(L::kAdd);
+      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+      d.PressEscape();
+    });
+    user.Verify();
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }, /*asNobody=*/true), 0);
+  ::chmod(world.Host(kBul).c_str(), 0644);
+  EXPECT_EQ(world.Read(kBul), bulletin);
+  EXPECT_FALSE(world.Exists(kSym));
+}
+
+}  // namespace
+}  // namespace tesselin

@@ -1,0 +1,444 @@
+#include "messages/message_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/faults.h"
+#include "support/world.h"
+#include "platform/codec.h"
+
+namespace tesselin {
+namespace {
+
+using platform::Sjis;
+
+using platform::faults::Op;
+using testing::CrLf;
+using testing::World;
+
+constexpr const char* kFile = "C:\\V\\FORUM\\SAMPLE.SYM";
+constexpr const char* kWork = "C:\\V\\FORUM\\TESSELIN.WRK";
+
+// A block of the simplest kind: a title, body lines and the terminator.
+class Block : public MessageBlock {
+ public:
+  Block(std::string title, std::vector<std::string> body) : title_(std::move(title)), body_(std::move(body)) {}
+  void WriteTo(BlockOutput& out) const override {
+    out.WriteLine("SUB:" + title_);
+    for (const std::string& line : body_) out.WriteLine(line);
+    out.WriteLine("/POST");
+  }
+  std::string Bytes() const {
+    std::string bytes = "SUB:" + title_ + "\r\n";
+    for (const std::string& line : body_) bytes += line + "\r\n";
+    return bytes + "/POST\r\n";
+  }
+
+ private:
+  std::string title_;
+  std::vector<std::string> body_;
+};
+
+// Every chunk handed to a parser.
+class ChunkList : public BlockParser {
+ public:
+  void TakeChunk(std::string_view chunk) override { chunks.emplace_back(chunk); }
+  std::vector<std::string> chunks;
+};
+
+// A post-like parser with one keyword of its own.
+class PostParser : public TitledBlockParser {
+ public:
+  std::string reference;
+
+ protected:
+  bool TakeKeyword(std::string_view text) override {
+    if (!text.starts_with("RE:")) return false;
+    reference = text.substr(3);
+    return true;
+  }
+};
+
+std::string Long(char c, size_t n) { return std::string(n, c); }
+
+// Three blocks with lines longer than 127 bytes, one with a double-byte character across the
+// 127-byte chunk edge, a head line before a title and a line of exactly 127 bytes.
+const Block kBlocks[] = {
+    Block("first", {Long('a', 200), "", "short"}),
+    Block("second", {Long('b', 127), Long('c', 126) + Sjis("あ") + Long('d', 10)}),
+    Block("", {Sjis("日本語"), Long('e', 300)}),
+};
+
+std::string ThreeBlocks() { return kBlocks[0].Bytes() + kBlocks[1].Bytes() + kBlocks[2].Bytes(); }
+
+TEST(MessageFile, TheWorkFileLiesBesideTheMessageFile) {
+  EXPECT_EQ(MessageFile(kFile).WorkPath(), kWork);
+  MessageFile uploads("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:");
+  EXPECT_EQ(uploads.WorkPath(), "C:\\F\\A.OLD");
+}
+
+TEST(MessageFile, ListsOneTitlePerBlock) {
+  World world;
+  MessageFile file(kFile);
+  EXPECT_TRUE(file.ListTitles().empty());  // missing
+  EXPECT_EQ(file.CountBlocks(), 0);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"three blocks", ThreeBlocks(), {"first", "second", ""}},
+      // A titled tail is an item; a title in a long line's second chunk counts as a title.
+      {"titled tail", ThreeBlocks() + "TO:x\r\n" + Long('z', 127) + "SUB:in a chunk\r\n", {"first", "second", "", "in a chunk"}},
+      {"untitled tail", ThreeBlocks() + "TO:x\r\nbody\r\n", {"first", "second", ""}},
+      // Written by hand: a block without a title, a block with two.
+      {"untitled block", CrLf({"SUB:a", "/POST", "no title", "/POST", "SUB:c", "/POST"}), {"a", "", "c"}},
+      {"two titles", CrLf({"SUB:a", "SUB:again", "/POST", "SUB:b", "/POST"}), {"a", "b"}},
+      {"empty titles", CrLf({"SUB:", "/POST", "/POST"}), {"", ""}},
+  };
+  for (const Case& c : cases) {
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", c.bytes);
+    EXPECT_EQ(file.ListTitles(), c.titles) << c.name;
+    EXPECT_EQ(file.CountBlocks(), static_cast<int>(c.titles.size())) << c.name;
+  }
+  // The upload list: "DATA:" titles, "NOTE:" ends.
+  world.Write("\\F\\A.UPL", CrLf({"LIB:1", "DATA:up", "NOTE:n", "LIB:2", "NOTE:m", "DATA:cut"}));
+  MessageFile uploads("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:");
+  EXPECT_EQ(uploads.ListTitles(), (std::vector<std::string>{"up", "", "cut"}));
+  EXPECT_EQ(uploads.CountBlocks(), 3);
+}
+
+// A hand-made file whose second block has no title line and whose first has two: every
+// item acts on its own block, and a new block is appended after the last.
+TEST(MessageFile, EachItemOfAHandMadeFileActsOnItsOwnBlock) {
+  const Block fresh("new", {"line"});
+  const std::string first = CrLf({"SUB:one", "SUB:twice", "body 1", "/POST"});
+  const std::string untitled = CrLf({"HEAD:x", "body 2", "/POST"});
+  const std::string third = CrLf({"SUB:three", "body 3", "/POST"});
+  struct Case {
+    const char* name;
+    int n;
+    const Block* block;
+    std::string after;
+  } cases[] = {
+      {"edit the untitled block", 1, &fresh, first + fresh.Bytes() + third},
+      {"delete the untitled block", 1, nullptr, first + third},
+      {"edit the block after it", 2, &fresh, first + untitled + fresh.Bytes()},
+      {"append", 3, &fresh, first + untitled + third + fresh.Bytes()},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", first + untitled + third);
+    MessageFile file(kFile);
+    ASSERT_EQ(file.ListTitles(), (std::vector<std::string>{"one", "", "three"})) << c.name;
+    ChunkList read;
+    ASSERT_TRUE(file.ReadBlock(1, read));
+    EXPECT_EQ(read.chunks, (std::vector<std::string>{"/POST\n", "HEAD:x\n", "body 2\n"})) << c.name;
+    EXPECT_EQ(file.CountBlocks(), 3) << c.name;
+    EXPECT_EQ(file.RewriteBlock(c.n, c.block), RewriteResult::Rewritten) << c.name;
+    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.after) << c.name;
+  }
+}
+
+TEST(MessageFile, ReadBlockHandsOverTheChunksOfOneBlock) {
+  World world;
+  MessageFile file(kFile);
+  ChunkList missing;
+  EXPECT_FALSE(file.ReadBlock(0, missing));
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+
+  ChunkList first, second, none;
+  EXPECT_TRUE(file.ReadBlock(0, first));
+  EXPECT_EQ(first.chunks, (std::vector<std::string>{"SUB:first\n", Long('a', 127), Long('a', 73) + "\n", "\n", "short\n"}));
+  EXPECT_TRUE(file.ReadBlock(1, second));
+  EXPECT_EQ(second.chunks.front(), "/POST\n");  // the end of block 0 comes first
+  EXPECT_EQ(second.chunks.size(), 6u);
+  EXPECT_TRUE(file.ReadBlock(3, none));
+  EXPECT_EQ(none.chunks, (std::vector<std::string>{"/POST\n"}));  // only the end of the last block
+}
+
+TEST(MessageFile, TitledParserTakesTitleKeywordsAndBodyAfterTheTitle) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM",
+              CrLf({"SUB:one", "/POST", "HEAD:ignored", "SUB:two", "RE:123", "body", "", "RE:45", "more", "/POST"}));
+  PostParser post;
+  ASSERT_TRUE(MessageFile(kFile).ReadBlock(1, post));
+  EXPECT_TRUE(post.titleSeen);
+  EXPECT_EQ(post.title, "two");
+  EXPECT_EQ(post.reference, "45");  // a keyword line in the body is read as the field
+  EXPECT_EQ(post.bodyLines, (std::vector<std::string>{"body", "", "more"}));
+}
+
+TEST(MessageFile, ReplacesInsertsAndDeletesOneBlock) {
+  const Block fresh("new", {"line"});
+  struct Case {
+    const char* name;
+    int n;
+    const Block* block;
+    std::string after;
+  } cases[] = {
+      {"replace the middle", 1, &fresh, kBlocks[0].Bytes() + fresh.Bytes() + kBlocks[2].Bytes()},
+      {"replace the first", 0, &fresh, fresh.Bytes() + kBlocks[1].Bytes() + kBlocks[2].Bytes()},
+      {"append", 3, &fresh, ThreeBlocks() + fresh.Bytes()},
+      {"delete the middle", 1, nullptr, kBlocks[0].Bytes() + kBlocks[2].Bytes()},
+      {"delete the last", 2, nullptr, kBlocks[0].Bytes() + kBlocks[1].Bytes()},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(c.n, c.block), RewriteResult::Rewritten) << c.name;
+    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.after) << c.name;
+    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK")) << c.name;
+  }
+}
+
+TEST(MessageFile, CreatesAMissingFileAndRemovesAnEmptiedOne) {
+  World world;
+  world.MakeDir("\\V\\FORUM");
+  MessageFile file(kFile);
+  const Block only("only", {});
+  EXPECT_EQ(file.RewriteBlock(0, nullptr), RewriteResult::Failed);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
+
+  EXPECT_EQ(file.RewriteBlock(0, &only), RewriteResult::Created);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), only.Bytes());
+
+  EXPECT_EQ(file.RewriteBlock(0, nullptr), RewriteResult::Rewritten);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+
+  EXPECT_EQ(MessageFile("C:\\NOWHERE\\X.SYM").RewriteBlock(0, &only), RewriteResult::Failed);
+}
+
+TEST(MessageFile, LinesAfterTheLastTerminator) {
+  const Block fresh("new", {});
+  struct Case {
+    const char* name;
+    std::string tail;
+    int n;
+    const Block* block;
+    std::string after;
+    RewriteResult result;
+  } cases[] = {
+      // Lines without a title are part of the next block and go when it is written.
+      {"untitled tail, append", "stray\r\n", 3, &fresh, ThreeBlocks() + fresh.Bytes(), RewriteResult::Rewritten},
+      // A titled tail is listed as a block of its own: appending ends it first...
+      {"titled tail, append", "SUB:cut\r\nbody", 4, &fresh, ThreeBlocks() + "SUB:cut\r\nbody\r\n/POST\r\n" + fresh.Bytes(),
+       RewriteResult::Rewritten},
+      // ...replacing it or deleting it drops it.
+      {"titled tail, replace", "SUB:cut\r\n", 3, &fresh, ThreeBlocks() + fresh.Bytes(), RewriteResult::Rewritten},
+      {"titled tail, delete", "SUB:cut\r\n", 3, nullptr, ThreeBlocks(), RewriteResult::Rewritten},
+      // A block that is not there is neither written nor deleted.
+      {"beyond the end", "", 4, &fresh, ThreeBlocks(), RewriteResult::Failed},
+      {"delete beyond the end", "", 3, nullptr, ThreeBlocks(), RewriteResult::Failed},
+      {"negative", "", -1, &fresh, ThreeBlocks(), RewriteResult::Failed},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks() + c.tail);
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(c.n, c.block), c.result) << c.name;
+    std::string expected = c.result == RewriteResult::Failed ? ThreeBlocks() + c.tail : c.after;
+    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), expected) << c.name;
+    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK")) << c.name;
+  }
+}
+
+TEST(MessageFile, ANewBlockStartsALineEvenAfterALastLineWithoutItsEnd) {
+  World world;
+  const Block fresh("new", {});
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", "SUB:a\r\n/POST");
+  ASSERT_EQ(MessageFile(kFile).RewriteBlock(1, &fresh), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), "SUB:a\r\n/POST\r\n" + fresh.Bytes());
+}
+
+// A single-line field at its limit is read back whole; one byte more and the line end
+// arrives as a chunk of its own, which the reader takes as an empty body line.
+TEST(MessageFile, AFieldAtItsLimitIsReadBackWhole) {
+  EXPECT_EQ(MaxFieldBytes("SUB:"), 122u);
+  EXPECT_EQ(MaxFieldBytes("DATA:"), 121u);
+  EXPECT_EQ(MaxFieldBytes("KEY:"), 122u);
+  for (size_t extra : {0u, 1u}) {
+    World world;
+    world.MakeDir("\\V\\FORUM");
+    const std::string title = Long('t', MaxFieldBytes("SUB:") + extra);
+    MessageFile file(kFile);
+    const Block block(title, {"body"});
+    ASSERT_EQ(file.RewriteBlock(0, &block), RewriteResult::Created);
+    TitledBlockParser parser;
+    ASSERT_TRUE(file.ReadBlock(0, parser));
+    EXPECT_EQ(parser.title, title);
+    EXPECT_EQ(file.ListTitles(), std::vector<std::string>{title});
+    const std::vector<std::string> body = extra ? std::vector<std::string>{"", "body"} : std::vector<std::string>{"body"};
+    EXPECT_EQ(parser.bodyLines, body);
+  }
+}
+
+TEST(MessageFile, ABodyLineBeginningWithTheTerminatorAddsABlock) {
+  World world;
+  world.MakeDir("\\V\\FORUM");
+  const Block risky("t", {"/POST script"});
+  MessageFile file(kFile);
+  ASSERT_EQ(file.RewriteBlock(0, &risky), RewriteResult::Created);
+  EXPECT_EQ(file.CountBlocks(), 2);
+}
+
+TEST(MessageFile, AnExistingFileThatCannotBeReadIsLeftAlone) {
+  World world;
+  world.MakeDir("\\V\\FORUM\\SAMPLE.SYM");  // something there, but not a readable file
+  const Block fresh("new", {});
+  EXPECT_EQ(MessageFile(kFile).RewriteBlock(0, &fresh), RewriteResult::Failed);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  EXPECT_TRUE(std::filesystem::is_directory(world.Host("\\V\\FORUM\\SAMPLE.SYM")));
+}
+
+// A FIFO at the message file's place is not waited on: nothing is read or written.
+TEST(MessageFile, AFifoIsNeitherReadNorReplaced) {
+  World world;
+  world.MakeDir("\\V\\FORUM");
+  ASSERT_EQ(::mkfifo(world.Host("\\V\\FORUM\\SAMPLE.SYM").c_str(), 0600), 0);
+  MessageFile file(kFile);
+  EXPECT_TRUE(file.ListTitles().empty());
+  EXPECT_EQ(file.CountBlocks(), 0);
+  const Block fresh("new", {});
+  EXPECT_EQ(file.RewriteBlock(0, &fresh), RewriteResult::Failed);
+  EXPECT_EQ(file.RewriteBlockByChunks(0, &fresh), RewriteResult::Failed);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+}
+
+TEST(MessageFile, ALeftOverWorkFileIsSetAsideAndTheRewriteGoesOn) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+  world.Write("\\V\\FORUM\\tesselin.wrk", "left over");
+  world.Write("\\V\\FORUM\\TESSELIN.W01", "set aside before");
+  const Block fresh("new", {});
+  MessageFile file(kFile);
+  EXPECT_EQ(file.SetAsidePath(), "C:\\V\\FORUM\\TESSELIN.W02");
+  EXPECT_EQ(file.RewriteBlock(1, &fresh), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), kBlocks[0].Bytes() + fresh.Bytes() + kBlocks[2].Bytes());
+  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.W02"), "left over");
+  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.W01"), "set aside before");
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  EXPECT_EQ(MessageFile("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:").SetAsidePath(), "C:\\F\\A.O01");
+}
+
+// A work file without its message file is the content a cut rewrite moved away: it is what
+// the lists show, and the next rewrite gives it its name back and works on it.
+TEST(MessageFile, AWorkFileWithoutItsMessageFileGetsTheNameBack) {
+  World world;
+  world.Write("\\V\\FORUM\\TESSELIN.WRK", ThreeBlocks());
+  MessageFile file(kFile);
+  EXPECT_EQ(file.ListTitles(), (std::vector<std::string>{"first", "second", ""}));
+  const Block fresh("new", {});
+  EXPECT_EQ(file.RewriteBlock(file.CountBlocks(), &fresh), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks() + fresh.Bytes());
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+}
+
+TEST(MessageFile, AWorkFileThatCannotBeMovedAsideStopsTheRewrite) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+  world.Write("\\V\\FORUM\\TESSELIN.WRK", "left over");
+  const Block fresh("new", {});
+  platform::faults::FailNth(Op::Rename, 1);
+  EXPECT_EQ(MessageFile(kFile).RewriteBlock(1, &fresh), RewriteResult::FileError);
+  platform::faults::Clear();
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
+  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.WRK"), "left over");
+}
+
+TEST(MessageFile, KeepsTheSpellingAndPermissionsOfTheFileOnDisk) {
+  World world;
+  world.Write("\\V\\FORUM\\sample.sym", ThreeBlocks());
+  ::chmod(world.Host("\\V\\FORUM\\sample.sym").c_str(), 0640);
+  const Block fresh("new", {});
+  ASSERT_EQ(MessageFile(kFile).RewriteBlock(0, &fresh), RewriteResult::Rewritten);
+  ASSERT_TRUE(world.Exists("\\V\\FORUM\\sample.sym"));
+  EXPECT_FALSE(std::filesystem::exists(world.Host("\\V\\FORUM\\SAMPLE.SYM")));
+  struct stat st;
+  ASSERT_EQ(::stat(world.Host("\\V\\FORUM\\sample.sym").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Fails the Nth write, rename or delete, for N = 1, 2, ... until the rewrite succeeds; every
+// failure must leave the file exactly as it was, with no work file behind.
+// A read error part way through: the parser got a part of the block, and ReadBlock says
+// that the block was not read.
+TEST(MessageFile, AReadErrorPartWayFailsReadBlock) {
+  World world;
+  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
+  MessageFile file(kFile);
+  for (int n : {0, 1, 2}) {
+    long reads = 0;
+    {
+      ChunkList whole;
+      platform::faults::Clear();
+      ASSERT_TRUE(file.ReadBlock(n, whole));
+      reads = platform::faults::Count(Op::Read);
+    }
+    ASSERT_GT(reads, 1);
+    for (long nth = 1; nth <= reads; ++nth) {
+      SCOPED_TRACE("block " + std::to_string(n) + ", failing read #" + std::to_string(nth));
+      ChunkList part;
+      platform::faults::FailNth(Op::Read, nth);
+      EXPECT_FALSE(file.ReadBlock(n, part));
+      platform::faults::Clear();
+    }
+  }
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
+}
+
+// Enough blocks to be copied in several pieces.
+std::string ManyBlocks() {
+  std::string bytes;
+  while (bytes.size() < (9 << 20)) bytes += ThreeBlocks();
+  return bytes;
+}
+
+TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
+  const Block fresh("new", {"body", Long('n', 150)});
+  const std::string many = ManyBlocks();
+  struct Case {
+    const char* name;
+    std::string before;  // empty: no file
+    int n;
+    const Block* block;
+    RewriteResult success;
+  } cases[] = {
+      {"replace", ThreeBlocks(), 1, &fresh, RewriteResult::Rewritten},
+      {"append", ThreeBlocks(), 3, &fresh, RewriteResult::Rewritten},
+      {"delete", ThreeBlocks(), 0, nullptr, RewriteResult::Rewritten},
+      {"delete the only block", kBlocks[0].Bytes(), 0, nullptr, RewriteResult::Rewritten},
+      {"create", "", 0, &fresh, RewriteResult::Created},
+      {"replace in a large file", many, 20000, &fresh, RewriteResult::Rewritten},
+  };
+  for (const Case& c : cases) {
+    for (Op op : {Op::Write, Op::Rename, Op::Delete, Op::Read}) {
+      for (long nth = 1;; ++nth) {
+        World world;
+        world.MakeDir("\\V\\FORUM");
+        if (!c.before.empty()) world.Write("\\V\\FORUM\\SAMPLE.SYM", c.before);
+        platform::faults::FailNth(op, nth);
+        RewriteResult result = MessageFile(kFile).RewriteBlock(c.n, c.block);
+        bool hit = platform::faults::Count(op) >= nth;
+        platform::faults::Clear();
+        SCOPED_TRACE(std::string(c.name) + ", failing op " + std::to_string(static_cast<int>(op)) + " #" +
+                     std::to_string(nth));
+        EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+        if (!hit) {
+          EXPECT_EQ(result, c.success);
+          break;
+        }
+        EXPECT_EQ(result, RewriteResult::FileError);
+        if (c.before.empty())
+          EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
+        else
+          EXPECT_TRUE(world.Read("\\V\\FORUM\\SAMPLE.SYM") == c.before);
+        ASSERT_LT(nth, 1000);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tesselin
