@@ -2,18 +2,12 @@
 // The program's own windows joined to the main window and to the start-up: the one place
 // where each window plugs in as it is built.
 #include "app/main_dialog.h"
-#include "areas/area_windows.h"
-#include "forum/forum_windows.h"
 #include "ui/services.h"
 
 namespace tesselin {
 
 // The windows the main window opens.
 MainWindows ProgramWindows();
-// The windows the forum editor opens.
-ForumWindows ForumProgramWindows();
-// The windows the PATIO and HP windows open.
-AreaWindows ProgramAreaWindows();
 // The program's file chooser.
 ui::ChooseFile ProgramFileChooser(ui::Ui& ui);
 

@@ -199,7 +199,7 @@ ForumEntry& DemoPatio(PatrolScript& script) {
 }
 
 std::unique_ptr<ui::Dialog> MakeForumEdit(ui::Services& services, PatrolScript& script) {
-  return std::make_unique<ForumEditDialog>(services, script, DemoForum(script), ForumProgramWindows());
+  return std::make_unique<ForumEditDialog>(services, script, DemoForum(script));
 }
 
 std::unique_ptr<ui::Dialog> MakeLibrarySearch(ui::Services& services, PatrolScript&) {
@@ -253,11 +253,11 @@ std::unique_ptr<ui::Dialog> MakePostEdit(ui::Services& services, PatrolScript& s
 }
 
 std::unique_ptr<ui::Dialog> MakeHp(ui::Services& services, PatrolScript& script) {
-  return std::make_unique<HpDialog>(services, DemoHp(script), script, ProgramAreaWindows());
+  return std::make_unique<HpDialog>(services, DemoHp(script), script);
 }
 
 std::unique_ptr<ui::Dialog> MakePatio(ui::Services& services, PatrolScript& script) {
-  return std::make_unique<PatioDialog>(services, DemoPatio(script), script, ProgramAreaWindows());
+  return std::make_unique<PatioDialog>(services, DemoPatio(script), script);
 }
 
 std::unique_ptr<ui::Dialog> MakeUploadList(ui::Services& services, PatrolScript& script) {
@@ -293,7 +293,7 @@ std::unique_ptr<ui::Dialog> MakeHeaderFooter(ui::Services& services, PatrolScrip
 std::unique_ptr<ui::Dialog> MakeBbs(ui::Services& services, PatrolScript& script) {
   ForumEntry& bbs = DemoEntry(script, [](const ForumEntry& e) { return e.isBbs != 0; }, "BBS", "ＢＢＳ");
   bbs.isBbs = 1;
-  return std::make_unique<BbsDialog>(services, bbs, script, BbsDialog::EditPatrolMode{});
+  return std::make_unique<BbsDialog>(services, bbs, script);
 }
 
 std::unique_ptr<ui::Dialog> MakeBbsPost(ui::Services& services, PatrolScript& script) {

@@ -1,6 +1,7 @@
 #include "areas/area_dialog.h"
 
 #include "areas/new_post_file.h"
+#include "dialogs/patrol_mode_dialog.h"
 #include "messages/list_after_rewrite.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
@@ -33,12 +34,8 @@ ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (
 }
 
 AreaDialog::AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
-                       PatrolScript& script, AreaWindows windows)
-    : Dialog(services, layout),
-      entry_(entry),
-      script_(script),
-      windows_(std::move(windows)),
-      file_(NewPostFilePath(script, entry)) {
+                       PatrolScript& script)
+    : Dialog(services, layout), entry_(entry), script_(script), file_(NewPostFilePath(script, entry)) {
   OnClicked(kPatrolState, [this] { ChangePatrolState(); });
   OnClicked(buttons.newPost, [this] { NewPost(); });
   OnClicked(buttons.deletePost, [this] { DeletePost(); });
@@ -77,19 +74,12 @@ void AreaDialog::OnOK() {
 }
 
 void AreaDialog::ChangePatrolState() {
-  if (!UpdateData(true) || !windows_.patrolMode) return;
-  int16_t mode = patrolMode;
-  std::string days = weekDays;
-  if (!windows_.patrolMode(GetServices(), script_, mode, days)) return;
-  patrolMode = mode;
-  weekDays = days;
+  if (!UpdateData(true) || !EditPatrolMode(GetServices(), patrolMode, weekDays)) return;
   PatrolStateText(patrolMode, &weekDays, stateText);
   weekDays += ":3";
   Static(kStateLabel).SetText(stateText);
   UpdateData(false);
 }
-
-AreaPostTarget AreaDialog::PostTarget(int n) const { return {file_, n, caption_, caption_}; }
 
 void AreaDialog::NewPost() {
   if (!CheckEntryFileName(GetUi(), entry_)) return;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "areas/area_windows.h"
 #include "messages/message_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -23,8 +22,8 @@ class AreaDialog : public ui::Dialog {
     int newPost, deletePost, editPost;
   };
 
-  AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry, PatrolScript& script,
-             AreaWindows windows);
+  AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
+             PatrolScript& script);
 
   // The window data, copied from the entry at opening and back on OK (each window shows
   // the fields of its kind).
@@ -46,12 +45,13 @@ class AreaDialog : public ui::Dialog {
   // when existing), which writes the confirmed post as block n. Gives the rewrite's result
   // (Failed when nothing was written) and the title of the written post.
   virtual RewriteResult EditBlock(int n, bool existing, std::string& title) = 0;
-  // Where the editor writes post n.
-  AreaPostTarget PostTarget(int n) const;
+  // Opens the post editor Editor on item, the editor's field that holds it, captioned with
+  // the area's name; the editor writes the confirmed post as block n of the new-post file
+  // and tells a failed write by the area's name, since the file's name is the password.
+  // Gives what the write did (Failed when nothing was written), with the item as written.
+  template <class Editor, class Item>
+  RewriteResult RunEditor(int n, Item& item, Item Editor::*field);
 
-  ForumEntry& entry_;
-  PatrolScript& script_;
-  AreaWindows windows_;
   const MessageFile& NewPostFile() const { return file_; }
 
  private:
@@ -60,9 +60,22 @@ class AreaDialog : public ui::Dialog {
   // A written file is the one the entry's send line then names.
   void UpdatePosts(RewriteResult result, int n, const std::string* title);
 
+  ForumEntry& entry_;
+  PatrolScript& script_;
   std::string caption_;
   MessageFile file_;
 };
+
+template <class Editor, class Item>
+RewriteResult AreaDialog::RunEditor(int n, Item& item, Item Editor::*field) {
+  Editor editor(GetServices(), entry_, script_);
+  editor.caption = caption_;
+  editor.*field = item;
+  editor.WriteInto(file_, n, caption_);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
+  item = editor.*field;
+  return editor.WriteResult();
+}
 
 // The layout both windows share, with the controls of the kind: three option check boxes,
 // two items texts (the first one is always the deletions, control 5) and the post buttons.

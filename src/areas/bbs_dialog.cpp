@@ -1,8 +1,7 @@
 #include "areas/bbs_dialog.h"
 
-#include <utility>
-
 #include "areas/bbs_post_dialog.h"
+#include "dialogs/patrol_mode_dialog.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
@@ -62,8 +61,8 @@ const ui::Layout& BbsDialog::Layout() {
   return layout;
 }
 
-BbsDialog::BbsDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, EditPatrolMode editPatrolMode)
-    : Dialog(services, Layout()), entry_(entry), script_(script), editPatrolMode_(std::move(editPatrolMode)) {
+BbsDialog::BbsDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : Dialog(services, Layout()), entry_(entry), script_(script) {
   OnClicked(kNewPost, [this] { NewPost(); });
   OnClicked(kEditPost, [this] { EditPost(); });
   On(kList, ui::Notification::DoubleClicked, [this] { EditPost(); });
@@ -113,12 +112,7 @@ void BbsDialog::OnOK() {
 
 void BbsDialog::PatrolState() {
   UpdateData(true);
-  if (!editPatrolMode_) return;
-  int16_t mode = patrolMode;
-  std::string days = weekDays;
-  if (!editPatrolMode_(GetServices(), script_, mode, days)) return;
-  patrolMode = mode;
-  weekDays = days;
+  if (!EditPatrolMode(GetServices(), patrolMode, weekDays)) return;
   PatrolStateText(patrolMode, &weekDays, stateText);
   weekDays += ":3";
   UpdateData(false);

@@ -5,7 +5,6 @@
 // Every list item carries its post's position in its board file (1-based); the item text
 // begins with the board number. A position always equals the place of its post in the file.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,10 +33,7 @@ class BbsDialog : public ui::Dialog {
     kDeletePost = 1093,
     kEditPost = 1094,
   };
-  // The patrol days window: shows mode and days, true on OK with both taken back.
-  using EditPatrolMode = std::function<bool(ui::Services&, PatrolScript&, int16_t& mode, std::string& days)>;
-
-  BbsDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, EditPatrolMode editPatrolMode);
+  BbsDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   // The window's copies of the entry's values.
   std::string annItems, bulItems, rcItems, rtnItems, mdnItems, rdItems;
@@ -68,7 +64,6 @@ class BbsDialog : public ui::Dialog {
 
   ForumEntry& entry_;
   PatrolScript& script_;
-  EditPatrolMode editPatrolMode_;
   std::string boardDir_;
 };
 

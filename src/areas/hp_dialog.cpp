@@ -1,5 +1,7 @@
 #include "areas/hp_dialog.h"
 
+#include "messages/message_edit_dialog.h"
+#include "messages/message_item.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -12,8 +14,8 @@ const ui::Layout& HpDialog::Layout() {
   return layout;
 }
 
-HpDialog::HpDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows)
-    : AreaDialog(services, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script, std::move(windows)) {}
+HpDialog::HpDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : AreaDialog(services, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script) {}
 
 void HpDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kReadNew, libOn);
@@ -30,8 +32,7 @@ RewriteResult HpDialog::EditBlock(int n, bool existing, std::string& title) {
     if (!NewPostFile().ReadBlock(n, parser)) return RewriteResult::Failed;
     message = parser.Item();
   }
-  if (!windows_.editHpPost) return RewriteResult::Failed;
-  RewriteResult result = windows_.editHpPost(GetServices(), entry_, script_, PostTarget(n), message);
+  RewriteResult result = RunEditor(n, message, &MessageEditDialog::message);
   TitleUntitledMessage(message);
   title = message.title;
   return result;

@@ -19,7 +19,7 @@ class HpDialog : public AreaDialog {
     kEditPost = 1067,
   };
 
-  HpDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows);
+  HpDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   static const ui::Layout& Layout();
 

@@ -1,5 +1,7 @@
 #include "areas/patio_dialog.h"
 
+#include "messages/post_edit_dialog.h"
+#include "messages/post_item.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -12,8 +14,8 @@ const ui::Layout& PatioDialog::Layout() {
   return layout;
 }
 
-PatioDialog::PatioDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows)
-    : AreaDialog(services, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script, std::move(windows)) {}
+PatioDialog::PatioDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
+    : AreaDialog(services, Layout(), {kNewPost, kDeletePost, kEditPost}, entry, script) {}
 
 void PatioDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kReadNew, mesOn);
@@ -30,8 +32,7 @@ RewriteResult PatioDialog::EditBlock(int n, bool existing, std::string& title) {
     if (!NewPostFile().ReadBlock(n, parser)) return RewriteResult::Failed;
     post = parser.Item();
   }
-  if (!windows_.editPatioPost) return RewriteResult::Failed;
-  RewriteResult result = windows_.editPatioPost(GetServices(), entry_, script_, PostTarget(n), post);
+  RewriteResult result = RunEditor(n, post, &PostEditDialog::post);
   TitleUntitledPost(post);
   title = post.title;
   return result;

@@ -19,7 +19,7 @@ class PatioDialog : public AreaDialog {
     kEditPost = 1077,
   };
 
-  PatioDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, AreaWindows windows);
+  PatioDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
   static const ui::Layout& Layout();
 

@@ -71,4 +71,14 @@ void PatrolModeDialog::OnOK() {
   EndDialog(ui::Result::Ok);
 }
 
+bool EditPatrolMode(ui::Services& services, int16_t& mode, std::string& days) {
+  PatrolModeDialog dialog(services);
+  dialog.mode = mode;
+  dialog.daysText = days;
+  if (dialog.DoModal() != ui::Result::Ok) return false;
+  mode = dialog.mode;
+  days = dialog.daysText;
+  return true;
+}
+
 }  // namespace tesselin

@@ -27,4 +27,7 @@ class PatrolModeDialog : public ui::Dialog {
   void OnOK() override;
 };
 
+// Shows the dialog on an entry's mode and days text; true on OK, with both taken back.
+bool EditPatrolMode(ui::Services& services, int16_t& mode, std::string& days);
+
 }  // namespace tesselin

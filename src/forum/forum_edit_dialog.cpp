@@ -4,6 +4,10 @@
 #include <climits>
 
 #include "dialogs/patrol_mode_dialog.h"
+#include "forum/library_download_dialog.h"
+#include "forum/message_list_dialog.h"
+#include "forum/post_list_dialog.h"
+#include "forum/upload_list_dialog.h"
 #include "platform/codec.h"
 #include "script/block_writer.h"
 
@@ -69,24 +73,16 @@ const ui::Layout& ForumEditDialog::Layout() {
   return layout;
 }
 
-ForumEditDialog::ForumEditDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, ForumWindows windows)
-    : Dialog(services, Layout()), script_(script), entry_(entry), windows_(std::move(windows)) {
+ForumEditDialog::ForumEditDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry)
+    : Dialog(services, Layout()), script_(script), entry_(entry) {
   for (int id : kRoomFields) On(id, ui::Notification::FocusGained, [this, id] { FieldFocused(ListSection::Rooms, id); });
   for (int id : kLibraryFields)
     On(id, ui::Notification::FocusGained, [this, id] { FieldFocused(ListSection::Libraries, id); });
   OnClicked(kPatrolState, [this] { PatrolState(); });
-  OnClicked(kSysopMail, [this] {
-    if (windows_.messages) windows_.messages(GetServices(), script_, entry_, false);
-  });
-  OnClicked(kBulletinBoard, [this] {
-    if (windows_.messages) windows_.messages(GetServices(), script_, entry_, true);
-  });
-  OnClicked(kPosts, [this] {
-    if (windows_.posts) windows_.posts(GetServices(), script_, entry_, 1);
-  });
-  OnClicked(kUploads, [this] {
-    if (windows_.uploads) windows_.uploads(GetServices(), script_, entry_);
-  });
+  OnClicked(kSysopMail, [this] { OpenMessages(false); });
+  OnClicked(kBulletinBoard, [this] { OpenMessages(true); });
+  OnClicked(kPosts, [this] { OpenPosts(1); });
+  OnClicked(kUploads, [this] { OpenUploads(); });
   On(kList, ui::Notification::DoubleClicked, [this] { ListDoubleClicked(); });
 }
 
@@ -192,15 +188,25 @@ void ForumEditDialog::RecomputeState() { PatrolStateText(v_.patrolMode, &v_.week
 
 void ForumEditDialog::PatrolState() {
   UpdateData(true);
-  PatrolModeDialog dialog(GetServices());
-  dialog.mode = v_.patrolMode;
-  dialog.daysText = v_.weekDays;
-  if (dialog.DoModal() != ui::Result::Ok) return;
-  v_.patrolMode = dialog.mode;
-  v_.weekDays = dialog.daysText;
+  if (!EditPatrolMode(GetServices(), v_.patrolMode, v_.weekDays)) return;
   RecomputeState();
   v_.weekDays += ":3";
   ShowValues();
+}
+
+void ForumEditDialog::OpenMessages(bool bulletin) {
+  MessageListDialog dialog(GetServices(), script_, entry_, bulletin);
+  dialog.DoModal();
+}
+
+void ForumEditDialog::OpenPosts(int room) {
+  PostListDialog dialog(GetServices(), entry_, script_, room);
+  dialog.DoModal();
+}
+
+void ForumEditDialog::OpenUploads() {
+  UploadListDialog dialog(GetServices(), entry_, script_);
+  dialog.DoModal();
 }
 
 void ForumEditDialog::ListDoubleClicked() {
@@ -209,17 +215,17 @@ void ForumEditDialog::ListDoubleClicked() {
   if (index < 0 || static_cast<size_t>(index) >= items_.size()) return;
   const ForumListItem& item = items_[index];
   if (item.kind == ListSection::Rooms) {
-    if (windows_.posts) windows_.posts(GetServices(), script_, entry_, AsRoom(item.number));
+    OpenPosts(AsRoom(item.number));
   } else if (item.kind == ListSection::Libraries) {
     OpenLibrary(index, item.number);
   }
 }
 
 void ForumEditDialog::OpenLibrary(int index, long long library) {
-  if (!windows_.libraries) return;
   UpdateData(true);
   const std::string title = List(kList).Text(index);
-  LibraryWindow shown = windows_.libraries(GetServices(), script_, entry_, static_cast<long>(library), title, v_.dowItems);
+  LibraryWindow shown =
+      OpenLibraryDownload(GetServices(), script_, entry_, static_cast<long>(library), title, v_.dowItems);
   switch (shown) {
     case LibraryWindow::Requested:
       if (v_.patrolMode == kPatrolPaused) {

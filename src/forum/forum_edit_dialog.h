@@ -3,13 +3,12 @@
 // meeting rooms and libraries it handles in which way, the list requests and the patrol
 // state. Its list shows the forum's meeting rooms and libraries as Velkarin last listed them
 // and highlights those the focused field names. It opens the forum's message, post, upload
-// and library windows through ForumWindows.
+// and library windows, and the patrol days dialog.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "forum/forum_list.h"
-#include "forum/forum_windows.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/dialog.h"
@@ -44,7 +43,7 @@ class ForumEditDialog : public ui::Dialog {
     kStateText = 1065,
   };
 
-  ForumEditDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, ForumWindows windows = {});
+  ForumEditDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry);
 
   // What the list holds: one item per line of the list files, with what it stands for.
   const std::vector<ForumListItem>& ListItems() const { return items_; }
@@ -74,13 +73,15 @@ class ForumEditDialog : public ui::Dialog {
   void ShowValues();
   void RecomputeState();
   void PatrolState();
+  void OpenMessages(bool bulletin);
+  void OpenPosts(int room);
+  void OpenUploads();
   void ListDoubleClicked();
   void OpenLibrary(int index, long long library);
   const std::string* FieldText(int id) const;
 
   PatrolScript& script_;
   ForumEntry& entry_;
-  ForumWindows windows_;
   std::vector<std::string> lines_;
   std::vector<bool> continued_;
   std::vector<ForumListItem> items_;

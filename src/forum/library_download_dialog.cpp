@@ -126,4 +126,24 @@ void LibraryDownloadDialog::Close() {
   EndDialog(ui::Result::Ok);
 }
 
+LibraryWindow OpenLibraryDownload(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library,
+                                  const std::string& title, std::string& requests) {
+  LibraryDownloadDialog dialog(services, script, entry, library);
+  switch (dialog.Load()) {
+    case TitleRead::Missing:
+      return LibraryWindow::NoTitleFile;
+    case TitleRead::Failed:
+      services.ui.MessageBox(Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + dialog.TitlePath(), title,
+                             ui::Buttons::Ok, ui::Icon::Warning);
+      return LibraryWindow::Unreadable;
+    case TitleRead::Ok:
+      break;
+  }
+  dialog.title = title;
+  dialog.requestText = requests;
+  dialog.DoModal();
+  requests = dialog.requestText;
+  return dialog.downloadRequested ? LibraryWindow::Requested : LibraryWindow::Shown;
+}
+
 }  // namespace tesselin

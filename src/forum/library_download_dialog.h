@@ -13,6 +13,14 @@
 
 namespace tesselin {
 
+// What became of the request to show a library's title list.
+enum class LibraryWindow {
+  NoTitleFile,  // the library has no title file: the caller tells the user
+  Unreadable,   // the title file could not be read: the user was told
+  Shown,        // the window was shown and closed; no download was requested
+  Requested,    // the window was shown and at least one download was requested
+};
+
 class LibraryDownloadDialog : public ui::Dialog {
  public:
   static constexpr int kResource = 151;
@@ -64,5 +72,12 @@ class LibraryDownloadDialog : public ui::Dialog {
   std::optional<DownloadRequests> requests_;
   bool listChanged_ = false;
 };
+
+// The whole opening of the window on library number `library` of the forum: loads its title
+// file and, when it was read, shows the window with title as caption and requests (the
+// forum's download request text) given and taken back. A title file that cannot be read is
+// told, under title, and no window is shown.
+LibraryWindow OpenLibraryDownload(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library,
+                                  const std::string& title, std::string& requests);
 
 }  // namespace tesselin

@@ -53,15 +53,15 @@ PostListDialog::PostListDialog(ui::Services& services, ForumEntry& entry, Patrol
 
 void PostListDialog::OnInitDialog() {
   SetCaption(entry_.label + " [" + entry_.name + "]");
+  bool found = false;
   for (const MeetingRoom& room : ReadMeetingRooms(MeetingRoomListPath(script_, entry_))) {
     int at = Rooms().Add(RoomItemText(false, room.line), room.number);
-    if (room.number == requestedRoom_) {
+    if (!found && room.number == requestedRoom_) {
       Rooms().SetCurrent(at);
-      requestedRoom_ = 0;
+      found = true;
     }
   }
-  if (requestedRoom_ != 0 && Rooms().Count() > 0) Rooms().SetCurrent(0);
-  requestedRoom_ = 0;
+  if (!found && requestedRoom_ != 0 && Rooms().Count() > 0) Rooms().SetCurrent(0);
   FillPosts();
   MarkRooms();
   Dialog::OnInitDialog();

@@ -19,6 +19,8 @@ class PostListDialog : public ui::Dialog {
   // requestedRoom: the room selected at opening (the first room when the forum has none of
   // that number).
   PostListDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, int requestedRoom);
+  // The room asked for at opening.
+  int RequestedRoom() const { return requestedRoom_; }
 
   static const ui::Layout& Layout();
 
@@ -46,7 +48,7 @@ class PostListDialog : public ui::Dialog {
 
   ForumEntry& entry_;
   PatrolScript& script_;
-  int requestedRoom_;
+  const int requestedRoom_;
   long total_ = 0;
 };
 

@@ -1,5 +1,4 @@
-// The main window opening the BBS window and the top menu, and the forum editor's upload list,
-// as the program joins them.
+// The main window opening the BBS window and the top menu, as the program joins them.
 #include <gtest/gtest.h>
 
 #include "app/program_windows.h"
@@ -7,7 +6,6 @@
 #include "areas/bbs_post_dialog.h"
 #include "app/header_footer_dialog.h"
 #include "app/top_menu_dialog.h"
-#include "forum/upload_list_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "shell_fixture.h"
 
@@ -94,16 +92,6 @@ TEST_F(AreaWindowsTest, TheBbsEntryOpensTheBbsWindowWithThePatrolDays) {
   EXPECT_EQ(script.EntryAt(3)->patrolMode, kPatrolWeekDays);
   EXPECT_EQ(script.EntryAt(3)->weekDays, Sjis("月:3"));
   EXPECT_EQ(world.Read(script.patioHpDir + "BBS.7"), CrLf({"SUB:hello", Sjis("KEY:無題"), "/POST"}));
-}
-
-TEST_F(AreaWindowsTest, TheForumEditorsUploadsOpenTheUploadList) {
-  ForumWindows forum = ForumProgramWindows();
-  ASSERT_TRUE(forum.uploads);
-  ui.ExpectDialog<UploadListDialog>([&](UploadListDialog& d) {
-    EXPECT_EQ(d.Caption(), Sjis("First [FONE] にアップロード"));
-    d.Click(ui::kIdCancel);
-  });
-  forum.uploads(ui, script, *script.EntryAt(0));
 }
 
 }  // namespace

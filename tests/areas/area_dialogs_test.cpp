@@ -1,8 +1,7 @@
-// The PATIO and HP windows played by a user, with the program's own patrol days dialog and
-// post editors: options as copies, posts written at once to the new-post file.
+// The PATIO and HP windows played by a user, with the patrol days dialog and the post
+// editors they open: options as copies, posts written at once to the new-post file.
 #include <gtest/gtest.h>
 
-#include "app/program_windows.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
@@ -48,7 +47,7 @@ class AreaDialogTest : public ::testing::Test {
   }
   template <class D>
   ui::Result Play(ForumEntry& entry, std::function<void(D&)> play) {
-    D dialog(ui, entry, script, ProgramAreaWindows());
+    D dialog(ui, entry, script);
     return ui.Play<D>(dialog, [&](D& d) {
       play(d);
       if (!d.Ended()) d.PressEscape();
@@ -91,9 +90,10 @@ TEST_F(AreaDialogTest, TheSameLabelsShowOtherFieldsInTheTwoWindows) {
 
 TEST_F(AreaDialogTest, TheCaptionsNameTheAreaNotThePassword) {
   world.Write(kPatioFile, CrLf({Sjis("SUB:虹"), "/POST"}));
-  ui.ExpectDialog(PostEditDialog::kResource, [](ui::Dialog& d) {
+  ui.ExpectDialog<PostEditDialog>([](PostEditDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("[ 虹の広場 ] --- PNIJI"));
     EXPECT_EQ(d.Static(PostEditDialog::kRoom).Text(), "");
+    EXPECT_EQ(d.Edit(PostEditDialog::kTitle).Text(), Sjis("虹"));
     d.PressEscape();
   });
   Play<PatioDialog>(patio, [](PatioDialog& d) {
@@ -105,7 +105,7 @@ TEST_F(AreaDialogTest, TheCaptionsNameTheAreaNotThePassword) {
     d.Select(AreaDialog::kPosts, 0);
     d.DoubleClick(AreaDialog::kPosts);
   });
-  ui.ExpectDialog(MessageEditDialog::kResource, [](ui::Dialog& d) {
+  ui.ExpectDialog<MessageEditDialog>([](MessageEditDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("[ そらの庭 ] --- HSORA"));
     d.PressEscape();
   });
@@ -119,7 +119,7 @@ TEST_F(AreaDialogTest, TheCaptionsNameTheAreaNotThePassword) {
 TEST_F(AreaDialogTest, PostsStayWrittenWhenTheWindowIsCancelled) {
   hp.rtnItems = "1";
   hp.annItems.clear();  // a new entry: nothing derived yet
-  ui.ExpectDialog(MessageEditDialog::kResource, [](ui::Dialog& d) {
+  ui.ExpectDialog<MessageEditDialog>([](MessageEditDialog& d) {
     d.Type(MessageEditDialog::kTitle, Sjis("庭の花"));
     d.Type(MessageEditDialog::kBody, Sjis("梅が咲きました。"));
     d.Click(ui::kIdOk);
@@ -140,13 +140,19 @@ TEST_F(AreaDialogTest, PostsStayWrittenWhenTheWindowIsCancelled) {
 }
 
 TEST_F(AreaDialogTest, MondayAndFridayFromThePatrolDaysDialog) {
-  ui.ExpectDialog(PatrolModeDialog::Layout().resource, [](ui::Dialog& d) {
+  ui.ExpectDialog<PatrolModeDialog>([](PatrolModeDialog& d) {
+    EXPECT_EQ(d.mode, kPatrolPaused);
+    EXPECT_EQ(d.daysText, "");
     d.Click(1056);  // 月
     d.Click(1060);  // 金
     d.Click(1083);  // する
     d.Click(ui::kIdOk);
   });
-  ui.ExpectDialog(PatrolModeDialog::Layout().resource, [](ui::Dialog& d) { d.PressEscape(); });
+  ui.ExpectDialog<PatrolModeDialog>([](PatrolModeDialog& d) {
+    EXPECT_EQ(d.daysText, Sjis("月金:3")) << "the days as the window keeps them";
+    EXPECT_TRUE(d.Check(1056).Checked());
+    d.PressEscape();
+  });
   Play<PatioDialog>(patio, [](PatioDialog& d) {
     EXPECT_EQ(d.Static(AreaDialog::kStateLabel).Text(), Sjis("休止中"));
     d.Click(PatioDialog::kReadNew);
@@ -164,7 +170,7 @@ TEST_F(AreaDialogTest, MondayAndFridayFromThePatrolDaysDialog) {
 
 TEST_F(AreaDialogTest, PatioPostsAreEditedAndDeletedInTheNewPostFile) {
   world.Write(kPatioFile, CrLf({"SUB:a", "/POST", "SUB:b", "RE:4", "old", "/POST"}));
-  ui.ExpectDialog(PostEditDialog::kResource, [](ui::Dialog& d) {
+  ui.ExpectDialog<PostEditDialog>([](PostEditDialog& d) {
     EXPECT_EQ(d.Edit(PostEditDialog::kReference).Text(), "4");
     d.Type(PostEditDialog::kTitle, "B");
     d.Click(ui::kIdOk);
@@ -209,7 +215,7 @@ TEST_F(AreaDialogTest, APasswordThatMakesNoPlainFileNameIsRefusedWithoutShowingI
 
 TEST_F(AreaDialogTest, AFailedWriteNamesTheAreaAndKeepsTheTypedPost) {
   std::filesystem::remove(world.Host("C:\\V\\PATIO"));  // the folder is gone
-  ui.ExpectDialog(MessageEditDialog::kResource, [this](ui::Dialog& d) {
+  ui.ExpectDialog<MessageEditDialog>([this](MessageEditDialog& d) {
     d.Type(MessageEditDialog::kTitle, "t");
     d.Type(MessageEditDialog::kBody, "body");
     const std::string told = MessageEditorDialog::WriteFailedMessage(Sjis("[ そらの庭 ] --- HSORA"));

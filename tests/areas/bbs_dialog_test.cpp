@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "areas/bbs_post_dialog.h"
+#include "dialogs/patrol_mode_dialog.h"
 #include "messages/message_editor_dialog.h"
 #include "platform/faults.h"
 #include "script/forum_entry.h"
@@ -35,7 +36,6 @@ class BbsDialogTest : public ::testing::Test {
   ScriptedServices ui;
   PatrolScript script;
   ForumEntry entry;
-  B::EditPatrolMode editPatrolMode;
 
   void SetUp() override {
     script.patioHpDir = "C:\\V\\PATIO\\";
@@ -47,7 +47,7 @@ class BbsDialogTest : public ::testing::Test {
   }
 
   ui::Result Run(std::function<void(B&)> play) {
-    B dialog(ui, entry, script, editPatrolMode);
+    B dialog(ui, entry, script);
     return ui.Play<B>(dialog, [&](B& d) {
       play(d);
       if (!d.Ended()) d.Click(ui::kIdCancel);
@@ -304,28 +304,26 @@ TEST_F(BbsDialogTest, AFailedWriteKeepsTheEditorOpenWithWhatWasTyped) {
 }
 
 TEST_F(BbsDialogTest, OkWritesTheTextsAndTheScheduleIntoTheEntryAndCancelDoesNot) {
-  int16_t shownMode = -1;
-  std::string shownDays;
-  editPatrolMode = [&](ui::Services&, PatrolScript&, int16_t& mode, std::string& days) {
-    shownMode = mode;
-    shownDays = days;
-    mode = kPatrolWeekDays;
-    days = Sjis("月水");
-    return true;
-  };
   entry.patrolMode = kPatrolPaused;
   for (int button : {ui::kIdCancel, ui::kIdOk}) {
+    ui.ExpectDialog<PatrolModeDialog>([](PatrolModeDialog& p) {
+      EXPECT_EQ(p.mode, kPatrolPaused);
+      EXPECT_EQ(p.daysText, "");
+      p.Click(PatrolModeDialog::kMonday);
+      p.Click(PatrolModeDialog::kMonday + 2);  // 水
+      p.Click(PatrolModeDialog::kPatrol);
+      p.Click(ui::kIdOk);
+    });
     ui::Result result = Run([&](B& d) {
       EXPECT_EQ(d.Static(B::kStateLabel).Text(), Sjis("休止中"));
       d.Type(B::kScanTitles, "1 2");
       d.Click(B::kPatrolState);
       EXPECT_EQ(d.Edit(B::kScanTitles).Text(), "1 2") << "the typed text was taken first";
-      EXPECT_NE(d.Static(B::kStateLabel).Text(), Sjis("休止中"));
+      EXPECT_EQ(d.Static(B::kStateLabel).Text(), Sjis("月水 曜日に巡回"));
       d.Click(button);
     });
     EXPECT_EQ(result, button == ui::kIdOk ? ui::Result::Ok : ui::Result::Cancel);
   }
-  EXPECT_EQ(shownMode, kPatrolPaused);
   EXPECT_EQ(entry.rtnItems, "1 2");
   EXPECT_EQ(entry.patrolMode, kPatrolWeekDays);
   EXPECT_EQ(entry.weekDays, Sjis("月水:3"));

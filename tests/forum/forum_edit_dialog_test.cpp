@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "dialogs/patrol_mode_dialog.h"
+#include "forum/library_download_dialog.h"
+#include "forum/message_list_dialog.h"
+#include "forum/post_list_dialog.h"
+#include "forum/upload_list_dialog.h"
+#include "platform/faults.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -10,6 +17,7 @@ namespace tesselin {
 namespace {
 
 using D = ForumEditDialog;
+using L = LibraryDownloadDialog;
 using testing::CrLf;
 using testing::ScriptedServices;
 using testing::Sjis;
@@ -21,6 +29,7 @@ using testing::World;
 class ForumEditTest : public ::testing::Test {
  protected:
   ForumEditTest() {
+    script.forumDir = "C:\\V\\FORUM\\";
     script.mesLibDir = "C:\\V\\LIST\\";
     script.scanDir = "C:\\V\\SCAN\\";
     forum.name = "FX";
@@ -36,17 +45,35 @@ class ForumEditTest : public ::testing::Test {
   }
 
   ui::Result Play(std::function<void(D&)> play) {
-    D dialog(ui, script, forum, windows);
+    D dialog(ui, script, forum);
     return ui.Play<D>(dialog, play);
   }
 
   static std::vector<int> Selected(D& d) { return d.List(D::kList).SelectedIndices(); }
 
+  // The title file of library 5 (".L05"): a header and items 1 and 2.
+  static constexpr const char* kLibrary5 = "C:\\V\\SCAN\\FX.L05";
+  void WriteLibrary5() {
+    auto title = [](int number) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%4d  %-9s96/02/20%8d title", number, "FILE.LZH", 100);
+      return std::string(line);
+    };
+    world.Write(kLibrary5, CrLf({Sjis("番号   ファイル 登録日     サイズ タイトル"), title(1), title(2)}));
+  }
+  // The post list opens on the room asked for, selected when the room list has it.
+  void ExpectPosts(int room, int selected) {
+    ui.ExpectDialog<PostListDialog>([room, selected](PostListDialog& p) {
+      EXPECT_EQ(p.RequestedRoom(), room);
+      EXPECT_EQ(p.List(PostListDialog::kRooms).Current(), selected) << room;
+      p.PressEscape();
+    });
+  }
+
   World world;
   ScriptedServices ui;
   PatrolScript script;
   ForumEntry forum;
-  ForumWindows windows;
 };
 
 TEST_F(ForumEditTest, TheListNumbersRoomsAndLibrariesBySection) {
@@ -180,13 +207,11 @@ TEST_F(ForumEditTest, OkGivesTheEntryTheValuesAndCancelNone) {
   EXPECT_EQ(forum.bulItems, "8");
 }
 
+// Any other window, or a library's message, would be a question the user did not expect.
 TEST_F(ForumEditTest, DoubleClickOpensTheRoomsPostsByKindAndNothingElse) {
-  std::vector<int> rooms;
-  windows.posts = [&](ui::Services&, PatrolScript&, ForumEntry&, int room) { rooms.push_back(room); };
-  windows.libraries = [](ui::Services&, PatrolScript&, ForumEntry&, long, const std::string&, std::string&) {
-    ADD_FAILURE() << "a room opened a library";
-    return LibraryWindow::Shown;
-  };
+  ExpectPosts(2, 1);
+  ExpectPosts(105, 0);  // not in the meeting-room list: its first room
+  ExpectPosts(1, 0);
   Play([](D& d) {
     d.DoubleClick(D::kList);  // no item under the caret
     d.SelectItems(D::kList, {2});
@@ -200,38 +225,39 @@ TEST_F(ForumEditTest, DoubleClickOpensTheRoomsPostsByKindAndNothingElse) {
     d.Click(D::kPosts);
     d.PressEscape();
   });
-  EXPECT_EQ(rooms, (std::vector<int>{2, 105, 1}));
 }
 
-TEST_F(ForumEditTest, TheAreaButtonsOpenTheirWindowsAndDoNothingWithoutThem) {
-  Play([](D& d) {
-    for (int id : {D::kSysopMail, D::kBulletinBoard, D::kPosts, D::kUploads}) d.Click(id);
-    d.SelectItems(D::kList, {7});
-    d.DoubleClick(D::kList);
-    d.PressEscape();
-  });
+TEST_F(ForumEditTest, TheAreaButtonsOpenTheForumsWindows) {
   std::vector<std::string> opened;
-  windows.messages = [&](ui::Services&, PatrolScript&, ForumEntry& e, bool bulletin) {
-    opened.push_back(e.name + (bulletin ? " bulletin" : " sysop"));
+  auto messages = [&](MessageListDialog& m) {
+    opened.push_back(m.Caption());
+    m.PressEscape();
   };
-  windows.uploads = [&](ui::Services&, PatrolScript&, ForumEntry& e) { opened.push_back(e.name + " uploads"); };
+  ui.ExpectDialog<MessageListDialog>(messages);
+  ui.ExpectDialog<MessageListDialog>(messages);
+  ui.ExpectDialog<UploadListDialog>([&](UploadListDialog& u) {
+    opened.push_back(u.Caption());
+    u.PressEscape();
+  });
   Play([](D& d) {
     for (int id : {D::kSysopMail, D::kBulletinBoard, D::kUploads}) d.Click(id);
     d.PressEscape();
   });
-  EXPECT_EQ(opened, (std::vector<std::string>{"FX sysop", "FX bulletin", "FX uploads"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{Sjis("星のフォーラム [FX] のシスオペ宛メール"),
+                                              Sjis("星のフォーラム [FX] の掲示板"),
+                                              Sjis("星のフォーラム [FX] にアップロード")}));
 }
 
 TEST_F(ForumEditTest, ALibraryShownTakesBackTheRequestsAndAPausedEntryPatrolsOnce) {
-  long opened = 0;
-  windows.libraries = [&](ui::Services&, PatrolScript&, ForumEntry&, long library, const std::string& title,
-                          std::string& requests) {
-    opened = library;
-    EXPECT_EQ(title, "  5 lib five  2");
-    EXPECT_EQ(requests, "3:1 typed");
-    requests += " 5:2";
-    return LibraryWindow::Requested;
-  };
+  WriteLibrary5();
+  ui.ExpectDialog<L>([](L& l) {
+    EXPECT_EQ(l.TitlePath(), kLibrary5);
+    EXPECT_EQ(l.Caption(), "  5 lib five  2");
+    EXPECT_EQ(l.requestText, "3:1 typed");
+    l.SelectItems(L::kList, {2});  // item 2
+    l.Click(L::kDownload);
+    l.PressEscape();
+  });
   Play([](D& d) {
     d.Type(D::kDownloads, "3:1 typed");
     d.SelectItems(D::kList, {7});
@@ -240,27 +266,43 @@ TEST_F(ForumEditTest, ALibraryShownTakesBackTheRequestsAndAPausedEntryPatrolsOnc
     EXPECT_EQ(d.Static(D::kStateText).Text(), Sjis("１回だけ巡回"));
     d.PressReturn();
   });
-  EXPECT_EQ(opened, 5);
   EXPECT_EQ(forum.dowItems, "3:1 typed 5:2");
   EXPECT_EQ(forum.patrolMode, kPatrolOnce);
 }
 
 TEST_F(ForumEditTest, ALibraryShownWithoutARequestKeepsThePause) {
-  windows.libraries = [](ui::Services&, PatrolScript&, ForumEntry&, long, const std::string&, std::string&) {
-    return LibraryWindow::Shown;
-  };
+  WriteLibrary5();
+  forum.dowItems = "3:1";
+  ui.ExpectDialog<L>([](L& l) {
+    EXPECT_EQ(l.requestText, "3:1");
+    l.PressEscape();
+  });
   Play([](D& d) {
     d.SelectItems(D::kList, {7});
     d.DoubleClick(D::kList);
     d.PressReturn();
   });
   EXPECT_EQ(forum.patrolMode, kPatrolPaused);
+  EXPECT_EQ(forum.dowItems, "3:1");
+}
+
+TEST_F(ForumEditTest, AnUnreadableLibraryIsToldAndChangesNothing) {
+  WriteLibrary5();
+  ui.ExpectMessage(Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + kLibrary5, "  5 lib five  2", ui::Buttons::Ok,
+                   ui::Answer::Ok);
+  Play([](D& d) {
+    d.SelectItems(D::kList, {7});
+    platform::faults::FailNth(platform::faults::Op::Read, 1);
+    d.DoubleClick(D::kList);
+    platform::faults::Clear();
+    EXPECT_EQ(d.Edit(D::kTitleScan).Text(), "") << "no scan is offered";
+    EXPECT_EQ(d.Static(D::kStateText).Text(), Sjis("休止中"));
+    d.PressReturn();
+  });
+  EXPECT_EQ(forum.patrolMode, kPatrolPaused);
 }
 
 TEST_F(ForumEditTest, ALibraryWithoutTitlesThatIsRegisteredIsTold) {
-  windows.libraries = [](ui::Services&, PatrolScript&, ForumEntry&, long, const std::string&, std::string&) {
-    return LibraryWindow::NoTitleFile;
-  };
   forum.scaItems = "T3-6";
   ui.ExpectMessage(Sjis("この書庫の探索は，登録されていますが\nまだ実行されていません"), "  5 lib five  2",
                    ui::Buttons::Ok, ui::Answer::Ok);
@@ -273,9 +315,6 @@ TEST_F(ForumEditTest, ALibraryWithoutTitlesThatIsRegisteredIsTold) {
 }
 
 TEST_F(ForumEditTest, ALibraryNeverScannedIsOfferedAScan) {
-  windows.libraries = [](ui::Services&, PatrolScript&, ForumEntry&, long, const std::string&, std::string&) {
-    return LibraryWindow::NoTitleFile;
-  };
   const std::string offer = Sjis(
       "この書庫はデータを探索されたことがありません\n現在探索の命令も登録されていません\nスキャンを追加しますか？");
   ui.ExpectMessage(offer, "  5 lib five  2", ui::Buttons::YesNo, ui::Answer::No);
@@ -301,15 +340,12 @@ TEST_F(ForumEditTest, ALibraryNeverScannedIsOfferedAScan) {
 TEST_F(ForumEditTest, AForumWithoutListFilesShowsAnEmptyList) {
   forum.name = "NONE";
   forum.mesOn = 0;
-  std::vector<int> rooms;
-  windows.posts = [&](ui::Services&, PatrolScript&, ForumEntry&, int room) { rooms.push_back(room); };
   Play([](D& d) {
     EXPECT_EQ(d.List(D::kList).Count(), 0);
-    d.DoubleClick(D::kList);
+    d.DoubleClick(D::kList);  // opens no window
     d.FocusOn(D::kUnreadAdjust);
     d.PressEscape();
   });
-  EXPECT_TRUE(rooms.empty());
   EXPECT_EQ(forum.mesLine, "P@:960301/7:MES");  // the list file's refresh stays after Cancel
 }
 

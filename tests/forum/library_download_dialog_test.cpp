@@ -123,6 +123,47 @@ TEST_F(LibraryDownloadTest, AFirstRequestStartsAGroupAfterTheGivenText) {
   EXPECT_FALSE(requested);
 }
 
+// The whole opening, as the forum editor asks for it: the caption and the requests given,
+// the requests taken back, and whether one was made.
+TEST_F(LibraryDownloadTest, OpeningShowsTheWindowAndTakesBackTheRequests) {
+  WriteLibrary2();
+  ui.ExpectDialog<D>([](D& d) {
+    EXPECT_EQ(d.TitlePath(), kPath);
+    EXPECT_EQ(d.Caption(), "  2 LIBRARY");
+    EXPECT_EQ(d.requestText, "1:4");
+    EXPECT_EQ(d.List(D::kList).Count(), 6);
+    d.PressEscape();
+  });
+  std::string requests = "1:4";
+  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::Shown);
+  EXPECT_EQ(requests, "1:4");
+  ui.ExpectDialog<D>([](D& d) {
+    d.SelectItems(D::kList, {3});
+    d.Click(D::kDownload);
+    d.PressEscape();
+  });
+  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::Requested);
+  EXPECT_EQ(requests, "1:4 2:12");
+}
+
+TEST_F(LibraryDownloadTest, OpeningALibraryWithoutATitleFileShowsNothing) {
+  std::string requests = "1:4";
+  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::NoTitleFile);
+  EXPECT_EQ(requests, "1:4");
+}
+
+TEST_F(LibraryDownloadTest, AnUnreadableTitleFileIsToldUnderTheCaptionAndShowsNothing) {
+  const std::string bytes = WriteLibrary2();
+  ui.ExpectMessage(Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + kPath, "  2 LIBRARY", ui::Buttons::Ok,
+                   ui::Answer::Ok);
+  std::string requests = "1:4";
+  faults::FailNth(faults::Op::Read, 1);
+  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::Unreadable);
+  faults::Clear();
+  EXPECT_EQ(requests, "1:4");
+  EXPECT_EQ(world.Read(kPath), bytes);
+}
+
 TEST_F(LibraryDownloadTest, CountersGroupTheSelectedBytesAndCountEverySelectedLine) {
   WriteLibrary2();
   Play("", [](D& d) {
