@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "app/program_windows.h"
 #include "app/tesselin_app.h"
 #include "qt/program_icon.h"
@@ -26,10 +25,7 @@ int RunGui(const Options& options) {
   QApplication::setFont(DialogFont());
   QtUi ui;
   ui::Services services{ui, ProgramFileChooser(ui)};
-  Environment env;
-  env.tablePath = options.tableDosPath;
-  TesselinApp(services, env, ProgramWindows()).Run();
-  return 0;
+  return RunWindowed(services, options);
 }
 
 }  // namespace tesselin::qt

@@ -4,7 +4,8 @@
 
 namespace tesselin::qt {
 
-// The window toolkit gets the arguments of options.rest, its own options.
+// The window toolkit gets the arguments of options.rest, its own options. Returns the
+// program's exit status (RunWindowed's).
 int RunGui(const Options& options);
 
 }  // namespace tesselin::qt
