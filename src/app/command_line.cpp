@@ -128,7 +128,7 @@ std::string LoadFailure(const PatrolScript& script) {
 // an error, or, for a save, created empty as the window does.
 bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err, std::vector<DroppedLine>* dropped,
                     std::vector<ChangedLine>* changes, std::FILE* report, bool createMissing = false) {
-  TableSettings table(&script);
+  TableSettings table;
   table.tablePath = TablePathOf(options);
   if (report) ReportDrives(report);
   if (!ReportTable(table, err)) return false;

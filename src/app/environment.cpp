@@ -33,7 +33,7 @@ bool AcceptEndMark(const PatrolScript& script, ui::Ui& ui) {
 }
 
 bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env, TableSettings* tableOut) {
-  TableSettings table(&script);
+  TableSettings table;
   table.tablePath = env.tablePath;
   if (!EnsureTable(table, services)) return false;
   const bool tableRecorded = !env.writeSettings || RecordTablePath(table.tablePath, services.ui);

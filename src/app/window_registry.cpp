@@ -58,11 +58,11 @@ struct OwnedTable {
 class DemoPathSettingsDialog : private OwnedTable, public PathSettingsDialog {
  public:
   DemoPathSettingsDialog(ui::Services& services, PatrolScript& script)
-      : OwnedTable{Table(script)}, PathSettingsDialog(services, OwnedTable::table) {}
+      : OwnedTable{Table(script)}, PathSettingsDialog(services, OwnedTable::table, script) {}
 
  private:
   static TableSettings Table(PatrolScript& script) {
-    TableSettings table(&script);
+    TableSettings table;
     table.tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
     if (table.ReadValidTable()) return table;
     table.id = script.id;

@@ -15,8 +15,6 @@ class PatrolScript;
 
 class TableSettings {
  public:
-  explicit TableSettings(PatrolScript* script = nullptr) : script(script) {}
-
   std::string tablePath;  // DOS path of the table file
   std::string id;         // the table file's name without folder and extension
   std::string scriptDir;  // A$
@@ -31,7 +29,6 @@ class TableSettings {
   bool dontPauseOff = false;  // S$ holds "PAUSE:OFF"
   bool errorFinish = false;   // S$ holds "ERR:FIN"
   bool pageOffAsRead = false; // "PAGE:OFF" stood in S$ when the file was read
-  PatrolScript* script;       // lent to the file chooser, adjusted by WriteTable
 
   // Reads tablePath; false (and nothing changed) when it cannot be opened or reading it
   // fails part way.
@@ -44,7 +41,7 @@ class TableSettings {
   void TakeIdFromPath();
   // Rewrites the table file with the current values; false, with the file unchanged, when
   // a required directory is empty or the file cannot be read or replaced. The settings
-  // are the caller's to update (RecordTablePath).
+  // (RecordTablePath) and the script (TakeNewPageOff) are the caller's to update.
   bool WriteTable();
 
   // The required variables that are empty, by their names ("A$", "B$", ...).
@@ -52,9 +49,11 @@ class TableSettings {
 
  private:
   bool ReadVariables(platform::ChunkReader& reader);
-  // PAGE:OFF newly set: the script is to write a "MODE:" line with "PAGE:OFF ".
-  void AdjustScriptForPageOff();
 };
+
+// After a WriteTable: a PAGE:OFF that the table sets anew (it did not stand in the file when
+// it was read) makes the script write a "MODE:" line with "PAGE:OFF ".
+void TakeNewPageOff(const TableSettings& table, PatrolScript& script);
 
 // One step of WriteTable: carries the letter's comment lines ("*" and the letter) and then
 // either writes the new value (dropping the old lines of the letter) or, without a value,
