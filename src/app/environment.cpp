@@ -51,13 +51,7 @@ bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environ
   if (font.empty()) font = settings::kDefaultFont;
   script.editFont = ParseEditFont(font);
 
-  script.id = table.id;
-  script.scriptDir = table.scriptDir;
-  script.scanDir = table.scanDir;
-  script.mailDir = table.mailDir;
-  script.forumDir = table.forumDir;
-  script.patioHpDir = table.patioHpDir;
-  script.mesLibDir = table.mesLibDir;
+  script.Folders() = table.Folders();
   if (tableOut) *tableOut = std::move(table);
   return true;
 }

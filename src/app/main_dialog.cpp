@@ -312,12 +312,7 @@ void MainDialog::PathSettings() {
     PathSettingsDialog dialog(GetServices(), table, script_);
     if (dialog.DoModal() != ui::Result::Ok) return;
     if (table.id == script_.id) {
-      script_.scriptDir = table.scriptDir;
-      script_.scanDir = table.scanDir;
-      script_.mailDir = table.mailDir;
-      script_.forumDir = table.forumDir;
-      script_.patioHpDir = table.patioHpDir;
-      script_.mesLibDir = table.mesLibDir;
+      script_.Folders() = table.Folders();
       return;
     }
     if (!SaveBeforeReload()) return RecordTable(recordedTable);

@@ -65,13 +65,7 @@ class DemoPathSettingsDialog : private OwnedTable, public PathSettingsDialog {
     TableSettings table;
     table.tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
     if (table.ReadValidTable()) return table;
-    table.id = script.id;
-    table.scriptDir = script.scriptDir;
-    table.scanDir = script.scanDir;
-    table.mailDir = script.mailDir;
-    table.forumDir = script.forumDir;
-    table.patioHpDir = script.patioHpDir;
-    table.mesLibDir = script.mesLibDir;
+    table.Folders() = script.Folders();
     return table;
   }
 };

@@ -8,22 +8,17 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "script/table_folders.h"
 
 namespace tesselin {
 
 class PatrolScript;
 
-class TableSettings {
+// The ID and the folders, with the table's path, the rest of B$ and the options of S$.
+class TableSettings : public TableFolders {
  public:
   std::string tablePath;  // DOS path of the table file
-  std::string id;         // the table file's name without folder and extension
-  std::string scriptDir;  // A$
-  std::string scanDir;    // B$ before its first "No."
   std::string scanSuffix; // B$ from its first "No." on; "No.2" when it has none
-  std::string mailDir;    // C$
-  std::string forumDir;   // D$
-  std::string patioHpDir; // E$
-  std::string mesLibDir;  // R$, or scriptDir when R$ is missing or empty
   bool dontPageOff = false;   // S$ holds "PAGE:OFF"
   bool dontSendOff = false;   // S$ holds "SEND:OFF"
   bool dontPauseOff = false;  // S$ holds "PAUSE:OFF"
