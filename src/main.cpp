@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,23 +56,17 @@ void WatchToolkitMessages(QtMsgType type, const QMessageLogContext& context, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  bool wantsWindow = false;
-  int status = tesselin::RunCommandLine(args, stdout, stderr, wantsWindow);
-  if (!wantsWindow) return status;
+  std::optional<tesselin::Options> options =
+      tesselin::TakeOptions(tesselin::ParseOptions(std::vector<std::string>(argv, argv + argc)), stderr);
+  if (!options) return tesselin::kExitUsage;
+  if (options->command != tesselin::Command::Window) return tesselin::RunCommand(*options, stdout, stderr);
 #ifdef TESSELIN_HAVE_QT
-  // The window toolkit sees only the arguments the program does not take itself.
-  std::vector<std::string> rest = tesselin::CurrentOptions().rest;
-  if (!DisplayNamed(rest)) {
+  if (!DisplayNamed(options->rest)) {
     TellNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
     return tesselin::kExitFailed;
   }
   toolkitHandler = qInstallMessageHandler(WatchToolkitMessages);
-  std::vector<char*> restArgv;
-  for (std::string& arg : rest) restArgv.push_back(arg.data());
-  restArgv.push_back(nullptr);
-  int restArgc = static_cast<int>(rest.size());
-  return tesselin::qt::RunGui(restArgc, restArgv.data());
+  return tesselin::qt::RunGui(*options);
 #else
   std::fputs("tesselin: built without windows; see tesselin --help for the commands\n", stderr);
   return tesselin::kExitFailed;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <utility>
 
 #include "app/environment.h"
 #include "settings/settings.h"
@@ -127,7 +128,7 @@ std::string LoadFailure(const PatrolScript& script) {
 // an error, or, for a save, created empty as the window does.
 bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err, std::vector<DroppedLine>* dropped,
                     std::vector<ChangedLine>* changes, std::FILE* report, bool createMissing = false) {
-  TableSettings table(&script);
+  TableSettings table;
   table.tablePath = TablePathOf(options);
   if (report) ReportDrives(report);
   if (!ReportTable(table, err)) return false;
@@ -319,25 +320,18 @@ int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
   return kExitUsage;
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bool& wantsWindow) {
-  wantsWindow = false;
-  ParsedOptions parsed = ParseOptions(args);
+std::optional<Options> TakeOptions(ParsedOptions parsed, std::FILE* err) {
   if (!parsed.error.empty()) {
     std::fprintf(err, "tesselin: %s\nTry 'tesselin --help'.\n", parsed.error.c_str());
-    return kExitUsage;
+    return std::nullopt;
   }
-  if (parsed.options.command == Command::Help) return RunCommand(parsed.options, out, err);
+  if (parsed.options.command == Command::Help) return std::move(parsed.options);
   std::string error;
   if (!ApplyOptions(parsed.options, error)) {
     std::fprintf(err, "tesselin: %s\n", error.c_str());
-    return kExitUsage;
+    return std::nullopt;
   }
-  SetCurrentOptions(parsed.options);
-  if (parsed.options.command == Command::Window) {
-    wantsWindow = true;
-    return kExitOk;
-  }
-  return RunCommand(parsed.options, out, err);
+  return std::move(parsed.options);
 }
 
 }  // namespace tesselin

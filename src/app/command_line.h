@@ -1,8 +1,7 @@
 #pragma once
 // The command-line mode: --list, --check and --save, without a window and without input.
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "app/options.h"
 
@@ -13,12 +12,12 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs a command of the applied options (ApplyOptions done); out gets the results, err the
+// The parsed command line made to take effect (ApplyOptions; the help needs none), or
+// nothing when it is wrong: err is told why, and the program ends with kExitUsage.
+std::optional<Options> TakeOptions(ParsedOptions parsed, std::FILE* err);
+
+// Runs the command of taken options (or prints the help); out gets the results, err the
 // messages. Returns the exit status.
 int RunCommand(const Options& options, std::FILE* out, std::FILE* err);
-
-// The whole command-line mode: parses, applies and runs (or prints the help). For a command
-// line without a command it does nothing and sets wantsWindow.
-int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bool& wantsWindow);
 
 }  // namespace tesselin

@@ -33,7 +33,7 @@ bool AcceptEndMark(const PatrolScript& script, ui::Ui& ui) {
 }
 
 bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env, TableSettings* tableOut) {
-  TableSettings table(&script);
+  TableSettings table;
   table.tablePath = env.tablePath;
   if (!EnsureTable(table, services)) return false;
   const bool tableRecorded = !env.writeSettings || RecordTablePath(table.tablePath, services.ui);
@@ -51,13 +51,7 @@ bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environ
   if (font.empty()) font = settings::kDefaultFont;
   script.editFont = ParseEditFont(font);
 
-  script.id = table.id;
-  script.scriptDir = table.scriptDir;
-  script.scanDir = table.scanDir;
-  script.mailDir = table.mailDir;
-  script.forumDir = table.forumDir;
-  script.patioHpDir = table.patioHpDir;
-  script.mesLibDir = table.mesLibDir;
+  script.Folders() = table.Folders();
   if (tableOut) *tableOut = std::move(table);
   return true;
 }

@@ -306,18 +306,13 @@ void MainDialog::ShowEmptied() {
 
 void MainDialog::PathSettings() {
   const std::string recordedTable = RecordedTable();
-  TableSettings table(&script_);
+  TableSettings table;
   EnsureTable(table, GetServices());
   for (;;) {
-    PathSettingsDialog dialog(GetServices(), table);
+    PathSettingsDialog dialog(GetServices(), table, script_);
     if (dialog.DoModal() != ui::Result::Ok) return;
     if (table.id == script_.id) {
-      script_.scriptDir = table.scriptDir;
-      script_.scanDir = table.scanDir;
-      script_.mailDir = table.mailDir;
-      script_.forumDir = table.forumDir;
-      script_.patioHpDir = table.patioHpDir;
-      script_.mesLibDir = table.mesLibDir;
+      script_.Folders() = table.Folders();
       return;
     }
     if (!SaveBeforeReload()) return RecordTable(recordedTable);
@@ -330,11 +325,11 @@ void MainDialog::PathSettings() {
 
 void MainDialog::ChangeId() {
   const std::string recordedTable = RecordedTable();
-  TableSettings table(&script_);
+  TableSettings table;
   EnsureTable(table, GetServices());
   for (;;) {
     ui::FileChooserRequest request{table.id + Sjis(".TBL を変更"), platform::SplitDosPath(table.tablePath).first,
-                                   "*.TBL", false, &script_};
+                                   "*.TBL", false};
     std::optional<std::string> chosen = GetServices().Choose(request);
     if (!chosen) return;
     table.tablePath = *chosen;
@@ -347,6 +342,7 @@ void MainDialog::ChangeId() {
       Message(table_texts::WriteFailedMessage(table), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
       continue;
     }
+    TakeNewPageOff(table, script_);
     if (!RecordTablePath(table.tablePath, GetUi())) continue;
     if (!SaveBeforeReload()) return RecordTable(recordedTable);
     script_.DeleteAllEntries();

@@ -11,10 +11,6 @@ namespace tesselin {
 namespace fs = std::filesystem;
 
 namespace {
-Options& Current() {
-  static Options options;
-  return options;
-}
 
 // The window toolkit's own options, which window mode passes on: those that take a value,
 // then those that stand alone.
@@ -214,8 +210,5 @@ std::optional<std::string> DosPathForHost(const fs::path& host) {
   }
   return best;
 }
-
-const Options& CurrentOptions() { return Current(); }
-void SetCurrentOptions(Options options) { Current() = std::move(options); }
 
 }  // namespace tesselin

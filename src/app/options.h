@@ -31,10 +31,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 // cannot be used.
 bool ApplyOptions(Options& options, std::string& error);
 
-// The options of this run, for the windowed program.
-const Options& CurrentOptions();
-void SetCurrentOptions(Options options);
-
 // The DOS path of a host path on one of the mapped drives; nothing when no drive holds it.
 std::optional<std::string> DosPathForHost(const std::filesystem::path& host);
 

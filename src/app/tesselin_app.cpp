@@ -3,6 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "app/command_line.h"
+#include "app/program_windows.h"
+
 namespace tesselin {
 
 TesselinApp::TesselinApp(ui::Services& services, Environment env, MainWindows windows)
@@ -13,6 +16,13 @@ TesselinApp::Outcome TesselinApp::Run() {
   if (!LoadAtStartup(script_, services_, env_, [&main](PatrolScript&) { main->PathSettings(); })) return Outcome::NotLoaded;
   // The window saves at "保存終了" itself, and stays open while a failed save is told.
   return main->DoModal() == ui::Result::Ok ? Outcome::Saved : Outcome::Cancelled;
+}
+
+int RunWindowed(ui::Services& services, const Options& options) {
+  Environment env;
+  env.tablePath = options.tableDosPath;
+  TesselinApp app(services, env, ProgramWindows());
+  return app.Run() == TesselinApp::Outcome::NotLoaded ? kExitFailed : kExitOk;
 }
 
 }  // namespace tesselin

@@ -4,6 +4,7 @@
 // save-and-exit.
 #include "app/environment.h"
 #include "app/main_dialog.h"
+#include "app/options.h"
 #include "script/patrol_script.h"
 #include "ui/services.h"
 
@@ -30,5 +31,10 @@ class TesselinApp {
   MainWindows windows_;
   PatrolScript script_;
 };
+
+// The windowed program of taken options: TesselinApp with the program's windows and the
+// table of --table. Returns the exit status: kExitFailed when no script was loaded (the user
+// gave up), kExitOk when the user left the main window, with or without saving.
+int RunWindowed(ui::Services& services, const Options& options);
 
 }  // namespace tesselin

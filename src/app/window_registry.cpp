@@ -58,20 +58,14 @@ struct OwnedTable {
 class DemoPathSettingsDialog : private OwnedTable, public PathSettingsDialog {
  public:
   DemoPathSettingsDialog(ui::Services& services, PatrolScript& script)
-      : OwnedTable{Table(script)}, PathSettingsDialog(services, OwnedTable::table) {}
+      : OwnedTable{Table(script)}, PathSettingsDialog(services, OwnedTable::table, script) {}
 
  private:
   static TableSettings Table(PatrolScript& script) {
-    TableSettings table(&script);
+    TableSettings table;
     table.tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
     if (table.ReadValidTable()) return table;
-    table.id = script.id;
-    table.scriptDir = script.scriptDir;
-    table.scanDir = script.scanDir;
-    table.mailDir = script.mailDir;
-    table.forumDir = script.forumDir;
-    table.patioHpDir = script.patioHpDir;
-    table.mesLibDir = script.mesLibDir;
+    table.Folders() = script.Folders();
     return table;
   }
 };

@@ -147,7 +147,6 @@ std::optional<std::string> ChooseFileInWindow(ui::Services& services, const ui::
   chooser.caption = request.caption;
   chooser.pattern = request.pattern.empty() ? std::string("*.*") : request.pattern;
   chooser.directoryMode = request.directoryMode ? 1 : 0;
-  chooser.script = request.script;
   if (chooser.DoModal() != ui::Result::Ok) return std::nullopt;
   return chooser.path;
 }

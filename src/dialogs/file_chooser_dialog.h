@@ -13,8 +13,6 @@
 
 namespace tesselin {
 
-class PatrolScript;
-
 class FileChooserDialog : public ui::Dialog {
  public:
   static constexpr int kResource = 136;
@@ -28,7 +26,6 @@ class FileChooserDialog : public ui::Dialog {
   std::string caption;         // empty keeps "ファイルの選択"
   std::string pattern = "*.*"; // the file pattern of the file list
   int16_t directoryMode = 0;
-  PatrolScript* script = nullptr;  // passed along by callers, not used
 
   static const ui::Layout& Layout();
 

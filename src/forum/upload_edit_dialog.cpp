@@ -51,7 +51,7 @@ const std::string& CopyFailedName() {
 }
 
 UploadEditDialog::UploadEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
-    : Dialog(services, Layout()), entry_(entry), script_(script), forumDir_(script.forumDir) {
+    : Dialog(services, Layout()), entry_(entry), forumDir_(script.forumDir) {
   OnClicked(kChooseBody, [this] { ChooseBody(); });
   OnClicked(kChooseNotes, [this] { ChooseNotes(); });
 }
@@ -86,7 +86,7 @@ void UploadEditDialog::ChooseNotes() {
 
 bool UploadEditDialog::ChooseInto(std::string caption, std::string& field) {
   std::optional<std::string> chosen =
-      GetServices().Choose(ui::FileChooserRequest{std::move(caption), forumDir_, "*.*", false, &script_});
+      GetServices().Choose(ui::FileChooserRequest{std::move(caption), forumDir_, "*.*", false});
   if (!chosen) return false;
   std::string name = platform::SplitDosPath(*chosen).second;
   if (!platform::IsPlainDosName(name)) {

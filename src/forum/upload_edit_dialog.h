@@ -51,7 +51,6 @@ class UploadEditDialog : public ui::Dialog {
   bool RefuseUnready();
 
   ForumEntry& entry_;
-  PatrolScript& script_;
   std::string forumDir_;
 };
 

@@ -119,7 +119,7 @@ void MailEditDialog::ChooseDestination() {
 }
 
 void MailEditDialog::ChooseAttachment() {
-  ui::FileChooserRequest request{Sjis("バイナリ転送するファイル"), script_.mailDir, "*.*", false, &script_};
+  ui::FileChooserRequest request{Sjis("バイナリ転送するファイル"), script_.mailDir, "*.*", false};
   std::optional<std::string> chosen = GetServices().Choose(request);
   if (!chosen) return;
   const std::string name = platform::SplitDosPath(*chosen).second;

@@ -1,8 +1,9 @@
 #include "qt/gui.h"
 
 #include <QApplication>
+#include <string>
+#include <vector>
 
-#include "app/options.h"
 #include "app/program_windows.h"
 #include "app/tesselin_app.h"
 #include "qt/program_icon.h"
@@ -11,17 +12,20 @@
 
 namespace tesselin::qt {
 
-int RunGui(int& argc, char** argv) {
-  QApplication app(argc, argv);
+int RunGui(const Options& options) {
+  // Qt keeps argc and argv, and takes its own options out of them, for the application's life.
+  std::vector<std::string> args = options.rest;
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  QApplication app(argc, argv.data());
   QApplication::setApplicationName("tesselin");
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DialogFont());
   QtUi ui;
   ui::Services services{ui, ProgramFileChooser(ui)};
-  Environment env;
-  env.tablePath = CurrentOptions().tableDosPath;
-  TesselinApp(services, env, ProgramWindows()).Run();
-  return 0;
+  return RunWindowed(services, options);
 }
 
 }  // namespace tesselin::qt

@@ -1,9 +1,11 @@
 #pragma once
 // The windowed program: starts Qt's GUI and runs the main window.
+#include "app/options.h"
 
 namespace tesselin::qt {
 
-// argc and argv as main received them (Qt takes its own options out of them).
-int RunGui(int& argc, char** argv);
+// The window toolkit gets the arguments of options.rest, its own options. Returns the
+// program's exit status (RunWindowed's).
+int RunGui(const Options& options);
 
 }  // namespace tesselin::qt

@@ -1,6 +1,7 @@
 #pragma once
 // The script file scriptDir + id + ".DAT" in memory: the header and footer lines kept
-// verbatim, the global lines, and the patrol entries in file order.
+// verbatim, the global lines, and the patrol entries in file order; the ID and the folders
+// come from the table file.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/logical_font.h"
 #include "platform/text_file.h"
 #include "script/forum_entry.h"
+#include "script/table_folders.h"
 
 namespace tesselin {
 
@@ -51,7 +53,7 @@ struct ChangedLine {
   long pieces = 0;  // the pieces the line is read as (not for EndMark)
 };
 
-class PatrolScript {
+class PatrolScript : public TableFolders {
  public:
   PatrolScript();
   virtual ~PatrolScript() = default;
@@ -107,13 +109,6 @@ class PatrolScript {
   int16_t pageOn = 0;
   int16_t readByNumber = 0;
   int16_t clock = 0;
-  std::string scriptDir;
-  std::string scanDir;
-  std::string mailDir;
-  std::string forumDir;
-  std::string patioHpDir;
-  std::string mesLibDir;
-  std::string id;
   std::vector<std::string> headerLines;
   std::vector<std::string> footerLines;
   int16_t lineLength = 0;

@@ -57,8 +57,8 @@ const ui::Layout& PathSettingsLayout() {
   return layout;
 }
 
-PathSettingsDialog::PathSettingsDialog(ui::Services& services, TableSettings& table)
-    : Dialog(services, PathSettingsLayout()), table_(table) {
+PathSettingsDialog::PathSettingsDialog(ui::Services& services, TableSettings& table, PatrolScript& script)
+    : Dialog(services, PathSettingsLayout()), table_(table), script_(script) {
   OnClicked(kChangeTable, [this] { ChangeTable(); });
   OnClicked(kBrowseScript, [this] { Browse(&TableSettings::scriptDir, table_.id + Sjis(".DAT の位置"), "*.DAT"); });
   OnClicked(kBrowseScan, [this] { Browse(&TableSettings::scanDir, Sjis("LCUTﾃﾞｰﾀ の位置"), "*.L*"); });
@@ -95,7 +95,7 @@ void PathSettingsDialog::OnInitDialog() {
 
 void PathSettingsDialog::Browse(std::string TableSettings::*field, std::string caption, const char* pattern) {
   UpdateData(true);
-  ui::FileChooserRequest request{std::move(caption), table_.*field, pattern, true, table_.script};
+  ui::FileChooserRequest request{std::move(caption), table_.*field, pattern, true};
   std::optional<std::string> chosen = GetServices().Choose(request);
   if (!chosen) return;
   table_.*field = *chosen;
@@ -105,7 +105,7 @@ void PathSettingsDialog::Browse(std::string TableSettings::*field, std::string c
 void PathSettingsDialog::ChangeTable() {
   UpdateData(true);
   ui::FileChooserRequest request{table_.id + Sjis(".TBL を変更"), platform::SplitDosPath(table_.tablePath).first,
-                                 "*.TBL", false, table_.script};
+                                 "*.TBL", false};
   std::optional<std::string> chosen = GetServices().Choose(request);
   if (!chosen) return;
   // Given up, the window goes on with the table it shows, not with the rejected file's values.
@@ -127,6 +127,7 @@ void PathSettingsDialog::OnOK() {
     Message(table_texts::WriteFailedMessage(table_), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
     return;
   }
+  TakeNewPageOff(table_, script_);
   if (RecordTablePath(table_.tablePath, GetUi())) EndDialog(ui::Result::Ok);
 }
 

@@ -3,6 +3,7 @@
 // options; OK rewrites the table file.
 #include <string>
 
+#include "script/patrol_script.h"
 #include "table/table_settings.h"
 #include "ui/dialog.h"
 
@@ -32,8 +33,9 @@ class PathSettingsDialog : public ui::Dialog {
     kErrorFinish = 1085,
   };
 
-  // The caller has run EnsureTable on table.
-  PathSettingsDialog(ui::Services& services, TableSettings& table);
+  // The caller has run EnsureTable on table. A PAGE:OFF that a written table sets anew is
+  // taken into script (TakeNewPageOff).
+  PathSettingsDialog(ui::Services& services, TableSettings& table, PatrolScript& script);
 
   TableSettings& Table() const { return table_; }
 
@@ -48,6 +50,7 @@ class PathSettingsDialog : public ui::Dialog {
   void ChangeTable();
 
   TableSettings& table_;
+  PatrolScript& script_;
 };
 
 const ui::Layout& PathSettingsLayout();

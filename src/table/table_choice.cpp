@@ -41,7 +41,7 @@ bool EnsureTable(TableSettings& table, ui::Services& services) {
       table.tablePath = std::string(kTablePattern);
     }
     ui::FileChooserRequest request{table_texts::ChooserCaption(), std::string(kChooserStart),
-                                   std::string(kTablePattern), false, table.script};
+                                   std::string(kTablePattern), false};
     if (std::optional<std::string> path = services.Choose(request)) {
       table.tablePath = *path;
       continue;

@@ -236,16 +236,13 @@ bool TableSettings::WriteTable() {
     WriteVariable(file, lines, 'G', std::nullopt);
     break;
   }
-  if (!replacement.Commit()) return false;
-
-  if (dontPageOff && !pageOffAsRead) AdjustScriptForPageOff();
-  return true;
+  return replacement.Commit();
 }
 
-void TableSettings::AdjustScriptForPageOff() {
-  if (!script) return;
-  script->modeLine = 1;
-  script->pageOn = 0;
+void TakeNewPageOff(const TableSettings& table, PatrolScript& script) {
+  if (!table.dontPageOff || table.pageOffAsRead) return;
+  script.modeLine = 1;
+  script.pageOn = 0;
 }
 
 }  // namespace tesselin

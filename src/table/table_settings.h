@@ -8,30 +8,22 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "script/table_folders.h"
 
 namespace tesselin {
 
 class PatrolScript;
 
-class TableSettings {
+// The ID and the folders, with the table's path, the rest of B$ and the options of S$.
+class TableSettings : public TableFolders {
  public:
-  explicit TableSettings(PatrolScript* script = nullptr) : script(script) {}
-
   std::string tablePath;  // DOS path of the table file
-  std::string id;         // the table file's name without folder and extension
-  std::string scriptDir;  // A$
-  std::string scanDir;    // B$ before its first "No."
   std::string scanSuffix; // B$ from its first "No." on; "No.2" when it has none
-  std::string mailDir;    // C$
-  std::string forumDir;   // D$
-  std::string patioHpDir; // E$
-  std::string mesLibDir;  // R$, or scriptDir when R$ is missing or empty
   bool dontPageOff = false;   // S$ holds "PAGE:OFF"
   bool dontSendOff = false;   // S$ holds "SEND:OFF"
   bool dontPauseOff = false;  // S$ holds "PAUSE:OFF"
   bool errorFinish = false;   // S$ holds "ERR:FIN"
   bool pageOffAsRead = false; // "PAGE:OFF" stood in S$ when the file was read
-  PatrolScript* script;       // lent to the file chooser, adjusted by WriteTable
 
   // Reads tablePath; false (and nothing changed) when it cannot be opened or reading it
   // fails part way.
@@ -44,7 +36,7 @@ class TableSettings {
   void TakeIdFromPath();
   // Rewrites the table file with the current values; false, with the file unchanged, when
   // a required directory is empty or the file cannot be read or replaced. The settings
-  // are the caller's to update (RecordTablePath).
+  // (RecordTablePath) and the script (TakeNewPageOff) are the caller's to update.
   bool WriteTable();
 
   // The required variables that are empty, by their names ("A$", "B$", ...).
@@ -52,9 +44,11 @@ class TableSettings {
 
  private:
   bool ReadVariables(platform::ChunkReader& reader);
-  // PAGE:OFF newly set: the script is to write a "MODE:" line with "PAGE:OFF ".
-  void AdjustScriptForPageOff();
 };
+
+// After a WriteTable: a PAGE:OFF that the table sets anew (it did not stand in the file when
+// it was read) makes the script write a "MODE:" line with "PAGE:OFF ".
+void TakeNewPageOff(const TableSettings& table, PatrolScript& script);
 
 // One step of WriteTable: carries the letter's comment lines ("*" and the letter) and then
 // either writes the new value (dropping the old lines of the letter) or, without a value,

@@ -7,10 +7,6 @@
 
 #include "ui/ui.h"
 
-namespace tesselin {
-class PatrolScript;
-}
-
 namespace tesselin::ui {
 
 // What a caller asks of the program's file chooser. The answer is the chosen path (file
@@ -21,7 +17,6 @@ struct FileChooserRequest {
   std::string startDir;  // DOS path ending with "\"
   std::string pattern;   // "*.TBL"
   bool directoryMode = false;
-  PatrolScript* script = nullptr;  // passed along to the chooser, which does not use it
 };
 using ChooseFile = std::function<std::optional<std::string>(const FileChooserRequest&)>;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -36,6 +37,15 @@ std::string Drain(std::FILE* file) {
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   std::fclose(file);
   return text;
+}
+
+// The command line as main runs it, the window left out: wantsWindow says whether main would
+// open it.
+int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bool& wantsWindow) {
+  std::optional<Options> options = TakeOptions(ParseOptions(args), err);
+  wantsWindow = options && options->command == Command::Window;
+  if (!options) return kExitUsage;
+  return wantsWindow ? kExitOk : RunCommand(*options, out, err);
 }
 
 // The demo data copied into a test world, and the command line run on it.
@@ -449,6 +459,24 @@ TEST(CommandLineTest, WindowModeKeepsTheToolkitsArguments) {
   EXPECT_EQ(parsed.options.settingsFile, fs::path("/tmp/x.ini"));
   EXPECT_EQ(parsed.options.drives, std::vector<std::string>{"D=/srv"});
   EXPECT_EQ(parsed.options.table, "C:\\V\\ME.TBL");
+}
+
+// The window opens with the options taken: the table of --table as a DOS path, the
+// toolkit's arguments kept.
+TEST(CommandLineTest, TheWindowGetsTheTakenOptions) {
+  testing::World world;
+  fs::create_directories(world.Root() / "c" / "V");
+  std::FILE* err = std::tmpfile();
+  std::optional<Options> options =
+      TakeOptions(ParseOptions({"tesselin", "--drive", "C=" + (world.Root() / "c").string(), "--table",
+                                (world.Root() / "c" / "V" / "ME.TBL").string(), "-style=fusion"}),
+                  err);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->command, Command::Window);
+  EXPECT_EQ(options->tableDosPath, "C:\\V\\ME.TBL");
+  EXPECT_EQ(options->rest, (std::vector<std::string>{"tesselin", "-style=fusion"}));
+  EXPECT_EQ(Drain(err), "");
+  SetSettingsPath(std::nullopt);
 }
 
 TEST(CommandLineTest, DosPathsForHostPaths) {

@@ -34,8 +34,7 @@ class EnvironmentTest : public ::testing::Test {
 TEST_F(EnvironmentTest, FirstRunChoosesTheTableAndRecordsIt) {
   ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
   int calls = 0;
-  ui.SetChooser([&](const ui::FileChooserRequest& request) -> std::optional<std::string> {
-    EXPECT_EQ(request.script, &script);
+  ui.SetChooser([&](const ui::FileChooserRequest&) -> std::optional<std::string> {
     if (++calls == 1) return std::nullopt;
     return "C:\\V\\AB123.TBL";
   });

@@ -605,7 +605,6 @@ TEST_F(ReloadTest, ChangingTheId) {
   EXPECT_EQ(requests[0].startDir, "C:\\V\\");
   EXPECT_EQ(requests[0].pattern, "*.TBL");
   EXPECT_FALSE(requests[0].directoryMode);
-  EXPECT_EQ(requests[0].script, &script);
 }
 
 TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/command_line.h"
 #include "platform/faults.h"
 #include "shell_fixture.h"
 #include "table/path_settings_dialog.h"
@@ -176,6 +177,30 @@ TEST_F(TesselinAppTest, LeavingAfterAFailedSaveWithoutSavingWritesNothing) {
   });
   EXPECT_EQ(Run(), Outcome::Cancelled);
   EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
+// The exit status of the windowed program, with the table of --table: a failure only when
+// the user gave up loading the script.
+TEST_F(TesselinAppTest, TheWindowedProgramFailsOnlyWhenNoScriptWasLoaded) {
+  WriteTable("XY9", "C:\\V\\");
+  world.WriteLines("C:\\V\\XY9.DAT", {"*-------", "FORUM:FXY", "*/Xy", "*END----"});
+  Options options;
+  options.tableDosPath = "C:\\V\\XY9.TBL";
+  ExpectMain([](MainDialog& d) {
+    EXPECT_EQ(d.Caption(), "Tesselin for XY9");
+    d.PressEscape();
+  });
+  EXPECT_EQ(RunWindowed(ui, options), kExitOk);
+  ExpectMain([](MainDialog& d) { d.Click(ui::kIdOk); });
+  EXPECT_EQ(RunWindowed(ui, options), kExitOk);
+  EXPECT_EQ(world.Read("C:\\V\\XY9.DAT"), testing::CrLf({"*-------", "*-------", "FXY", "*/Xy", "\tP@:960301/7:MES",
+                                                          "\tP@:960301/7:LIB", "*END----"}));
+
+  WriteTable("XY9", "C:\\NOPE\\");
+  ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
+                   Buttons::YesNo, Answer::No);
+  EXPECT_EQ(RunWindowed(ui, options), kExitFailed);
+  EXPECT_TRUE(ui.Done());
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ namespace faults = platform::faults;
 class PathSettingsDialogTest : public testing::ShellTest {
  protected:
   PatrolScript script;
-  TableSettings table{&script};
+  TableSettings table;
 
   void SetUp() override { ASSERT_TRUE(EnsureTable(table, ui)); }
 
   ui::Result Run(std::function<void(P&)> play) {
-    P dialog(ui, table);
+    P dialog(ui, table, script);
     return ui.Play<P>(dialog, std::move(play));
   }
 };
@@ -115,6 +115,55 @@ TEST_F(PathSettingsDialogTest, AFailingWriteIsToldAndTheWindowStaysOpen) {
   }
 }
 
+// A PAGE:OFF that OK sets anew reaches the script once the table is written: not when the
+// write failed, but also when the settings then refuse the table and the window is left.
+TEST_F(PathSettingsDialogTest, ANewPageOffReachesTheScriptWhenTheTableIsWritten) {
+  script.pageOn = 1;
+  EXPECT_EQ(Run([&](P& d) {
+              d.Click(P::kDontPageOff);
+              ui.ExpectMessage(std::string(kTablePath) + Sjis(" に書き込めません\nパスの設定は保存されていません"),
+                               "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
+              faults::FailNth(faults::Op::Rename, 1);
+              d.Click(ui::kIdOk);
+              faults::Clear();
+              EXPECT_EQ(script.modeLine, 0);
+              EXPECT_EQ(script.pageOn, 1);
+              d.Click(ui::kIdOk);
+            }),
+            ui::Result::Ok);
+  EXPECT_EQ(script.modeLine, 1);
+  EXPECT_EQ(script.pageOn, 0);
+
+  // The table holds PAGE:OFF already: the script is left alone.
+  table = TableSettings();
+  ASSERT_TRUE(EnsureTable(table, ui));
+  script.modeLine = 0;
+  script.pageOn = 1;
+  EXPECT_EQ(Run([](P& d) {
+              EXPECT_TRUE(d.Check(P::kDontPageOff).Checked());
+              d.Click(ui::kIdOk);
+            }),
+            ui::Result::Ok);
+  EXPECT_EQ(script.modeLine, 0);
+  EXPECT_EQ(script.pageOn, 1);
+
+  WriteTable("AB123", "C:\\V\\");
+  table = TableSettings();
+  ASSERT_TRUE(EnsureTable(table, ui));
+  world.BlockSettings();
+  EXPECT_EQ(Run([&](P& d) {
+              d.Click(P::kDontPageOff);
+              ui.ExpectMessage(SettingsNotWrittenMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+              d.Click(ui::kIdOk);
+              EXPECT_FALSE(d.Ended());
+              d.PressEscape();
+            }),
+            ui::Result::Cancel);
+  EXPECT_NE(world.Read(kTablePath).find("DONT:PAGE:OFF"), std::string::npos);
+  EXPECT_EQ(script.modeLine, 1);
+  EXPECT_EQ(script.pageOn, 0);
+}
+
 TEST_F(PathSettingsDialogTest, BrowsingSetsTheFolderAndTakesTheOtherBoxesFirst) {
   choices = {"C:\\V\\SCAN\\", std::nullopt};
   Run([&](P& d) {
@@ -132,7 +181,6 @@ TEST_F(PathSettingsDialogTest, BrowsingSetsTheFolderAndTakesTheOtherBoxesFirst) 
   EXPECT_EQ(requests[0].startDir, "C:\\V\\SCAN\\");
   EXPECT_EQ(requests[0].pattern, "*.L*");
   EXPECT_TRUE(requests[0].directoryMode);
-  EXPECT_EQ(requests[0].script, &script);
   EXPECT_EQ(requests[1].caption, Sjis("AB123.DAT の位置"));
   EXPECT_EQ(requests[1].pattern, "*.DAT");
 }

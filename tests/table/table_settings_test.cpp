@@ -151,20 +151,18 @@ TEST_F(TableTest, OptionsAreWrittenInTheirOrder) {
 
 TEST_F(TableTest, NewPageOffTurnsTheScriptsPagingOff) {
   PatrolScript script;
-  table.script = &script;
   Write(kPlainTable);
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   script.pageOn = 1;
   ASSERT_TRUE(table.WriteTable());
+  TakeNewPageOff(table, script);
   EXPECT_EQ(script.modeLine, 0);
   EXPECT_EQ(script.pageOn, 1);
 
   table.dontPageOff = true;
-  platform::faults::FailNth(platform::faults::Op::Rename, 1);
-  EXPECT_FALSE(table.WriteTable());  // a table that was not written changes nothing
-  platform::faults::Clear();
-  EXPECT_EQ(script.modeLine, 0);
   ASSERT_TRUE(table.WriteTable());
+  EXPECT_EQ(script.modeLine, 0) << "writing the table leaves the script to its caller";
+  TakeNewPageOff(table, script);
   EXPECT_EQ(script.modeLine, 1);
   EXPECT_EQ(script.pageOn, 0);
 
@@ -174,6 +172,7 @@ TEST_F(TableTest, NewPageOffTurnsTheScriptsPagingOff) {
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   EXPECT_TRUE(table.pageOffAsRead);
   ASSERT_TRUE(table.WriteTable());
+  TakeNewPageOff(table, script);
   EXPECT_EQ(script.modeLine, 0);
   EXPECT_EQ(script.pageOn, 1);
 }
