@@ -66,6 +66,14 @@ class ForumEntry {
   std::string weekDays;
 };
 
+// An HP or PATIO entry's name: the area name, the first colon, blank or tab, then the
+// password. Without a separator the whole name is the area and the password is empty.
+struct AreaNameParts {
+  std::string_view area;
+  std::string_view password;
+};
+AreaNameParts SplitAreaName(std::string_view name);
+
 // The state text of a patrol mode (Shift-JIS); days is a weekDays text or nothing. Any
 // other mode leaves result unchanged.
 void PatrolStateText(int16_t mode, const std::string* days, std::string& result);

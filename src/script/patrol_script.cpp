@@ -146,7 +146,7 @@ class PatrolScript::Reader {
           ForumEntry& entry = Start(line.substr(3), whole, false);
           entry.isHp = 1;
           entry.DeriveNewPostFile();
-          SetLabel(entry, labels.hp, AreaName(entry.name));
+          SetLabel(entry, labels.hp, SplitAreaName(entry.name).area);
         }
         return true;
       case 'P':
@@ -155,7 +155,7 @@ class PatrolScript::Reader {
           ForumEntry& entry = Start(line.substr(6), whole, false);
           entry.isPatio = 1;
           entry.DeriveNewPostFile();
-          SetLabel(entry, labels.patio, AreaName(entry.name));
+          SetLabel(entry, labels.patio, SplitAreaName(entry.name).area);
         }
         return true;
       case 'B':
@@ -171,7 +171,6 @@ class PatrolScript::Reader {
     }
   }
 
-  static std::string_view AreaName(std::string_view name) { return name.substr(0, name.find_first_of(": \t")); }
   static void SetLabel(ForumEntry& entry, const std::string& prefix, std::string_view rest) {
     entry.label.reserve(prefix.size() + rest.size());
     entry.label.assign(prefix).append(rest);
