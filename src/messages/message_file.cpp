@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,18 +26,10 @@ namespace {
 constexpr const char* kWorkFileName = "TESSELIN.WRK";
 constexpr int kTerminator = 0;  // the scanner's first keyword; the title keyword is the second
 
-// Makes a folder's entries lasting.
-void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Renames a finished new file over the message file and makes that lasting.
 bool RenameOver(const fs::path& from, const fs::path& to) {
   if (platform::faults::Hit(platform::faults::Op::Rename) || std::rename(from.c_str(), to.c_str()) != 0) return false;
-  SyncFolder(to.parent_path());
+  platform::SyncFolder(to.parent_path());
   Dos().Forget(to.parent_path());
   return true;
 }
@@ -99,23 +90,6 @@ class NewFileOutput : public BlockOutput {
   platform::TextWriter writer_;
   bool created_ = false, createFailed_ = false, writeFailed_ = false, renamed_ = false, atLineStart_ = true;
 };
-
-// Opens a regular file for reading, as ChunkReader does: never waiting on a FIFO, refusing
-// anything but a regular file.
-OpenResult OpenRegular(const fs::path& host, int& fd) {
-  fd = -1;
-  if (host.native().find('\0') != std::string::npos) return OpenResult::Unreadable;
-  int opened = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (opened < 0) return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
-  struct stat st;
-  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(opened);
-    return OpenResult::Unreadable;
-  }
-  ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
-  fd = opened;
-  return OpenResult::Ok;
-}
 
 // The block as the text writer would write it: each "\n" becomes CR LF.
 class BytesOutput : public BlockOutput {
@@ -313,9 +287,9 @@ int MessageFile::OpenForScan() const {
   for (const std::string* path : {&messagePath_, &workPath_}) {
     auto host = Dos().Resolve(*path);
     if (!host) return -1;
-    int fd = -1;
-    if (OpenRegular(*host, fd) == OpenResult::Missing) continue;  // see OpenForReading
-    return fd;
+    platform::OpenedFile file = platform::OpenRegularFile(*host);
+    if (file.result == OpenResult::Missing) continue;  // see OpenForReading
+    return file.fd;
   }
   return -1;
 }
@@ -455,12 +429,12 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   auto workHost = Dos().Resolve(workPath_);
   auto host = Dos().Resolve(messagePath_);
   if (!workHost || !host) return RewriteResult::Failed;
-  int fd = -1;
-  OpenResult opened = OpenRegular(*host, fd);
+  platform::OpenedFile opened = platform::OpenRegularFile(*host);
   // Only a file that is not there is created; one that is there but cannot be read is
   // left alone.
-  if (opened == OpenResult::Missing) return Create(block, *workHost);
-  if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
+  if (opened.result == OpenResult::Missing) return Create(block, *workHost);
+  if (opened.result == OpenResult::Unreadable) return RewriteResult::Failed;
+  const int fd = opened.fd;
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
