@@ -57,8 +57,6 @@ class ForumEntry {
   int16_t libOn = 0;     // forum: library list line set; HP: REANEW; PATIO: RTN:1
   std::string libLine;
   std::string scaItems;  // forum: SCA:
-  const std::string* scanDirRef = nullptr;  // not owned: the script's scanDir (set by Save)
-  const std::string* dataDirRef = nullptr;  // not owned: forumDir or patioHpDir (set by Save)
   std::string dowItems;  // forum: DOW:
   std::string label;
   std::string name;
