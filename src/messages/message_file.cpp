@@ -142,26 +142,28 @@ class BlockRewrite {
     if (suffixStart_ && passed - suffixQueued_ >= kPiece) CopySuffix(passed);
   }
 
-  enum class Layout { Write, Remove, NoSuchBlock };
+  // What becomes of the message file: the new file is written over it, the file goes (nothing
+  // is left of it), or nothing is done (there is no block n).
+  enum class Outcome { Write, Remove, NoSuchBlock };
   // After the whole scan: queues the rest of the new file, or tells why there is none.
-  Layout End(const ScanSummary& scan) {
+  Outcome End(const ScanSummary& scan) {
     if (block_ && n_ == terminators_ + 1 && titledTail_) {
       // Appended after the titled tail, which is ended first.
       CopyPrefix(scan.size);
       std::string between = scan.size > 0 && !scan.endsWithLineEnd ? kLineEnd : "";
       out_.Write(between + terminator_ + kLineEnd + blockBytes_.bytes);
-      return Layout::Write;
+      return Outcome::Write;
     }
     // Replaced: block n (the titled tail when n is the count of terminators) gives way; an
     // untitled tail goes when a block is appended.
     const bool replaced = block_ && n_ <= terminators_;
     const bool deleted = !block_ && (n_ < terminators_ || (n_ == terminators_ && titledTail_));
-    if (!replaced && !deleted) return Layout::NoSuchBlock;
+    if (!replaced && !deleted) return Outcome::NoSuchBlock;
     // The end of block n-1 was found: the prefix is known.
-    if (*prefixEnd_ == 0 && Between().empty() && (!suffixStart_ || *suffixStart_ == scan.size)) return Layout::Remove;
+    if (*prefixEnd_ == 0 && Between().empty() && (!suffixStart_ || *suffixStart_ == scan.size)) return Outcome::Remove;
     Passed(scan.size);  // the prefix and the new block, if the last buffer held the end of block n-1
     if (suffixStart_) CopySuffix(scan.size);
-    return Layout::Write;
+    return Outcome::Write;
   }
 
  private:
@@ -464,12 +466,12 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
     return RewriteBlockByChunks(n, block);
   }
   switch (rewrite.End(scan)) {
-    case BlockRewrite::Layout::NoSuchBlock:
+    case BlockRewrite::Outcome::NoSuchBlock:
       return RewriteResult::Failed;
-    case BlockRewrite::Layout::Remove:
+    case BlockRewrite::Outcome::Remove:
       out.reset();
       return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
-    case BlockRewrite::Layout::Write:
+    case BlockRewrite::Outcome::Write:
       break;
   }
   if (!out->Finish(true) || !RenameOver(*workHost, *host)) return RewriteResult::FileError;
