@@ -1,10 +1,10 @@
 #include "app/main_dialog.h"
 
 #include <memory>
-#include <tuple>
 #include <utility>
 
 #include "app/entry_list.h"
+#include "script/forum_entry.h"
 #include "script/list_line.h"
 #include "settings/settings.h"
 #include "platform/codec.h"
@@ -51,13 +51,6 @@ ui::Layout MakeLayout() {
 }
 
 bool IsKind(const NameAnswer& answer) { return answer.isHp || answer.isPatio || answer.isBbs; }
-
-// An HP or PATIO entry's name holds the area name, a separator and the password.
-std::pair<std::string, std::string> SplitAreaName(const std::string& name) {
-  size_t at = name.find_first_of(": \t");
-  if (at == std::string::npos) return {name, ""};
-  return {name.substr(0, at), name.substr(at + 1)};
-}
 
 // The entry's name as the answer gives it; the BBS kind keeps the name it has.
 void SetNameFrom(ForumEntry& entry, const NameAnswer& answer) {
@@ -187,10 +180,13 @@ void MainDialog::RenameEntry() {
   answer.isHp = entry.isHp;
   answer.isPatio = entry.isPatio;
   answer.isBbs = entry.isBbs;
-  if (entry.isHp || entry.isPatio)
-    std::tie(answer.name, answer.password) = SplitAreaName(entry.name);
-  else if (!entry.isBbs)
+  if (entry.isHp || entry.isPatio) {
+    AreaNameParts parts = SplitAreaName(entry.name);
+    answer.name = parts.area;
+    answer.password = parts.password;
+  } else if (!entry.isBbs) {
     answer.name = entry.name;
+  }
   answer.description = entry.label;
   if (!windows_.editName || !windows_.editName(GetServices(), answer)) return;
 

@@ -96,10 +96,9 @@ std::unique_ptr<ui::Dialog> MakeNameEditHp(ui::Services& services, PatrolScript&
   dialog->password = "SECRET";
   dialog->description = Sjis("雲のホームページ");
   if (ForumEntry* entry = FindEntry(script, [](const ForumEntry& e) { return e.isHp != 0; })) {
-    const std::string& name = entry->name;
-    size_t colon = name.find_first_of(": \t");
-    dialog->name = name.substr(0, colon);
-    dialog->password = colon == std::string::npos ? "" : name.substr(colon + 1);
+    AreaNameParts parts = SplitAreaName(entry->name);
+    dialog->name = parts.area;
+    dialog->password = parts.password;
     dialog->description = entry->label;
   }
   return dialog;

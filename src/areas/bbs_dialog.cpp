@@ -2,6 +2,7 @@
 
 #include "areas/bbs_post_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
+#include "messages/list_after_rewrite.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
@@ -182,9 +183,8 @@ void BbsDialog::DeletePost() {
     if (result == RewriteResult::FileError) ReportInternalError();
     return;
   }
-  Posts().Remove(index);
+  UpdateListAfterRewrite(Posts(), result, index, nullptr, AfterDeletion::Previous);
   ClosePositionGap(board, position);
-  if (Posts().Count() > 0) Posts().SetCurrent(index > 0 ? index - 1 : 0);
 }
 
 void BbsDialog::ClosePositionGap(int board, int position) {

@@ -2,7 +2,7 @@
 
 namespace tesselin {
 
-std::string AreaName(const ForumEntry& entry) { return entry.name.substr(0, entry.name.find_first_of(": \t")); }
+std::string AreaName(const ForumEntry& entry) { return std::string(SplitAreaName(entry.name).area); }
 
 std::string AreaCaption(const ForumEntry& entry) { return "[ " + entry.label + " ] --- " + AreaName(entry); }
 

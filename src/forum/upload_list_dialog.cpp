@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "messages/list_after_rewrite.h"
 #include "messages/told_failure.h"
 #include "forum/upload_edit_dialog.h"
 #include "messages/message_editor_dialog.h"
@@ -93,13 +94,8 @@ bool UploadListDialog::Write(int k, const UploadItem* item) {
       ReportInternalError();
     return false;
   }
-  ui::ListBox& titles = Titles();
-  if (k < titles.Count()) titles.Remove(k);
-  if (item) {
-    titles.SetCurrent(titles.Insert(k, item->title));
-  } else if (titles.Count() > 0) {
-    titles.SetCurrent(k > 0 ? k - 1 : 0);
-  }
+  // A list the write made anew shows the upload in place of item k, as a rewrite would.
+  UpdateListAfterRewrite(Titles(), RewriteResult::Rewritten, k, item ? &item->title : nullptr, AfterDeletion::Previous);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "mail/destination_list.h"
 #include "mail/mail_edit_dialog.h"
 #include "mail/mail_item.h"
+#include "messages/list_after_rewrite.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -171,26 +172,9 @@ void PersonalMailDialog::DeleteMail() {
 }
 
 void PersonalMailDialog::ShowRewrite(RewriteResult result, int n, const std::string* title) {
-  ui::ListBox& list = Mails();
-  switch (result) {
-    case RewriteResult::Rewritten:
-      if (title) {
-        list.Remove(n);  // nothing to remove when the mail was appended
-        list.SetCurrent(list.Insert(n, *title));
-      } else {
-        list.Remove(n);
-        list.SetCurrent(list.Count() == 0 ? -1 : n > 0 ? n - 1 : 0);
-      }
-      break;
-    case RewriteResult::Created:
-      if (title) list.SetCurrent(list.Insert(0, *title));
-      break;
-    case RewriteResult::FileError:
-      ReportInternalError();
-      break;
-    case RewriteResult::Failed:
-      break;  // the mail editor has told a failed write and stayed open
-  }
+  // Failed: the mail editor has told the failed write and stayed open.
+  if (result == RewriteResult::FileError) ReportInternalError();
+  UpdateListAfterRewrite(Mails(), result, n, title, AfterDeletion::Previous);
 }
 
 bool PersonalMailDialog::SaveAndClose() {

@@ -10,7 +10,8 @@ namespace tesselin {
 
 // Which item is selected after item n was deleted.
 enum class AfterDeletion {
-  Previous,  // item n-1 (item 0 when n is 0): sysop mail, bulletin board, PATIO, HP
+  Previous,  // item n-1 (item 0 when n is 0): sysop mail, bulletin board, PATIO, HP, personal
+             // mail, uploads, BBS
   Next,      // item n, or the last one when n was the last: meeting-room posts
 };
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,18 +26,10 @@ namespace {
 constexpr const char* kWorkFileName = "TESSELIN.WRK";
 constexpr int kTerminator = 0;  // the scanner's first keyword; the title keyword is the second
 
-// Makes a folder's entries lasting.
-void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Renames a finished new file over the message file and makes that lasting.
 bool RenameOver(const fs::path& from, const fs::path& to) {
   if (platform::faults::Hit(platform::faults::Op::Rename) || std::rename(from.c_str(), to.c_str()) != 0) return false;
-  SyncFolder(to.parent_path());
+  platform::SyncFolder(to.parent_path());
   Dos().Forget(to.parent_path());
   return true;
 }
@@ -100,23 +91,6 @@ class NewFileOutput : public BlockOutput {
   bool created_ = false, createFailed_ = false, writeFailed_ = false, renamed_ = false, atLineStart_ = true;
 };
 
-// Opens a regular file for reading, as ChunkReader does: never waiting on a FIFO, refusing
-// anything but a regular file.
-OpenResult OpenRegular(const fs::path& host, int& fd) {
-  fd = -1;
-  if (host.native().find('\0') != std::string::npos) return OpenResult::Unreadable;
-  int opened = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (opened < 0) return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
-  struct stat st;
-  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(opened);
-    return OpenResult::Unreadable;
-  }
-  ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
-  fd = opened;
-  return OpenResult::Ok;
-}
-
 // The block as the text writer would write it: each "\n" becomes CR LF.
 class BytesOutput : public BlockOutput {
  public:
@@ -168,26 +142,28 @@ class BlockRewrite {
     if (suffixStart_ && passed - suffixQueued_ >= kPiece) CopySuffix(passed);
   }
 
-  enum class Layout { Write, Remove, NoSuchBlock };
+  // What becomes of the message file: the new file is written over it, the file goes (nothing
+  // is left of it), or nothing is done (there is no block n).
+  enum class Outcome { Write, Remove, NoSuchBlock };
   // After the whole scan: queues the rest of the new file, or tells why there is none.
-  Layout End(const ScanSummary& scan) {
+  Outcome End(const ScanSummary& scan) {
     if (block_ && n_ == terminators_ + 1 && titledTail_) {
       // Appended after the titled tail, which is ended first.
       CopyPrefix(scan.size);
       std::string between = scan.size > 0 && !scan.endsWithLineEnd ? kLineEnd : "";
       out_.Write(between + terminator_ + kLineEnd + blockBytes_.bytes);
-      return Layout::Write;
+      return Outcome::Write;
     }
     // Replaced: block n (the titled tail when n is the count of terminators) gives way; an
     // untitled tail goes when a block is appended.
     const bool replaced = block_ && n_ <= terminators_;
     const bool deleted = !block_ && (n_ < terminators_ || (n_ == terminators_ && titledTail_));
-    if (!replaced && !deleted) return Layout::NoSuchBlock;
+    if (!replaced && !deleted) return Outcome::NoSuchBlock;
     // The end of block n-1 was found: the prefix is known.
-    if (*prefixEnd_ == 0 && Between().empty() && (!suffixStart_ || *suffixStart_ == scan.size)) return Layout::Remove;
+    if (*prefixEnd_ == 0 && Between().empty() && (!suffixStart_ || *suffixStart_ == scan.size)) return Outcome::Remove;
     Passed(scan.size);  // the prefix and the new block, if the last buffer held the end of block n-1
     if (suffixStart_) CopySuffix(scan.size);
-    return Layout::Write;
+    return Outcome::Write;
   }
 
  private:
@@ -313,9 +289,9 @@ int MessageFile::OpenForScan() const {
   for (const std::string* path : {&messagePath_, &workPath_}) {
     auto host = Dos().Resolve(*path);
     if (!host) return -1;
-    int fd = -1;
-    if (OpenRegular(*host, fd) == OpenResult::Missing) continue;  // see OpenForReading
-    return fd;
+    platform::OpenedFile file = platform::OpenRegularFile(*host);
+    if (file.result == OpenResult::Missing) continue;  // see OpenForReading
+    return file.fd;
   }
   return -1;
 }
@@ -455,12 +431,12 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   auto workHost = Dos().Resolve(workPath_);
   auto host = Dos().Resolve(messagePath_);
   if (!workHost || !host) return RewriteResult::Failed;
-  int fd = -1;
-  OpenResult opened = OpenRegular(*host, fd);
+  platform::OpenedFile opened = platform::OpenRegularFile(*host);
   // Only a file that is not there is created; one that is there but cannot be read is
   // left alone.
-  if (opened == OpenResult::Missing) return Create(block, *workHost);
-  if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
+  if (opened.result == OpenResult::Missing) return Create(block, *workHost);
+  if (opened.result == OpenResult::Unreadable) return RewriteResult::Failed;
+  const int fd = opened.fd;
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
@@ -490,12 +466,12 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
     return RewriteBlockByChunks(n, block);
   }
   switch (rewrite.End(scan)) {
-    case BlockRewrite::Layout::NoSuchBlock:
+    case BlockRewrite::Outcome::NoSuchBlock:
       return RewriteResult::Failed;
-    case BlockRewrite::Layout::Remove:
+    case BlockRewrite::Outcome::Remove:
       out.reset();
       return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
-    case BlockRewrite::Layout::Write:
+    case BlockRewrite::Outcome::Write:
       break;
   }
   if (!out->Finish(true) || !RenameOver(*workHost, *host)) return RewriteResult::FileError;

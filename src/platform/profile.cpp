@@ -1,7 +1,5 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,22 +20,14 @@ struct Line {
   std::string_view end;   // "\r\n", "\n" or nothing (last line)
 };
 
-// The file's bytes: empty when there is no file; nothing when a file is there that cannot
-// be read (a write must then not replace it with a file that lost its other lines).
+// The file's bytes: empty when there is no file (a link to none, or a path through a file,
+// counts as none); nothing when a file is there that cannot be read (a write must then not
+// replace it with a file that lost its other lines).
 std::optional<std::string> ReadFile(const fs::path& path) {
-  // O_NONBLOCK: a FIFO in the file's place is refused at once instead of waiting.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::string();  // no file, or a link to none
-    SetLastFileErrorFromErrno();
-    return std::nullopt;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    SetLastFileError(FileError::Kind::NotRegular);
-    ::close(fd);
-    return std::nullopt;
-  }
+  OpenedFile file = OpenRegularFile(path);
+  if (file.result == OpenResult::Missing) return std::string();
+  if (file.result != OpenResult::Ok) return std::nullopt;
+  const int fd = file.fd;
   std::string bytes;
   char buffer[8192];
   for (;;) {

@@ -80,15 +80,35 @@ std::string TemporaryPrefix(const std::string& fileName) {
   constexpr size_t kRoom = 255 - 1 - 10 - 1 - 10 - 1 - 64 - 4;  // PID, counter, host, ".tmp"
   return "." + fileName.substr(0, kRoom - 11) + ".tesselin-";
 }
-
-void SyncFolder(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
 }  // namespace
+
+OpenedFile OpenRegularFile(const fs::path& hostPath) {
+  if (HasNul(hostPath)) {
+    SetLastFileError(FileError::Kind::NulInPath);
+    return {OpenResult::Unreadable};
+  }
+  // Without O_NONBLOCK opening a FIFO waits for a writer.
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    SetLastFileErrorFromErrno();
+    return {errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable};
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetLastFileError(FileError::Kind::NotRegular);
+    ::close(fd);
+    return {OpenResult::Unreadable};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return {OpenResult::Ok, fd, st.st_size};
+}
+
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 // ---- ChunkReader ----
 
@@ -105,27 +125,12 @@ OpenResult ChunkReader::Open(std::string_view dosPath) {
 
 OpenResult ChunkReader::OpenHost(const fs::path& hostPath) {
   Close();
-  if (HasNul(hostPath)) {
-    SetLastFileError(FileError::Kind::NulInPath);
-    return OpenResult::Unreadable;
-  }
-  // Without O_NONBLOCK opening a FIFO waits for a writer.
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    SetLastFileErrorFromErrno();
-    return errno == ENOENT || errno == ENOTDIR ? OpenResult::Missing : OpenResult::Unreadable;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    SetLastFileError(FileError::Kind::NotRegular);
-    ::close(fd);
-    return OpenResult::Unreadable;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fd_ = fd;
+  OpenedFile file = OpenRegularFile(hostPath);
+  if (file.result != OpenResult::Ok) return file.result;
+  fd_ = file.fd;
   failed_ = eof_ = false;
   pos_ = end_ = 0;
-  fileSize_ = st.st_size;
+  fileSize_ = file.size;
   consumed_ = bytesAfterEndMark_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   return OpenResult::Ok;

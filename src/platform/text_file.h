@@ -13,6 +13,21 @@ namespace tesselin::platform {
 
 enum class OpenResult { Ok, Missing, Unreadable };
 
+// A file opened for reading by OpenRegularFile: fd and size are set when result is Ok.
+struct OpenedFile {
+  OpenResult result = OpenResult::Missing;
+  int fd = -1;  // blocking, closed on exec; the caller closes it
+  long long size = 0;
+};
+// Opens a regular file for reading without waiting: a FIFO in its place is refused at once.
+// Missing: nothing at the path, or a folder of the path is a file. Unreadable: something
+// there that cannot be read as a file (a folder, a FIFO, a device, no permission, a path
+// with a NUL byte). LastFileError says why it failed.
+OpenedFile OpenRegularFile(const std::filesystem::path& hostPath);
+// Makes the folder's entries lasting, after a rename or a new file in it (fsync); an empty
+// path is the current folder.
+void SyncFolder(const std::filesystem::path& folder);
+
 class ChunkReader {
  public:
   static constexpr size_t kChunk = 127;

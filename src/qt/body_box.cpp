@@ -1,7 +1,5 @@
 #include "qt/body_box.h"
 
-#include "qt/qt_ui.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -9,7 +7,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/body_wrap.h"
 #include "ui/dialog.h"

@@ -20,7 +20,6 @@
 #include "qt/body_box.h"
 #include "qt/list_box_view.h"
 #include "qt/program_icon.h"
-#include "qt/qt_ui.h"
 #include "qt/text.h"
 #include "ui/edit_text.h"
 #include "ui/text_box_width.h"
@@ -268,10 +267,7 @@ void DialogWindow::Typed(ui::EditBox& box, QWidget* widget, const QString& text)
       SyncGuard guard(syncing_);
       SetEditText(widget, WidgetText(box));
     }
-    QString refused = QString::fromStdString(merged.refused);
-    QString code = QString("U+%1").arg(refused.isEmpty() ? 0 : refused.toUcs4().value(0), 4, 16, QChar('0')).toUpper();
-    ShowRefusal(this, QString::fromUtf8("「%1」(%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
-                          .arg(refused, code));
+    RefuseCharacter(this, merged.refused);
     return;
   }
   SyncGuard guard(syncing_);

@@ -135,18 +135,4 @@ bool QtUi::ShowHelp(ui::HelpCommand command, unsigned long topic) {
   return ShowHelpWindow(Owner(), command, topic);
 }
 
-void RefuseCharacter(QWidget* owner, const std::string& character) {
-  QString refused = QString::fromStdString(character);
-  uint code = refused.isEmpty() ? 0 : refused.toUcs4().value(0);
-  ShowRefusal(owner, QString::fromUtf8("「%1」(U+%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
-                         .arg(refused, QString::number(code, 16).toUpper().rightJustified(4, QChar('0'))));
-}
-
-void ShowRefusal(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, ui::kProgramName, text, QMessageBox::NoButton, owner);
-  box.setFont(DialogFont());
-  box.addButton("OK", QMessageBox::AcceptRole);
-  box.exec();
-}
-
 }  // namespace tesselin::qt

@@ -29,9 +29,5 @@ class QtUi : public ui::Ui {
 
 // The least width of a message box whose title bar shows caption whole.
 int MessageBoxWidthForCaption(const QString& caption);
-// Tells the user that typed text cannot be kept (UTF-8 text, shown as given).
-void ShowRefusal(QWidget* owner, const QString& text);
-// Tells the user that the typed character (UTF-8) cannot be held in Shift-JIS.
-void RefuseCharacter(QWidget* owner, const std::string& character);
 
 }  // namespace tesselin::qt

@@ -2,10 +2,12 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <cmath>
 
 #include "platform/codec.h"
+#include "ui/ui.h"
 
 namespace tesselin::qt {
 namespace {
@@ -21,6 +23,20 @@ double Dpi() {
 }  // namespace
 
 QString ToQt(const std::string& sjis) { return QString::fromStdString(platform::Cp932ToUtf8(sjis)); }
+
+QString RefusalText(const std::string& character) {
+  QString refused = QString::fromStdString(character);
+  uint code = refused.isEmpty() ? 0 : refused.toUcs4().value(0);
+  return QString::fromUtf8("「%1」(U+%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
+      .arg(refused, QString::number(code, 16).toUpper().rightJustified(4, QChar('0')));
+}
+
+void RefuseCharacter(QWidget* owner, const std::string& character) {
+  QMessageBox box(QMessageBox::Warning, ui::kProgramName, RefusalText(character), QMessageBox::NoButton, owner);
+  box.setFont(DialogFont());
+  box.addButton("OK", QMessageBox::AcceptRole);
+  box.exec();
+}
 
 QFont DialogFont() {
   QFont font(kGothic);

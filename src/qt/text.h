@@ -1,15 +1,24 @@
 #pragma once
 // Shift-JIS bytes meet Qt's strings here, and the fonts the program's faces stand for.
+// A typed character Shift-JIS cannot hold is refused here too.
 #include <QFont>
 #include <QString>
 #include <string>
 
 #include "platform/logical_font.h"
 
+class QWidget;
+
 namespace tesselin::qt {
 
 // For display: bytes that do not decode show as U+FFFD.
 QString ToQt(const std::string& sjis);
+
+// "「x」(U+XXXX) は Shift-JIS (CP932) で表せない文字なので、入力できません。" for a typed
+// character (UTF-8) that Shift-JIS cannot hold; the code has at least four hex digits.
+QString RefusalText(const std::string& character);
+// Tells the user so, in a message box over owner.
+void RefuseCharacter(QWidget* owner, const std::string& character);
 
 // The font of every dialog: the Windows dialog face "ＭＳ ゴシック" 10 pt, drawn with IPAGothic.
 QFont DialogFont();

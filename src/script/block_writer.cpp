@@ -87,11 +87,15 @@ void WriteHeadAndLabel(const ForumEntry& entry, TextWriter& out, std::string_vie
   out.Write("*/" + entry.label + "\n");
 }
 
-void WriteOutgoingMark(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
-  if (outgoing ? outgoing->Has(entry) : HasOutgoingFiles(entry)) WriteFlagLine(out, entry.IsDisabled(), 1, "@:WRI");
+void WriteOutgoingMark(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out,
+                       OutgoingFiles* outgoing) {
+  if (!folders.data) return;
+  if (outgoing ? outgoing->Has(entry, *folders.data) : HasOutgoingFiles(entry, *folders.data))
+    WriteFlagLine(out, entry.IsDisabled(), 1, "@:WRI");
 }
 
-void WriteForumLayout(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
+void WriteForumLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out,
+                      OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, (entry.name.starts_with('F') ? "" : "FORUM:") + entry.name);
   if (entry.isMail) return;
@@ -108,12 +112,13 @@ void WriteForumLayout(const ForumEntry& entry, TextWriter& out, OutgoingFiles* o
   WriteItems(out, entry.rdItems, "RD:", "\n", d);
   LineStart(out, d);
   out.Write("\t" + entry.libLine + "\n");
-  WriteScanItems(entry, out);
+  WriteScanItems(entry, folders.scan, out);
   WriteItems(out, entry.dowItems, "DOW:", "\n", d);
-  WriteOutgoingMark(entry, out, outgoing);
+  WriteOutgoingMark(entry, folders, out, outgoing);
 }
 
-void WriteBbsLayout(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
+void WriteBbsLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out,
+                    OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, "BBS");
   WriteItems(out, entry.annItems, "SCANEW:", "\n", d);
@@ -122,14 +127,15 @@ void WriteBbsLayout(const ForumEntry& entry, TextWriter& out, OutgoingFiles* out
   WriteItems(out, entry.rtnItems, "SCA:", "\n", d);
   WriteItems(out, entry.mdnItems, "REA:", "\n", d);
   WriteItems(out, entry.rdItems, "DEL:", "\n", d);
-  WriteOutgoingMark(entry, out, outgoing);
+  WriteOutgoingMark(entry, folders, out, outgoing);
 }
 
-void WriteNewPostMark(const ForumEntry& entry, TextWriter& out) {
-  if (HasOutgoingFiles(entry)) WriteItems(out, entry.annItems, "@:WRI:", "\n", entry.IsDisabled());
+void WriteNewPostMark(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out) {
+  if (folders.data && HasOutgoingFiles(entry, *folders.data))
+    WriteItems(out, entry.annItems, "@:WRI:", "\n", entry.IsDisabled());
 }
 
-void WriteHpLayout(const ForumEntry& entry, TextWriter& out) {
+void WriteHpLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, "HP:" + entry.name);
   WriteItems(out, entry.rtnItems, "OPME:", "\n", d);
@@ -137,10 +143,10 @@ void WriteHpLayout(const ForumEntry& entry, TextWriter& out) {
   WriteFlagLine(out, d, entry.mesOn, "TITLNEW");
   WriteFlagLine(out, d, entry.libOn, "REANEW");
   WriteFlagLine(out, d, entry.annOn, "GUE");
-  WriteNewPostMark(entry, out);
+  WriteNewPostMark(entry, folders, out);
 }
 
-void WritePatioLayout(const ForumEntry& entry, TextWriter& out) {
+void WritePatioLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, "PATIO:" + entry.name);
   WriteItems(out, entry.rdItems, "DEL:1:", "\n", d);
@@ -148,7 +154,7 @@ void WritePatioLayout(const ForumEntry& entry, TextWriter& out) {
   WriteFlagLine(out, d, entry.libOn, "RTN:1");
   WriteFlagLine(out, d, entry.mesOn, "MRE");
   WriteFlagLine(out, d, entry.annOn, "GUE");
-  WriteNewPostMark(entry, out);
+  WriteNewPostMark(entry, folders, out);
 }
 
 // The prefix of an item ("@", "P@:960301", "^@"), or nothing when it has none.
@@ -204,12 +210,11 @@ void WriteItems(TextWriter& out, std::string_view items, std::string_view keywor
   });
 }
 
-std::string ScanDatePart(const ForumEntry& entry, std::string_view number) {
-  static const std::string kNone;
-  const std::string& dir = entry.scanDirRef ? *entry.scanDirRef : kNone;
+std::string ScanDatePart(const ForumEntry& entry, std::string_view scanDir, std::string_view number) {
+  const std::string stem = std::string(scanDir) + entry.name;
   long long n = LeadingValue(number);
   for (TitleFileForm form : kTitleFileForms) {
-    std::string date = TitleFileDate(dir + entry.name + TitleFileExtension(n, form));
+    std::string date = TitleFileDate(stem + TitleFileExtension(n, form));
     if (!date.empty()) return date;
   }
   return ":999";
@@ -232,7 +237,7 @@ std::string TitleFileExtension(long long library, TitleFileForm form) {
   return ext;
 }
 
-void WriteScanItems(const ForumEntry& entry, TextWriter& out) {
+void WriteScanItems(const ForumEntry& entry, std::string_view scanDir, TextWriter& out) {
   bool d = entry.IsDisabled();
   ForEachItem(entry.scaItems, [&](std::string_view item) {
     if (item[0] != 'T' && item[0] != 't') {
@@ -248,24 +253,24 @@ void WriteScanItems(const ForumEntry& entry, TextWriter& out) {
       LineStart(out, d);
       out.Write("\t^@:SCA:");
       out.Write(number);
-      out.Write(ScanDatePart(entry, number) + "\n");
+      out.Write(ScanDatePart(entry, scanDir, number) + "\n");
     }
   });
 }
 
-bool WriteBlock(const ForumEntry& entry, TextWriter& out, OutgoingFiles* outgoing) {
+bool WriteBlock(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out, OutgoingFiles* outgoing) {
   out.Write("*-------\n");
   // The MAIL entry never takes days from the file and gets no closing week line, so it
   // gets no opening one either: an unclosed "WEEK:" would put every later entry on days.
   if (!entry.isMail) WriteWeekLine(entry, out, false);
   if (entry.isHp) {
-    WriteHpLayout(entry, out);
+    WriteHpLayout(entry, folders, out);
   } else if (entry.isPatio) {
-    WritePatioLayout(entry, out);
+    WritePatioLayout(entry, folders, out);
   } else if (entry.isBbs) {
-    WriteBbsLayout(entry, out, outgoing);
+    WriteBbsLayout(entry, folders, out, outgoing);
   } else {
-    WriteForumLayout(entry, out, outgoing);
+    WriteForumLayout(entry, folders, out, outgoing);
   }
   if (!entry.isMail) WriteWeekLine(entry, out, true);
   return !out.Failed();
@@ -341,10 +346,10 @@ bool IsOutgoingExtension(std::string_view extension) {
 }
 
 // One search of the forum folder for NAME.SYM, NAME.BUL, NAME.UPL and NAME.M<room>.
-bool ForumHasOutgoingFiles(const ForumEntry& entry, const std::string& dir) {
+bool ForumHasOutgoingFiles(const ForumEntry& entry, std::string_view dir) {
   // The name comes from the script: only files of this forum count, whatever it holds.
   const std::string stem = platform::AnsiUpper(entry.name) + ".";
-  for (const platform::FoundFile& found : platform::Dos().Find(dir + entry.name + ".*")) {
+  for (const platform::FoundFile& found : platform::Dos().Find(std::string(dir) + entry.name + ".*")) {
     std::string name = platform::AnsiUpper(found.name);
     if (found.isRegular && name.starts_with(stem) && IsOutgoingExtension(std::string_view(name).substr(stem.size())))
       return true;
@@ -352,8 +357,8 @@ bool ForumHasOutgoingFiles(const ForumEntry& entry, const std::string& dir) {
   return false;
 }
 
-bool BbsHasOutgoingFiles(const std::string& dir) {
-  for (const platform::FoundFile& found : platform::Dos().Find(dir + "BBS.*")) {
+bool BbsHasOutgoingFiles(std::string_view dir) {
+  for (const platform::FoundFile& found : platform::Dos().Find(std::string(dir) + "BBS.*")) {
     size_t dot = found.name.find('.');
     if (found.isRegular && dot != std::string::npos && dot + 1 < found.name.size() && IsDigit(found.name[dot + 1])) {
       return true;
@@ -364,29 +369,29 @@ bool BbsHasOutgoingFiles(const std::string& dir) {
 
 }  // namespace
 
-bool HasOutgoingFiles(const ForumEntry& entry) {
-  if (entry.isMail || !entry.dataDirRef) return false;
-  const std::string& dir = *entry.dataDirRef;
-  if (entry.isBbs) return BbsHasOutgoingFiles(dir);
-  if (entry.isHp || entry.isPatio) return !entry.annItems.empty() && platform::Dos().IsFile(dir + entry.annItems);
-  return ForumHasOutgoingFiles(entry, dir);
+bool HasOutgoingFiles(const ForumEntry& entry, std::string_view dataDir) {
+  if (entry.isMail) return false;
+  if (entry.isBbs) return BbsHasOutgoingFiles(dataDir);
+  if (entry.isHp || entry.isPatio)
+    return !entry.annItems.empty() && platform::Dos().IsFile(std::string(dataDir) + entry.annItems);
+  return ForumHasOutgoingFiles(entry, dataDir);
 }
 
-bool OutgoingFiles::Has(const ForumEntry& entry) {
-  if (!entry.IsForum() || entry.isMail || !entry.dataDirRef) return HasOutgoingFiles(entry);
-  return ForumsWithFilesIn(*entry.dataDirRef).contains(platform::AnsiUpper(entry.name));
+bool OutgoingFiles::Has(const ForumEntry& entry, std::string_view dataDir) {
+  if (!entry.IsForum()) return HasOutgoingFiles(entry, dataDir);
+  return ForumsWithFilesIn(dataDir).contains(platform::AnsiUpper(entry.name));
 }
 
-const std::set<std::string>& OutgoingFiles::ForumsWithFilesIn(const std::string& dir) {
+const std::set<std::string>& OutgoingFiles::ForumsWithFilesIn(std::string_view dir) {
   auto known = forums_.find(dir);
   if (known != forums_.end()) return known->second;
-  std::set<std::string>& forums = forums_[dir];
+  std::set<std::string>& forums = forums_[std::string(dir)];
   // Extensions are ASCII in either spelling, so the host name can be judged as it is.
   auto outgoing = [](std::string_view hostName) {
     size_t dot = hostName.rfind('.');
     return dot != std::string_view::npos && IsOutgoingExtension(platform::AnsiUpper(hostName.substr(dot + 1)));
   };
-  for (const platform::FoundFile& found : platform::Dos().Find(dir + "*.*", outgoing)) {
+  for (const platform::FoundFile& found : platform::Dos().Find(std::string(dir) + "*.*", outgoing)) {
     if (!found.isRegular) continue;
     std::string name = platform::AnsiUpper(found.name);
     forums.insert(name.substr(0, name.rfind('.')));

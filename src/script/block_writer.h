@@ -4,6 +4,7 @@
 // prepared files, and the meeting-room and library list files.
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,20 +17,31 @@ namespace tesselin {
 
 class OutgoingFiles;
 
-// Writes the entry's block. scanDirRef and dataDirRef must be set as Save sets them.
-// False when a write failed (the writer's failure is sticky). A save of many entries passes
-// one OutgoingFiles for all of them.
-bool WriteBlock(const ForumEntry& entry, platform::TextWriter& out, OutgoingFiles* outgoing = nullptr);
+// The script's folders an entry's block is written with, as Save gives them.
+struct BlockFolders {
+  // Where the prepared files the block asks to send are (its "@:WRI" lines): forumDir for a
+  // forum, patioHpDir for an HP or PATIO entry and the first BBS entry; none for a later BBS
+  // entry, which never asks.
+  std::optional<std::string_view> data;
+  // Where a forum's library title files are (scanDir), which date its scan lines.
+  std::string_view scan;
+};
+
+// Writes the entry's block. False when a write failed (the writer's failure is sticky). A
+// save of many entries passes one OutgoingFiles for all of them.
+bool WriteBlock(const ForumEntry& entry, const BlockFolders& folders, platform::TextWriter& out,
+                OutgoingFiles* outgoing = nullptr);
 
 // One line per item of an items text: "**" when disabled, a tab, the item's prefix and
 // ":", the keyword, the value and the suffix.
 void WriteItems(platform::TextWriter& out, std::string_view items, std::string_view keyword,
                 std::string_view suffix, bool disabled);
 
-// The library scan lines of an SCA items text ("T2-4" asks to scan libraries 2, 3, 4).
-void WriteScanItems(const ForumEntry& entry, platform::TextWriter& out);
-// ":" + YYMMDD of the newest title in library number's title file, or ":999".
-std::string ScanDatePart(const ForumEntry& entry, std::string_view number);
+// The library scan lines of an SCA items text ("T2-4" asks to scan libraries 2, 3, 4),
+// dated from the title files in scanDir.
+void WriteScanItems(const ForumEntry& entry, std::string_view scanDir, platform::TextWriter& out);
+// ":" + YYMMDD of the newest title in library number's title file in scanDir, or ":999".
+std::string ScanDatePart(const ForumEntry& entry, std::string_view scanDir, std::string_view number);
 
 // The spellings of a library title file's extension, in the order they are tried:
 // ".L%02d" (".L05"), ".L%d" (".L5"), and ".L%2d" with its leading blank made "_" (".L_5").
@@ -47,20 +59,21 @@ std::string ExpandNumberList(std::string_view text);
 // True when the SCA items text names library number.
 bool ScaHasLibrary(std::string_view items, long number);
 
-// True when prepared files exist that Velkarin is to send for the entry.
-bool HasOutgoingFiles(const ForumEntry& entry);
+// True when prepared files exist in dataDir (see BlockFolders) that Velkarin is to send for
+// the entry.
+bool HasOutgoingFiles(const ForumEntry& entry, std::string_view dataDir);
 
 // HasOutgoingFiles for many entries: each forum folder is searched once for the prepared
 // files of all its forums, and a forum entry's answer is then a lookup. Lives for one save;
 // files made after a folder was searched are not seen.
 class OutgoingFiles {
  public:
-  bool Has(const ForumEntry& entry);
+  bool Has(const ForumEntry& entry, std::string_view dataDir);
 
  private:
   // Folder (DOS) -> the capitalised names of the forums that have prepared files there.
   std::map<std::string, std::set<std::string>, std::less<>> forums_;
-  const std::set<std::string>& ForumsWithFilesIn(const std::string& dir);
+  const std::set<std::string>& ForumsWithFilesIn(std::string_view dir);
 };
 
 // True when the file can be opened for reading; appends its non-empty lines (127-byte

@@ -9,17 +9,11 @@ using platform::Sjis;
 
 namespace {
 bool WithPassword(const ForumEntry& entry) { return entry.isHp || entry.isPatio; }
-
-// The part of an HP or PATIO name after its first colon, space or tab: the password.
-std::string PasswordPart(const std::string& name) {
-  size_t cut = name.find_first_of(": \t");
-  return cut == std::string::npos ? std::string() : name.substr(cut + 1);
-}
 }  // namespace
 
 bool HasPlainFileName(const ForumEntry& entry) {
   if (entry.isMail || entry.isBbs) return true;
-  if (WithPassword(entry)) return platform::IsPlainDosName(PasswordPart(entry.name) + ".NEW");
+  if (WithPassword(entry)) return platform::IsPlainDosName(std::string(SplitAreaName(entry.name).password) + ".NEW");
   return platform::IsPlainDosName(entry.name);
 }
 

@@ -212,9 +212,12 @@ CommandFate ForumEntry::ParseCommandLine(std::string_view line) {
   return ApplyRules<kForumRules>(*this, line);
 }
 
-void ForumEntry::DeriveNewPostFile() {
+void ForumEntry::DeriveNewPostFile() { annItems = std::string(SplitAreaName(name).password) + ".NEW"; }
+
+AreaNameParts SplitAreaName(std::string_view name) {
   size_t cut = name.find_first_of(": \t");
-  annItems = (cut == std::string::npos ? std::string() : name.substr(cut + 1)) + ".NEW";
+  if (cut == std::string_view::npos) return {name, {}};
+  return {name.substr(0, cut), name.substr(cut + 1)};
 }
 
 void PatrolStateText(int16_t mode, const std::string* days, std::string& result) {

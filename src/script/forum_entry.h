@@ -57,14 +57,20 @@ class ForumEntry {
   int16_t libOn = 0;     // forum: library list line set; HP: REANEW; PATIO: RTN:1
   std::string libLine;
   std::string scaItems;  // forum: SCA:
-  const std::string* scanDirRef = nullptr;  // not owned: the script's scanDir (set by Save)
-  const std::string* dataDirRef = nullptr;  // not owned: forumDir or patioHpDir (set by Save)
   std::string dowItems;  // forum: DOW:
   std::string label;
   std::string name;
   int16_t patrolMode = kPatrolPaused;
   std::string weekDays;
 };
+
+// An HP or PATIO entry's name: the area name, the first colon, blank or tab, then the
+// password. Without a separator the whole name is the area and the password is empty.
+struct AreaNameParts {
+  std::string_view area;
+  std::string_view password;
+};
+AreaNameParts SplitAreaName(std::string_view name);
 
 // The state text of a patrol mode (Shift-JIS); days is a weekDays text or nothing. Any
 // other mode leaves result unchanged.

@@ -146,7 +146,7 @@ class PatrolScript::Reader {
           ForumEntry& entry = Start(line.substr(3), whole, false);
           entry.isHp = 1;
           entry.DeriveNewPostFile();
-          SetLabel(entry, labels.hp, AreaName(entry.name));
+          SetLabel(entry, labels.hp, SplitAreaName(entry.name).area);
         }
         return true;
       case 'P':
@@ -155,7 +155,7 @@ class PatrolScript::Reader {
           ForumEntry& entry = Start(line.substr(6), whole, false);
           entry.isPatio = 1;
           entry.DeriveNewPostFile();
-          SetLabel(entry, labels.patio, AreaName(entry.name));
+          SetLabel(entry, labels.patio, SplitAreaName(entry.name).area);
         }
         return true;
       case 'B':
@@ -171,7 +171,6 @@ class PatrolScript::Reader {
     }
   }
 
-  static std::string_view AreaName(std::string_view name) { return name.substr(0, name.find_first_of(": \t")); }
   static void SetLabel(ForumEntry& entry, const std::string& prefix, std::string_view rest) {
     entry.label.reserve(prefix.size() + rest.size());
     entry.label.assign(prefix).append(rest);
@@ -420,33 +419,29 @@ bool PatrolScript::WriteBody(platform::TextWriter& out) {
 // The entries grouped by kind: MAIL, BBS, HP, PATIO, then the forums.
 void PatrolScript::WriteEntries(platform::TextWriter& out) {
   OutgoingFiles outgoing;
+  // The MAIL entry asks for no files and scans no libraries.
   for (auto& entry : entries_) {
-    if (entry->isMail) WriteBlock(*entry, out);
+    if (entry->isMail) WriteBlock(*entry, {}, out);
   }
+  const BlockFolders areas{patioHpDir, {}};
   bool firstBbs = true;
   for (auto& entry : entries_) {
     if (!entry->isBbs) continue;
     // Only the first BBS entry can ask to send the board files.
-    entry->dataDirRef = firstBbs ? &patioHpDir : nullptr;
+    WriteBlock(*entry, firstBbs ? areas : BlockFolders{}, out);
     firstBbs = false;
-    WriteBlock(*entry, out);
   }
   for (auto& entry : entries_) {
-    if (!entry->isHp) continue;
-    entry->dataDirRef = &patioHpDir;
-    WriteBlock(*entry, out);
+    if (entry->isHp) WriteBlock(*entry, areas, out);
   }
   for (auto& entry : entries_) {
-    if (!entry->isPatio) continue;
-    entry->dataDirRef = &patioHpDir;
-    WriteBlock(*entry, out);
+    if (entry->isPatio) WriteBlock(*entry, areas, out);
   }
+  const BlockFolders forums{forumDir, scanDir};
   for (auto& entry : entries_) {
     if (!entry->IsForum()) continue;
     if (!(entry->mesOn && entry->libOn)) LoadListFiles(*entry, nullptr, mesLibDir);
-    entry->dataDirRef = &forumDir;
-    entry->scanDirRef = &scanDir;
-    WriteBlock(*entry, out, &outgoing);
+    WriteBlock(*entry, forums, out, &outgoing);
   }
 }
 

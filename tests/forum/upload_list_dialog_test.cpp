@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "forum/upload_edit_dialog.h"
 #include "messages/message_editor_dialog.h"
@@ -136,6 +137,23 @@ TEST_F(UploadListDialogTest, TheFirstUploadCreatesTheList) {
     EXPECT_EQ(d.Titles().Current(), 0);
   });
   EXPECT_EQ(world.Read(kList), Block(3, "first"));
+}
+
+// The list file removed while the editor was open: the save makes it anew with the one
+// upload, which the window shows where it was to go, the other titles left as they were.
+TEST_F(UploadListDialogTest, AListRemovedBehindTheWindowIsMadeAnewWithTheUpload) {
+  world.Write(kList, Block(1, "one") + Block(2, "two"));
+  Run([&](L& d) {
+    ui.ExpectDialog<E>([&](E& e) {
+      Fill(e, "7", "three");
+      std::filesystem::remove(world.Host(kList));
+      e.Click(ui::kIdOk);
+    });
+    d.Click(L::kNew);
+    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(d.Titles().Current(), 2);
+  });
+  EXPECT_EQ(world.Read(kList), Block(7, "three"));
 }
 
 TEST_F(UploadListDialogTest, EditReplacesExactlyTheSelectedBlock) {

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
 #include "platform/faults.h"
+#include "platform/file_error.h"
 #include "support/child_process.h"
 #include "support/world.h"
 
@@ -147,6 +149,18 @@ TEST_F(ProfileTest, UnreadableFileIsNotReplaced) {
   EXPECT_EQ(status, 0);
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=10\r\n[OTHER]\r\nKEEP=1\r\n");
+}
+
+// A settings folder that is a file: no settings file is there, so every key takes its
+// default; a write fails with the system's reason and leaves the file in the folder's place.
+TEST_F(ProfileTest, AFolderThatIsAFileHoldsNoSettings) {
+  WriteHost(path.parent_path(), "not a folder");
+  EXPECT_EQ(profile.GetInt("EDIT", "LEN", 5), 5);
+  EXPECT_EQ(profile.Get("FILE", "TABLE"), std::nullopt);
+  EXPECT_FALSE(profile.WriteInt("EDIT", "LEN", 72));
+  EXPECT_EQ(LastFileError().kind, FileError::Kind::System);
+  EXPECT_EQ(LastFileError().code, ENOTDIR);
+  EXPECT_EQ(ReadHost(path.parent_path()), "not a folder");
 }
 
 TEST_F(ProfileTest, DoubleByteSectionsAndKeysMatchByTheirBytes) {

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -111,6 +114,63 @@ TEST(ChunkReader, ReadLineSkipsEmptyChunks) {
   std::vector<std::string> lines;
   while (reader.ReadLine(line)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"A", "B"}));
+}
+
+// What OpenRegularFile makes of each thing a path can lead to. Played by nobody, for whom a
+// file without read permission is refused, and bounded in time: a FIFO must not make it wait.
+TEST(OpenRegularFile, OpensRegularFilesOnlyAndNeverWaits) {
+  World world;
+  world.Write("\\FILE.TXT", "12345");
+  world.Write("\\LOCKED.TXT", "x");
+  ::chmod(world.Host("\\LOCKED.TXT").c_str(), 0);
+  world.MakeDir("\\DIR");
+  ASSERT_EQ(::mkfifo(world.Host("\\PIPE.DAT").c_str(), 0666), 0);
+  std::filesystem::create_symlink(world.Host("\\GONE.TXT"), world.Host("\\LINK.TXT"));
+  ::chmod(world.Root().c_str(), 0755);
+  ::chmod(world.Host("\\").c_str(), 0755);
+  using Kind = FileError::Kind;
+  const struct Case {
+    std::string path;
+    OpenResult result;
+    Kind kind;
+    int code;
+  } cases[] = {
+      {world.Host("\\FILE.TXT"), OpenResult::Ok, Kind::None, 0},
+      {world.Host("\\NONE.TXT"), OpenResult::Missing, Kind::System, ENOENT},
+      {world.Host("\\LINK.TXT"), OpenResult::Missing, Kind::System, ENOENT},
+      {world.Host("\\FILE.TXT") / "IN.TXT", OpenResult::Missing, Kind::System, ENOTDIR},  // its folder is a file
+      {world.Host("\\DIR"), OpenResult::Unreadable, Kind::NotRegular, 0},
+      {world.Host("\\PIPE.DAT"), OpenResult::Unreadable, Kind::NotRegular, 0},
+      {"/dev/null", OpenResult::Unreadable, Kind::NotRegular, 0},
+      {world.Host("\\LOCKED.TXT"), OpenResult::Unreadable, Kind::System, EACCES},
+      {world.Host("\\FILE.TXT").string() + std::string("\0x", 2), OpenResult::Unreadable, Kind::NulInPath, 0},
+  };
+  int status = testing::RunInChild(
+      [&cases] {
+        int number = 0;
+        for (const Case& c : cases) {
+          ++number;
+          SetLastFileError(Kind::None);
+          OpenedFile file = OpenRegularFile(c.path);
+          bool ok = file.result == c.result && LastFileError().kind == c.kind && LastFileError().code == c.code;
+          if (c.result == OpenResult::Ok) {
+            char bytes[8] = {};
+            ok = ok && file.size == 5 && ::read(file.fd, bytes, sizeof bytes) == 5 && bytes == std::string("12345") &&
+                 (::fcntl(file.fd, F_GETFL) & O_NONBLOCK) == 0 && (::fcntl(file.fd, F_GETFD) & FD_CLOEXEC) != 0;
+            ::close(file.fd);
+          } else {
+            ok = ok && file.fd == -1;
+          }
+          if (!ok) {
+            std::fprintf(stderr, "%s: result %d, error %s\n", c.path.c_str(), static_cast<int>(file.result),
+                         Describe(LastFileError()).c_str());
+            return number;
+          }
+        }
+        return 0;
+      },
+      true, 10);
+  EXPECT_EQ(status, 0) << "the case that failed, counting from 1";
 }
 
 TEST(TextWriter, WritesCrLfAndReportsInjectedFailures) {

@@ -224,6 +224,7 @@ TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
   ui.RunModal(dialog);
   EXPECT_TRUE(told.contains(Utf8("😀"))) << told.toStdString();
   EXPECT_TRUE(told.contains("U+1F600")) << told.toStdString();
+  EXPECT_EQ(told, RefusalText("😀"));
 }
 
 TEST(DialogWindowTest, AFailedCheckShowsTheFrameworkMessageAndFocusesTheField) {
@@ -491,6 +492,7 @@ TEST(DialogWindowTest, ABodyBoxShowsTheModelAndRefusesWhatShiftJisCannotHold) {
   });
   ui.RunModal(dialog);
   EXPECT_TRUE(told.contains("U+1F600")) << told.toStdString();
+  EXPECT_EQ(told, RefusalText("😀")) << "the same words as a line box";
 }
 
 }  // namespace

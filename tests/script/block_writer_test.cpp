@@ -17,11 +17,14 @@ using platform::Sjis;
 const std::string kScanDir = "C:\\V\\SCAN\\";
 const std::string kForumDir = "C:\\V\\FORUM\\";
 const std::string kPatioHpDir = "C:\\V\\PH\\";
+// The folders Save gives a forum, and an HP, PATIO or first BBS entry.
+const BlockFolders kForumFolders{kForumDir, kScanDir};
+const BlockFolders kAreaFolders{kPatioHpDir, {}};
 
-std::string Written(const ScriptWorld& world, const ForumEntry& entry) {
+std::string Written(const ScriptWorld& world, const ForumEntry& entry, const BlockFolders& folders = kForumFolders) {
   platform::TextWriter out;
   EXPECT_TRUE(out.Open("C:\\OUT.TXT", platform::WriteMode::Truncate));
-  EXPECT_TRUE(WriteBlock(entry, out));
+  EXPECT_TRUE(WriteBlock(entry, folders, out));
   EXPECT_TRUE(out.Close());
   return world.Read("\\OUT.TXT");
 }
@@ -33,8 +36,6 @@ ForumEntry Forum(std::string name, int16_t mode) {
   entry.patrolMode = mode;
   entry.mesLine = "P@:960301/7:MES";
   entry.libLine = "P@:960301/7:LIB";
-  entry.scanDirRef = &kScanDir;
-  entry.dataDirRef = &kForumDir;
   return entry;
 }
 
@@ -55,6 +56,7 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
     std::string what;
     ForumEntry entry;
     std::string bytes;
+    BlockFolders folders = kForumFolders;
   };
   ForumEntry once = Forum("FOTO", kPatrolOnce);
   ForumEntry mail = Forum("MAIL", kPatrolDaily);
@@ -72,7 +74,6 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
   hp.rdItems = "2 3";
   hp.mesOn = hp.libOn = hp.annOn = 1;
   hp.annItems = "PW.NEW";
-  hp.dataDirRef = &kPatioHpDir;
   world.Write("\\V\\PH\\PW.NEW", "x");
   ForumEntry patio;
   patio.isPatio = 1;
@@ -82,7 +83,6 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
   patio.rcItems = "6";
   patio.libOn = patio.mesOn = patio.annOn = 1;
   patio.annItems = "MISSING.NEW";
-  patio.dataDirRef = &kPatioHpDir;
   ForumEntry bbs;
   bbs.isBbs = 1;
   bbs.name = "BBS";
@@ -95,7 +95,6 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
   bbs.mdnItems = "5";
   bbs.rdItems = "6";
   bbs.mdItems = "never";
-  bbs.dataDirRef = &kPatioHpDir;
   world.Write("\\V\\PH\\BBS.12", "x");
   Case cases[] = {
       {"once, named with F", once,
@@ -105,14 +104,23 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
        CrLf({"*-------", "WEEK::3", "F", "*/L", "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "WEEK:OUT"})},
       {"HP", hp,
        CrLf({"*-------", "HP:AREA:PW", "*/H", "\tOPME:1", "\tDEL:2", "\tDEL:3", "\tTITLNEW", "\tREANEW", "\tGUE",
-             "\t@:WRI:PW.NEW"})},
+             "\t@:WRI:PW.NEW"}),
+       kAreaFolders},
+      {"HP without a data folder", hp,
+       CrLf({"*-------", "HP:AREA:PW", "*/H", "\tOPME:1", "\tDEL:2", "\tDEL:3", "\tTITLNEW", "\tREANEW", "\tGUE"}),
+       {}},
       {"PATIO", patio,
-       CrLf({"*-------", "**TT:PATIO:P", "***/P", "**\tDEL:1:5", "**\tRC:1:6", "**\tRTN:1", "**\tMRE", "**\tGUE"})},
+       CrLf({"*-------", "**TT:PATIO:P", "***/P", "**\tDEL:1:5", "**\tRC:1:6", "**\tRTN:1", "**\tMRE", "**\tGUE"}),
+       kAreaFolders},
       {"BBS", bbs,
        CrLf({"*-------", "T:BBS", "*/B", "\tSCANEW:1", "\tSCAID:2", "\tSCAKEY:3", "\tSCA:4", "\tREA:5", "\tDEL:6",
-             "\t@:WRI"})},
+             "\t@:WRI"}),
+       kAreaFolders},
+      {"a later BBS entry", bbs,
+       CrLf({"*-------", "T:BBS", "*/B", "\tSCANEW:1", "\tSCAID:2", "\tSCAKEY:3", "\tSCA:4", "\tREA:5", "\tDEL:6"}),
+       {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Written(world, c.entry), c.bytes) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(Written(world, c.entry, c.folders), c.bytes) << c.what;
 }
 
 TEST(WriteBlock, WritesAScanLineForEachRequestedLibrary) {
@@ -201,30 +209,31 @@ TEST(HasOutgoingFiles, LooksForThePreparedFilesOfEachKind) {
   for (const Case& c : cases) {
     ScriptWorld world;
     world.Write(c.file, "x");
-    EXPECT_EQ(HasOutgoingFiles(Forum("SPORTS", kPatrolDaily)), c.has) << c.what;
+    EXPECT_EQ(HasOutgoingFiles(Forum("SPORTS", kPatrolDaily), kForumDir), c.has) << c.what;
   }
   ScriptWorld world;
   world.MakeDir("\\V\\FORUM\\SPORTS.M1");
-  EXPECT_FALSE(HasOutgoingFiles(Forum("SPORTS", kPatrolDaily))) << "a folder";
+  EXPECT_FALSE(HasOutgoingFiles(Forum("SPORTS", kPatrolDaily), kForumDir)) << "a folder";
   world.Write("\\V\\FORUM\\FOO.M1", "x");
-  EXPECT_FALSE(HasOutgoingFiles(Forum("F*", kPatrolDaily))) << "wildcards in a name match nothing";
+  EXPECT_FALSE(HasOutgoingFiles(Forum("F*", kPatrolDaily), kForumDir)) << "wildcards in a name match nothing";
   ForumEntry bbs;
   bbs.isBbs = 1;
   world.Write("\\V\\PH\\BBS.X1", "x");
-  bbs.dataDirRef = &kPatioHpDir;
-  EXPECT_FALSE(HasOutgoingFiles(bbs));
+  EXPECT_FALSE(HasOutgoingFiles(bbs, kPatioHpDir));
   world.Write("\\V\\PH\\BBS.3", "x");
-  EXPECT_TRUE(HasOutgoingFiles(bbs));
-  bbs.dataDirRef = nullptr;
-  EXPECT_FALSE(HasOutgoingFiles(bbs)) << "a later BBS entry";
+  EXPECT_TRUE(HasOutgoingFiles(bbs, kPatioHpDir));
+  EXPECT_FALSE(HasOutgoingFiles(bbs, kForumDir)) << "board files of another folder";
   ForumEntry hp;
   hp.isHp = 1;
-  hp.dataDirRef = &kPatioHpDir;
-  EXPECT_FALSE(HasOutgoingFiles(hp)) << "no new-post file name";
+  EXPECT_FALSE(HasOutgoingFiles(hp, kPatioHpDir)) << "no new-post file name";
   hp.annItems = "PW.NEW";
-  EXPECT_FALSE(HasOutgoingFiles(hp));
+  EXPECT_FALSE(HasOutgoingFiles(hp, kPatioHpDir));
   world.Write("\\V\\PH\\PW.NEW", "x");
-  EXPECT_TRUE(HasOutgoingFiles(hp));
+  EXPECT_TRUE(HasOutgoingFiles(hp, kPatioHpDir));
+  ForumEntry mail = Forum("MAIL", kPatrolDaily);
+  mail.isMail = 1;
+  world.Write("\\V\\FORUM\\MAIL.SYM", "x");
+  EXPECT_FALSE(HasOutgoingFiles(mail, kForumDir)) << "the MAIL entry sends nothing";
 }
 
 TEST(HasOutgoingFiles, OneSearchForManyEntriesAnswersAsTheSearchOfEach) {
@@ -236,10 +245,10 @@ TEST(HasOutgoingFiles, OneSearchForManyEntriesAnswersAsTheSearchOfEach) {
   OutgoingFiles outgoing;
   for (const char* name : {"SPORTS", "NEWS", "news", "CHESS", "GO", "GOX", "MUSIC", "F*", "FO?", "A.B", "A", "NONE"}) {
     ForumEntry entry = Forum(name, kPatrolDaily);
-    EXPECT_EQ(outgoing.Has(entry), HasOutgoingFiles(entry)) << name;
+    EXPECT_EQ(outgoing.Has(entry, kForumDir), HasOutgoingFiles(entry, kForumDir)) << name;
   }
-  EXPECT_TRUE(outgoing.Has(Forum("news", kPatrolDaily)));
-  EXPECT_FALSE(outgoing.Has(Forum("MUSIC", kPatrolDaily))) << "a folder";
+  EXPECT_TRUE(outgoing.Has(Forum("news", kPatrolDaily), kForumDir));
+  EXPECT_FALSE(outgoing.Has(Forum("MUSIC", kPatrolDaily), kForumDir)) << "a folder";
 }
 
 TEST(StampListLine, KeepsAnIntervalOfOneToNinetyNineDays) {

@@ -163,6 +163,29 @@ TEST(DeriveNewPostFile, TakesThePartAfterTheFirstSeparator) {
   }
 }
 
+TEST(SplitAreaName, CutsAtTheFirstColonBlankOrTab) {
+  struct Case {
+    std::string name, area, password;
+  } cases[] = {
+      {"HSORA:KUMO7", "HSORA", "KUMO7"},
+      {"HSORA KUMO7", "HSORA", "KUMO7"},
+      {"HSORA\tKUMO7", "HSORA", "KUMO7"},
+      {"PNIJI", "PNIJI", ""},
+      {"", "", ""},
+      {"A:B:C", "A", "B:C"},  // later separators belong to the password
+      {"A \t:B", "A", "\t:B"},
+      {":SECRET", "", "SECRET"},
+      {"AREA:", "AREA", ""},
+      {"A;B,C", "A;B,C", ""},  // no other character separates
+      {Sjis("雲:秘密"), Sjis("雲"), Sjis("秘密")},
+  };
+  for (const Case& c : cases) {
+    AreaNameParts parts = SplitAreaName(c.name);
+    EXPECT_EQ(parts.area, c.area) << c.name;
+    EXPECT_EQ(parts.password, c.password) << c.name;
+  }
+}
+
 TEST(PatrolStateText, NamesEveryMode) {
   const std::string days = Sjis("月金:3");
   const std::string suffix = Sjis(" 曜日に巡回");
