@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include <unistd.h>
+
 #include "platform/dos_fs.h"
 #include "platform/text_file.h"
 
@@ -16,6 +18,15 @@ namespace {
 
 constexpr char kSzddMagic[8] = {'S', 'Z', 'D', 'D', '\x88', '\xF0', '\x27', '\x33'};
 constexpr char kOutputName[] = "\x01output";
+
+// A regular file opened for reading through the one opener (a FIFO is refused, not waited on).
+FILE* OpenForReading(const char* hostPath) {
+  OpenedFile opened = OpenRegularFile(hostPath);
+  if (opened.result != OpenResult::Ok) return nullptr;
+  FILE* in = ::fdopen(opened.fd, "rb");
+  if (!in) ::close(opened.fd);
+  return in;
+}
 
 // An mspack system whose files are stdio files for reading and our writer for the output.
 struct ExpandSystem {
@@ -34,7 +45,7 @@ mspack_file* Open(mspack_system* self, const char* name, int mode) {
   if (std::strcmp(name, kOutputName) == 0 && mode == MSPACK_SYS_OPEN_WRITE) {
     file->out = system->output;
   } else if (mode == MSPACK_SYS_OPEN_READ) {
-    file->in = std::fopen(name, "rb");
+    file->in = OpenForReading(name);
     if (!file->in) {
       delete file;
       return nullptr;
@@ -108,7 +119,7 @@ bool CopyPlain(FILE* in, TextWriter& output) {
 CopyStatus CopyExpanding(std::string_view sourceDos, std::string_view destinationDos) {
   auto source = Dos().Resolve(sourceDos);
   if (!source || !Dos().IsFile(sourceDos)) return CopyStatus::SourceUnreadable;
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(source->c_str(), "rb"), std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> in(OpenForReading(source->c_str()), std::fclose);
   if (!in) return CopyStatus::SourceUnreadable;
   char magic[sizeof kSzddMagic] = {};
   bool compressed = std::fread(magic, 1, sizeof magic, in.get()) == sizeof magic &&

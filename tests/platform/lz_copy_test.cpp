@@ -1,5 +1,7 @@
 #include "platform/lz_copy.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
@@ -40,6 +42,9 @@ TEST(CopyExpanding, ReportsEachFailureAndKeepsTheOldDestination) {
   world.MakeDir("\\DIR");
   EXPECT_EQ(CopyExpanding("C:\\NONE.TXT", "C:\\DST.TXT"), CopyStatus::SourceUnreadable);
   EXPECT_EQ(CopyExpanding("C:\\DIR", "C:\\DST.TXT"), CopyStatus::SourceUnreadable);
+  // A FIFO in the source's place is refused at once, not waited on.
+  ASSERT_EQ(::mkfifo(world.Host("\\FIFO.TXT").c_str(), 0600), 0);
+  EXPECT_EQ(CopyExpanding("C:\\FIFO.TXT", "C:\\DST.TXT"), CopyStatus::SourceUnreadable);
   EXPECT_EQ(CopyExpanding("C:\\SRC.TXT", "C:\\DIR"), CopyStatus::DestinationNotCreated);
   EXPECT_EQ(CopyExpanding("C:\\SRC.TXT", "C:\\NOFOLDER\\X.TXT"), CopyStatus::DestinationNotCreated);
   faults::FailNth(faults::Op::Write, 1);
