@@ -4,6 +4,7 @@
 
 #include "forum/library_data_dialog.h"
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -221,48 +222,46 @@ TEST_F(LibraryDownloadTest, AFailedWriteBackOffersToStayOpenOrToGiveUp) {
     d.SelectItems(D::kList, {3});
     d.Click(D::kDownload);
   };
-  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
-    faults::Clear();
+  auto close = [&](testing::Failure& none) {
     Play("", [&](D& d) {
       requestItem12(d);
+      none.Arm();
       d.PressEscape();
     });
-    const long calls = faults::Count(op);
-    ASSERT_GT(calls, 0);
-    for (long n = 1; n <= calls; ++n) {
-      SCOPED_TRACE(n);
-      // Kept open: the file is as it was, and the next close writes it.
-      world.Write(kPath, bytes);
-      ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::Yes);
-      std::string text = Play("", [&](D& d) {
-        requestItem12(d);
-        faults::FailNth(op, n);
-        d.PressEscape();
-        faults::Clear();
-        EXPECT_FALSE(d.Ended());
-        EXPECT_EQ(world.Read(kPath), bytes);
-        d.Click(D::kClose);
-        EXPECT_TRUE(d.Ended());
-      });
-      EXPECT_NE(world.Read(kPath).find("  12* FILE"), std::string::npos);
-      EXPECT_EQ(text, "2:12");
-
-      // Given up: the file stays as it was; the request still goes back.
-      world.Write(kPath, bytes);
-      ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::No);
-      bool requested = false;
-      text = Play("", [&](D& d) {
-        requestItem12(d);
-        faults::FailNth(op, n);
-        d.PressEscape();
-        faults::Clear();
-        EXPECT_TRUE(d.Ended());
-      }, &requested);
+  };
+  auto failToClose = [&](testing::Failure& failure) {
+    // Kept open: the file is as it was, and the next close writes it.
+    world.Write(kPath, bytes);
+    ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::Yes);
+    std::string text = Play("", [&](D& d) {
+      requestItem12(d);
+      failure.Arm();
+      d.PressEscape();
+      faults::Clear();
+      EXPECT_FALSE(d.Ended());
       EXPECT_EQ(world.Read(kPath), bytes);
-      EXPECT_EQ(text, "2:12");
-      EXPECT_TRUE(requested);
-    }
-  }
+      d.Click(D::kClose);
+      EXPECT_TRUE(d.Ended());
+    });
+    EXPECT_NE(world.Read(kPath).find("  12* FILE"), std::string::npos);
+    EXPECT_EQ(text, "2:12");
+
+    // Given up: the file stays as it was; the request still goes back.
+    world.Write(kPath, bytes);
+    ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::No);
+    bool requested = false;
+    text = Play("", [&](D& d) {
+      requestItem12(d);
+      failure.Arm();
+      d.PressEscape();
+      faults::Clear();
+      EXPECT_TRUE(d.Ended());
+    }, &requested);
+    EXPECT_EQ(world.Read(kPath), bytes);
+    EXPECT_EQ(text, "2:12");
+    EXPECT_TRUE(requested);
+  };
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) testing::ForEachFailingCall(op, close, failToClose);
 }
 
 }  // namespace

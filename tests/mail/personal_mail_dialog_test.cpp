@@ -11,6 +11,7 @@
 #include "messages/message_editor_dialog.h"
 #include "mail_world.h"
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 
 namespace tesselin {
 namespace {
@@ -431,27 +432,23 @@ TEST(PersonalMailDialog, AMailThatCannotBeWrittenIsToldAndTheEditorKeepsIt) {
   });
 }
 
-// Adds a destination and saves, failing the nth call of op (0: none); gives the number of
-// calls of op the save made.
-long SaveWithFault(Op op, long nth) {
+// Adds a destination and saves with the failure armed at OK (n = 0: nothing fails).
+void SaveWithFault(MailWorld& world, testing::Failure& failure) {
   const std::string old = CrLf({kMinato});
-  MailWorld world;
   world.files.Write(kMailMes, old);
   ScriptedServices ui;
   ExpectDestinationEditor(ui, "KVB55120", "");
-  if (nth > 0)
+  if (failure.n > 0)
     ui.ExpectMessage(Sjis("C:\\V\\LIST\\MAIL.MES に書き込めません\n宛先は保存されていません"), Sjis("宛先の保存"),
                      ui::Buttons::Ok, ui::Answer::Ok);
-  long calls = 0;
   ui.SetChooser(world.Chooser());
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kAddDestination);
-    platform::faults::FailNth(op, nth);
+    failure.Arm();
     d.Click(ui::kIdOk);
-    calls = platform::faults::Count(op);
+    if (failure.n == 0) return;
     platform::faults::Clear();
-    if (nth == 0) return;
     EXPECT_FALSE(d.Ended());
     EXPECT_EQ(world.files.Read(kMailMes), old);
     EXPECT_EQ(d.List(P::kDestinations).Count(), 2) << "the window keeps what the user did";
@@ -463,18 +460,12 @@ long SaveWithFault(Op op, long nth) {
   int files = 0;
   for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(world.files.Host("\\V\\LIST"))) ++files;
   EXPECT_EQ(files, 1) << "no replacement file is left behind";
-  return calls;
 }
 
 TEST(PersonalMailDialog, AFailedWriteOfTheDestinationsIsToldAndTheWindowStaysOpen) {
-  for (Op op : {Op::Write, Op::Rename}) {
-    long calls = SaveWithFault(op, 0);
-    EXPECT_GT(calls, 0);
-    for (long nth = 1; nth <= calls; ++nth) {
-      SCOPED_TRACE("failing op " + std::to_string(static_cast<int>(op)) + " #" + std::to_string(nth));
-      SaveWithFault(op, nth);
-    }
-  }
+  MailWorld world;
+  auto save = [&](testing::Failure& failure) { SaveWithFault(world, failure); };
+  for (Op op : {Op::Write, Op::Rename}) testing::ForEachFailingCall(op, save, save);
 }
 
 }  // namespace

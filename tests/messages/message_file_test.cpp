@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/world.h"
 #include "platform/codec.h"
 
@@ -360,8 +363,6 @@ TEST(MessageFile, KeepsTheSpellingAndPermissionsOfTheFileOnDisk) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-// Fails the Nth write, rename or delete, for N = 1, 2, ... until the rewrite succeeds; every
-// failure must leave the file exactly as it was, with no work file behind.
 // A read error part way through: the parser got a part of the block, and ReadBlock says
 // that the block was not read.
 TEST(MessageFile, AReadErrorPartWayFailsReadBlock) {
@@ -369,21 +370,20 @@ TEST(MessageFile, AReadErrorPartWayFailsReadBlock) {
   world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
   MessageFile file(kFile);
   for (int n : {0, 1, 2}) {
-    long reads = 0;
-    {
-      ChunkList whole;
-      platform::faults::Clear();
-      ASSERT_TRUE(file.ReadBlock(n, whole));
-      reads = platform::faults::Count(Op::Read);
-    }
-    ASSERT_GT(reads, 1);
-    for (long nth = 1; nth <= reads; ++nth) {
-      SCOPED_TRACE("block " + std::to_string(n) + ", failing read #" + std::to_string(nth));
-      ChunkList part;
-      platform::faults::FailNth(Op::Read, nth);
-      EXPECT_FALSE(file.ReadBlock(n, part));
-      platform::faults::Clear();
-    }
+    SCOPED_TRACE("block " + std::to_string(n));
+    testing::ForEachFailingCall(
+        Op::Read,
+        [&](testing::Failure& none) {
+          ChunkList whole;
+          none.Arm();
+          ASSERT_TRUE(file.ReadBlock(n, whole));
+          ASSERT_GT(platform::faults::Count(Op::Read), 1);
+        },
+        [&](testing::Failure& failure) {
+          ChunkList part;
+          failure.Arm();
+          EXPECT_FALSE(file.ReadBlock(n, part));
+        });
   }
   EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
 }
@@ -395,6 +395,8 @@ std::string ManyBlocks() {
   return bytes;
 }
 
+// Fails the Nth write, rename or delete, for N = 1, 2, ... until the rewrite succeeds; every
+// failure must leave the file exactly as it was, with no work file behind.
 TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
   const Block fresh("new", {"body", Long('n', 150)});
   const std::string many = ManyBlocks();
@@ -413,29 +415,30 @@ TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
       {"replace in a large file", many, 20000, &fresh, RewriteResult::Rewritten},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     for (Op op : {Op::Write, Op::Rename, Op::Delete, Op::Read}) {
-      for (long nth = 1;; ++nth) {
-        World world;
-        world.MakeDir("\\V\\FORUM");
-        if (!c.before.empty()) world.Write("\\V\\FORUM\\SAMPLE.SYM", c.before);
-        platform::faults::FailNth(op, nth);
-        RewriteResult result = MessageFile(kFile).RewriteBlock(c.n, c.block);
-        bool hit = platform::faults::Count(op) >= nth;
-        platform::faults::Clear();
-        SCOPED_TRACE(std::string(c.name) + ", failing op " + std::to_string(static_cast<int>(op)) + " #" +
-                     std::to_string(nth));
-        EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
-        if (!hit) {
-          EXPECT_EQ(result, c.success);
-          break;
-        }
-        EXPECT_EQ(result, RewriteResult::FileError);
-        if (c.before.empty())
-          EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
-        else
-          EXPECT_TRUE(world.Read("\\V\\FORUM\\SAMPLE.SYM") == c.before);
-        ASSERT_LT(nth, 1000);
-      }
+      std::optional<World> world;  // a new one for every run
+      RewriteResult result = RewriteResult::Failed;
+      testing::ForEachFailure(
+          op,
+          [&](testing::Failure& failure) {
+            world.emplace();
+            world->MakeDir("\\V\\FORUM");
+            if (!c.before.empty()) world->Write("\\V\\FORUM\\SAMPLE.SYM", c.before);
+            failure.Arm();
+            result = MessageFile(kFile).RewriteBlock(c.n, c.block);
+            EXPECT_FALSE(world->Exists("\\V\\FORUM\\TESSELIN.WRK"));
+            return !failure.Hit();
+          },
+          [&](const testing::Failure&) {
+            EXPECT_EQ(result, RewriteResult::FileError);
+            if (c.before.empty())
+              EXPECT_FALSE(world->Exists("\\V\\FORUM\\SAMPLE.SYM"));
+            else
+              EXPECT_TRUE(world->Read("\\V\\FORUM\\SAMPLE.SYM") == c.before);
+          },
+          1000);
+      EXPECT_EQ(result, c.success);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/faults.h"
 #include "script_world.h"
 #include "support/child_process.h"
+#include "support/failing_calls.h"
 
 namespace tesselin {
 namespace {
@@ -435,19 +436,22 @@ TEST(PatrolScript, AReadErrorPartWayFailsTheLoad) {
   ScriptWorld world;
   world.Write(kScriptPath, kEveryLineKind);
   namespace faults = platform::faults;
-  faults::Clear();
-  ASSERT_TRUE(LoadScript()->ok);
-  const long reads = faults::Count(faults::Op::Read);
-  ASSERT_GT(reads, 10);
-  for (long n = 1; n <= reads; ++n) {
-    faults::FailNth(faults::Op::Read, n);
-    auto loaded = LoadScript();
-    faults::Clear();
-    EXPECT_FALSE(loaded->ok) << n;
-    EXPECT_EQ(loaded->script.LastLoadError(), LoadError::ReadFailed) << n;
-    EXPECT_EQ(loaded->script.EntryCount(), 0u) << n;
-    EXPECT_TRUE(loaded->script.headerLines.empty()) << n;
-  }
+  testing::ForEachFailingCall(
+      faults::Op::Read,
+      [](testing::Failure& none) {
+        none.Arm();
+        ASSERT_TRUE(LoadScript()->ok);
+        ASSERT_GT(faults::Count(faults::Op::Read), 10);
+      },
+      [](testing::Failure& failure) {
+        failure.Arm();
+        auto loaded = LoadScript();
+        faults::Clear();
+        EXPECT_FALSE(loaded->ok);
+        EXPECT_EQ(loaded->script.LastLoadError(), LoadError::ReadFailed);
+        EXPECT_EQ(loaded->script.EntryCount(), 0u);
+        EXPECT_TRUE(loaded->script.headerLines.empty());
+      });
   EXPECT_EQ(world.Read(kScriptPath), kEveryLineKind);
 }
 
@@ -458,20 +462,23 @@ TEST(PatrolScript, SaveLeavesTheOldFileOnEveryFailedWriteOrRename) {
   namespace faults = platform::faults;
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
     bool saved = false;
-    for (long n = 1; !saved && n < 10000; ++n) {
-      auto loaded = LoadScript();
-      ASSERT_TRUE(loaded->ok);
-      faults::FailNth(op, n);
-      saved = loaded->script.Save();
-      faults::Clear();
-      if (!saved) {
-        ASSERT_EQ(world.Read(kScriptPath), kEveryLineKind) << "failure " << n;
-        // No temporary file is left beside the script.
-        size_t files = 0;
-        for ([[maybe_unused]] auto& f : std::filesystem::directory_iterator(world.Host("\\V"))) ++files;
-        ASSERT_EQ(files, 6u) << "failure " << n;  // TEST.DAT and the five folders
-      }
-    }
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          auto loaded = LoadScript();
+          EXPECT_TRUE(loaded->ok);
+          failure.Arm();
+          saved = loaded->script.Save();
+          return saved;
+        },
+        [&](const testing::Failure&) {
+          ASSERT_EQ(world.Read(kScriptPath), kEveryLineKind);
+          // No temporary file is left beside the script.
+          size_t files = 0;
+          for ([[maybe_unused]] auto& f : std::filesystem::directory_iterator(world.Host("\\V"))) ++files;
+          ASSERT_EQ(files, 6u);  // TEST.DAT and the five folders
+        },
+        9999);
     ASSERT_TRUE(saved);
     EXPECT_EQ(world.Read(kScriptPath), kEveryLineKindSaved);
     world.Write(kScriptPath, kEveryLineKind);
