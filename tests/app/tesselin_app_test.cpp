@@ -7,12 +7,14 @@
 #include "platform/faults.h"
 #include "shell_fixture.h"
 #include "support/failing_calls.h"
+#include "support/list_items.h"
 #include "table/path_settings_dialog.h"
 
 namespace tesselin {
 namespace {
 using testing::kScriptPath;
 using testing::kTablePath;
+using testing::ListItems;
 using testing::Sjis;
 using ui::Answer;
 using ui::Buttons;
@@ -84,7 +86,7 @@ TEST_F(TesselinAppTest, AnotherTableAfterAFailedLoadIsLoadedOnce) {
   ExpectMain([](MainDialog& d) {
     EXPECT_EQ(d.Caption(), "Tesselin for XY9");
     EXPECT_EQ(Names(d.Script()), (std::vector<std::string>{"FXY", "FZZ"}));
-    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy"), Sjis("未○ Zz")}));
+    EXPECT_EQ(ListItems(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy"), Sjis("未○ Zz")}));
     d.PressEscape();
   });
   EXPECT_EQ(Run(), Outcome::Cancelled);

@@ -10,6 +10,7 @@
 #include "script/copy_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "ui/data_exchange.h"
@@ -19,6 +20,7 @@ namespace {
 
 using platform::faults::Op;
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using E = UploadEditDialog;
@@ -71,12 +73,6 @@ class UploadListDialogTest : public ::testing::Test {
     });
   }
 
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
-  }
-
   // Gives the editor a body file already in the forum folder, then types the number, title
   // and keys (a choice takes the typed values first, with their checks).
   void Fill(E& e, const std::string& number, const std::string& title, const std::string& body = "A.LZH") {
@@ -93,7 +89,7 @@ TEST_F(UploadListDialogTest, OpensWithTheTitlesAndTheFirstSelected) {
   world.Write(kList, Block(1, "one") + Block(2, Sjis("二")));
   Run([&](L& d) {
     EXPECT_EQ(d.Caption(), Sjis("星の会議室 [FSTAR] にアップロード"));
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", Sjis("二")}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", Sjis("二")}));
     EXPECT_EQ(d.Titles().Current(), 0);
   });
 }
@@ -119,7 +115,7 @@ TEST_F(UploadListDialogTest, ANewUploadIsAppendedWhateverIsSelectedAndBecomesSel
       e.Click(ui::kIdOk);
     });
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(d.Titles().Current(), 2);
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one") + Block(2, "two") + Block(7, "three"));
@@ -132,7 +128,7 @@ TEST_F(UploadListDialogTest, TheFirstUploadCreatesTheList) {
       e.Click(ui::kIdOk);
     });
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"first"});
+    EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"first"});
     EXPECT_EQ(d.Titles().Current(), 0);
   });
   EXPECT_EQ(world.Read(kList), Block(3, "first"));
@@ -152,7 +148,7 @@ TEST_F(UploadListDialogTest, EditReplacesExactlyTheSelectedBlock) {
       e.Click(ui::kIdOk);
     });
     d.DoubleClick(L::kList);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "TWO", "three"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "TWO", "three"}));
     EXPECT_EQ(d.Titles().Current(), 1);
   });
   EXPECT_EQ(world.Read(kList),
@@ -167,7 +163,7 @@ TEST_F(UploadListDialogTest, CancelledEditorWritesNothing) {
       e.Click(ui::kIdCancel);
     });
     d.Click(L::kEdit);
-    EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"one"});
+    EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"one"});
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one"));
 }
@@ -177,11 +173,11 @@ TEST_F(UploadListDialogTest, DeleteSelectsTheUploadBeforeAndTheFirstAfterTheFirs
   Run([&](L& d) {
     d.Select(L::kList, 2);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(d.Titles().Current(), 1);
     d.Select(L::kList, 0);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"two"});
+    EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"two"});
     EXPECT_EQ(d.Titles().Current(), 0);
     EXPECT_EQ(world.Read(kList), Block(2, "two"));
     d.Click(L::kDelete);
@@ -342,13 +338,13 @@ TEST_F(UploadListDialogTest, AFailedWriteIsToldAndKeepsTheEditorAndTheList) {
       e.Click(ui::kIdOk);
       EXPECT_FALSE(e.Ended()) << "what was typed stays";
       EXPECT_EQ(e.Edit(E::kTitle).Text(), "two");
-      EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"one"}) << "the list shows the file";
+      EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"one"}) << "the list shows the file";
       platform::faults::Clear();
       e.Click(ui::kIdOk);
       EXPECT_TRUE(e.Ended());
     });
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two"}));
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one") + Block(2, "two"));
   EXPECT_FALSE(world.Exists(kBackup));
@@ -362,7 +358,7 @@ TEST_F(UploadListDialogTest, AFailedDeleteIsToldAndKeepsTheItem) {
     ui.ExpectMessage(ui::InternalErrorMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
     d.Click(L::kDelete);
     platform::faults::Clear();
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(d.Titles().Current(), 1);
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one") + Block(2, "two"));

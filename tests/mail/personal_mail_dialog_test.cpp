@@ -12,6 +12,7 @@
 #include "mail_world.h"
 #include "platform/faults.h"
 #include "support/failing_calls.h"
+#include "support/list_items.h"
 
 namespace tesselin {
 namespace {
@@ -20,6 +21,7 @@ using platform::faults::Op;
 using testing::CrLf;
 using testing::kMailMes;
 using testing::kMailNew;
+using testing::ListItems;
 using testing::MailWorld;
 using testing::ScriptedServices;
 using testing::Sjis;
@@ -45,12 +47,6 @@ void ExpectMailWritten(ScriptedServices& ui, std::string title, std::string body
   });
 }
 
-std::vector<std::string> Items(const ui::ListBox& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-  return items;
-}
-
 const std::string kMinato = DestinationLine("KVA01234", Sjis("ミナト"));
 const std::string kYuki = DestinationLine("KVB55120", Sjis("星の会 ユキ"));
 
@@ -70,9 +66,9 @@ TEST(PersonalMailDialog, OpensOnTheSortedDestinationsAndTheMailsOfTheFile) {
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     EXPECT_EQ(d.Caption(), Sjis("個人メール"));
-    EXPECT_EQ(Items(d.List(P::kDestinations)), (std::vector<std::string>{kMinato, kYuki}));
+    EXPECT_EQ(ListItems(d.List(P::kDestinations)), (std::vector<std::string>{kMinato, kYuki}));
     EXPECT_EQ(d.List(P::kDestinations).Current(), 0);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(d.List(P::kMails).Current(), 0);
     d.Click(ui::kIdOk);
   });
@@ -119,7 +115,7 @@ TEST(PersonalMailDialog, AnEditedDestinationMovesToItsPlaceAndTheSelectionStaysW
   ui.Play<P>(dialog, [&](P& d) {
     d.Select(P::kDestinations, 0);
     d.DoubleClick(P::kDestinations);
-    EXPECT_EQ(Items(d.List(P::kDestinations)),
+    EXPECT_EQ(ListItems(d.List(P::kDestinations)),
               (std::vector<std::string>{"BBB                 two", "CCC                 three", "DDD                 one"}));
     EXPECT_EQ(d.List(P::kDestinations).Current(), 0);
     d.Click(ui::kIdOk);
@@ -145,7 +141,7 @@ TEST(PersonalMailDialog, DeletingADestinationAsksAndSelectsTheOneBefore) {
     EXPECT_EQ(list.Count(), 3);
     EXPECT_FALSE(d.destinationsModified);
     d.Click(P::kDeleteDestination);
-    EXPECT_EQ(Items(list), (std::vector<std::string>{kMinato, "KVC00001            "}));
+    EXPECT_EQ(ListItems(list), (std::vector<std::string>{kMinato, "KVC00001            "}));
     EXPECT_EQ(list.Current(), 0);
     d.Click(P::kDeleteDestination);
     EXPECT_EQ(list.Current(), 0) << "the first item after the first was deleted";
@@ -183,7 +179,7 @@ TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
     std::filesystem::remove(world.files.Host(kMailNew));
     d.DoubleClick(P::kMails);
     d.Click(P::kDeleteMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"first"}));
     d.Click(ui::kIdOk);
   });
   EXPECT_FALSE(world.files.Exists(kMailNew));
@@ -200,7 +196,7 @@ TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
     ui::ListBox& mails = d.List(P::kMails);
     d.Select(P::kMails, 1);
     d.Click(P::kDeleteMail);
-    EXPECT_EQ(Items(mails), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(ListItems(mails), (std::vector<std::string>{"first"}));
     EXPECT_EQ(mails.Current(), 0);
     EXPECT_EQ(world.files.Read(kMailNew), MailBlockBytes("KVA01234", "", "first", {"x"}));
     d.Click(P::kDeleteMail);
@@ -223,7 +219,7 @@ TEST(PersonalMailDialog, CancelAfterAddingAMailKeepsItAndPatrolsDaily) {
   P dialog(ui, world.entry, world.script);
   EXPECT_EQ(ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{Sjis("星図のお礼")}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{Sjis("星図のお礼")}));
     EXPECT_EQ(d.List(P::kMails).Current(), 0);
     d.PressEscape();
   }),
@@ -242,7 +238,7 @@ TEST(PersonalMailDialog, NewMailsAreAppendedAndAnEmptyTitleBecomesUntitled) {
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", Sjis("無題")}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"old", Sjis("無題")}));
     EXPECT_EQ(d.List(P::kMails).Current(), 1);
     d.Click(ui::kIdOk);
   });
@@ -267,7 +263,7 @@ TEST(PersonalMailDialog, AnEditedMailReplacesItsBlockAndItsListItem) {
   ui.Play<P>(dialog, [&](P& d) {
     d.Select(P::kMails, 1);
     d.DoubleClick(P::kMails);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"first", "changed", "third"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"first", "changed", "third"}));
     EXPECT_EQ(d.List(P::kMails).Current(), 1);
     d.Click(ui::kIdOk);
   });
@@ -342,7 +338,7 @@ TEST(PersonalMailDialog, TheChooserOffersTheListAsTheWindowShowsIt) {
     e.Click(ui::kIdOk);  // the new destination alone makes the mail changed
   });
   ui.ExpectDialog<C>([&](C& c) {
-    EXPECT_EQ(Items(c.List(C::kList)), (std::vector<std::string>{kYuki, added}));
+    EXPECT_EQ(ListItems(c.List(C::kList)), (std::vector<std::string>{kYuki, added}));
     EXPECT_EQ(c.List(C::kList).Current(), 0);
     c.Select(C::kList, 1);
     c.Click(ui::kIdOk);
@@ -423,11 +419,11 @@ TEST(PersonalMailDialog, AMailThatCannotBeWrittenIsToldAndTheEditorKeepsIt) {
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", "new"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"old", "new"}));
     std::filesystem::remove(world.files.Host(kMailNew));
     std::filesystem::remove(world.files.Host("\\V\\MAIL"));  // no folder: the file cannot be created
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", "new"})) << "the list stays";
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"old", "new"})) << "the list stays";
     d.Click(ui::kIdOk);
   });
 }
