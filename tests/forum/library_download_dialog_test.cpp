@@ -5,8 +5,8 @@
 #include "forum/library_data_dialog.h"
 #include "platform/faults.h"
 #include "support/failing_calls.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 
 namespace tesselin {
 namespace {
@@ -15,7 +15,6 @@ using D = LibraryDownloadDialog;
 using testing::CrLf;
 using testing::ScriptedServices;
 using testing::Sjis;
-using testing::World;
 namespace faults = platform::faults;
 
 // Number from 0, flag at 4, mark at 5, date at 15, size from 23, then the title.
@@ -31,12 +30,9 @@ std::string WriteFailedMessage(const std::string& path) {
               "「いいえ」で閉じると、マークとダウンロードの印は失われます。");
 }
 
-class LibraryDownloadTest : public ::testing::Test {
+class LibraryDownloadTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  LibraryDownloadTest() {
-    script.scanDir = "C:\\V\\SCAN\\";
-    forum.name = "FX";
-  }
+  LibraryDownloadTest() : ForumWorld("FX", "") {}
   // The title file of library 2 (".L02"): a header, items 3, 7, 12, 20, and an empty line.
   std::string WriteLibrary2() {
     std::string bytes = CrLf({Sjis("番号   ファイル 登録日     サイズ タイトル"), Title(3, 100), Title(7, 999), Title(12, 1),
@@ -46,7 +42,7 @@ class LibraryDownloadTest : public ::testing::Test {
   }
   // Plays the window on library 2 with the request text; the request text comes back.
   std::string Play(const std::string& requests, std::function<void(D&)> play, bool* requested = nullptr) {
-    D dialog(ui, script, forum, 2);
+    D dialog(ui, script, entry, 2);
     EXPECT_EQ(dialog.Load(), TitleRead::Ok);
     dialog.title = "  2 LIBRARY";
     dialog.requestText = requests;
@@ -56,10 +52,7 @@ class LibraryDownloadTest : public ::testing::Test {
   }
 
   static constexpr const char* kPath = "C:\\V\\SCAN\\FX.L02";
-  World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry forum;
 };
 
 TEST_F(LibraryDownloadTest, OpensWithTheLinesWholeAndZeroCounters) {
@@ -77,7 +70,7 @@ TEST_F(LibraryDownloadTest, OpensWithTheLinesWholeAndZeroCounters) {
 TEST_F(LibraryDownloadTest, TheTwoDigitFileIsUsedAndWrittenBack) {
   world.Write("\\V\\SCAN\\FX.L05", CrLf({Title(1, 10)}));
   world.Write("\\V\\SCAN\\FX.L5", CrLf({Title(1, 20)}));
-  D dialog(ui, script, forum, 5);
+  D dialog(ui, script, entry, 5);
   ASSERT_EQ(dialog.Load(), TitleRead::Ok);
   EXPECT_EQ(dialog.TitlePath(), "C:\\V\\SCAN\\FX.L05");
   ui.Play<D>(dialog, [](D& d) {

@@ -8,8 +8,8 @@
 #include "platform/faults.h"
 #include "support/failing_calls.h"
 #include "support/list_items.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 
 namespace tesselin {
 namespace {
@@ -18,7 +18,6 @@ using testing::CrLf;
 using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
-using testing::World;
 using L = PostListDialog;
 using E = PostEditDialog;
 
@@ -27,22 +26,11 @@ constexpr const char* kRoom1 = "C:\\V\\FORUM\\FSTAR.M01";
 constexpr const char* kRoom3 = "C:\\V\\FORUM\\FSTAR.M03";
 constexpr const char* kRoom5 = "C:\\V\\FORUM\\FSTAR.M05";
 
-class PostListTest : public ::testing::Test {
+class PostListTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry entry;
 
-  PostListTest() {
-    script.forumDir = "C:\\V\\FORUM\\";
-    script.mesLibDir = "C:\\V\\LIST\\";
-    script.lineLength = 72;
-    entry.name = "FSTAR";
-    entry.label = Sjis("星の会議室");
-    world.MakeDir("C:\\V\\FORUM");
-  }
-  void Rooms(std::initializer_list<std::string_view> lines) { world.Write(kList, CrLf(lines)); }
+  void Rooms(std::initializer_list<std::string_view> lines) { WriteList("MES", lines); }
   void Play(int room, std::function<void(PostListDialog&)> play) {
     PostListDialog dialog(ui, entry, script, room);
     ui.Play<PostListDialog>(dialog, [&](PostListDialog& d) {

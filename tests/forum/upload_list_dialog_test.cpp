@@ -10,9 +10,9 @@
 #include "script/copy_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
+#include "support/forum_world.h"
 #include "support/list_items.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -34,23 +34,14 @@ std::string Block(int number, const std::string& title, const std::string& body 
   return CrLf({"LIB:" + std::to_string(number), "DATA:" + title, "FILE:" + body, "TYPE:BIN", "KEY:" + keys, "NOTE:" + notes});
 }
 
-class UploadListDialogTest : public ::testing::Test {
+class UploadListDialogTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  testing::World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry entry;
   // The files the chooser gives, in turn; nothing stands for a cancelled choice.
   std::deque<std::optional<std::string>> chosen;
   std::vector<ui::FileChooserRequest> requests;
 
-  void SetUp() override {
-    script.forumDir = "C:\\V\\FORUM\\";
-    entry.name = "FSTAR";
-    entry.label = Sjis("星の会議室");
-    world.MakeDir("C:\\V\\FORUM");
-    ui.SetChooser(Chooser());
-  }
+  void SetUp() override { ui.SetChooser(Chooser()); }
 
   ui::ChooseFile Chooser() {
     return [this](const ui::FileChooserRequest& request) -> std::optional<std::string> {
