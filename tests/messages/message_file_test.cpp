@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
+#include "support/case_folders.h"
 #include "support/failing_calls.h"
 #include "support/world.h"
 #include "platform/codec.h"
@@ -112,36 +113,46 @@ TEST(MessageFile, ListsOneTitlePerBlock) {
   EXPECT_EQ(uploads.CountBlocks(), 3);
 }
 
-// A hand-made file whose second block has no title line and whose first has two: every
-// item acts on its own block, and a new block is appended after the last.
-TEST(MessageFile, EachItemOfAHandMadeFileActsOnItsOwnBlock) {
-  const Block fresh("new", {"line"});
-  const std::string first = CrLf({"SUB:one", "SUB:twice", "body 1", "/POST"});
-  const std::string untitled = CrLf({"HEAD:x", "body 2", "/POST"});
-  const std::string third = CrLf({"SUB:three", "body 3", "/POST"});
-  struct Case {
-    const char* name;
-    int n;
-    const Block* block;
-    std::string after;
-  } cases[] = {
-      {"edit the untitled block", 1, &fresh, first + fresh.Bytes() + third},
-      {"delete the untitled block", 1, nullptr, first + third},
-      {"edit the block after it", 2, &fresh, first + untitled + fresh.Bytes()},
-      {"append", 3, &fresh, first + untitled + third + fresh.Bytes()},
-  };
-  for (const Case& c : cases) {
-    World world;
-    world.Write("\\V\\FORUM\\SAMPLE.SYM", first + untitled + third);
-    MessageFile file(kFile);
-    ASSERT_EQ(file.ListTitles(), (std::vector<std::string>{"one", "", "three"})) << c.name;
-    ChunkList read;
-    ASSERT_TRUE(file.ReadBlock(1, read));
-    EXPECT_EQ(read.chunks, (std::vector<std::string>{"/POST\n", "HEAD:x\n", "body 2\n"})) << c.name;
-    EXPECT_EQ(file.CountBlocks(), 3) << c.name;
-    EXPECT_EQ(file.RewriteBlock(c.n, c.block), RewriteResult::Rewritten) << c.name;
-    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.after) << c.name;
+// A block of given lines.
+class LinesBlock : public MessageBlock {
+ public:
+  explicit LinesBlock(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  void WriteTo(BlockOutput& out) const override {
+    for (const std::string& line : lines_) out.WriteLine(line);
   }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// Each case of tests/cases/message_file: rewrite.txt names a block of input/'s
+// V/FORUM/SAMPLE.SYM by its number and gives its new lines (none: the block is deleted);
+// the rewrite leaves the drive as expected/ has it.
+TEST(MessageFile, RewritesTheBlockOfEveryCaseFolder) {
+  for (const std::filesystem::path& folder : testing::CaseFolders("message_file")) {
+    SCOPED_TRACE(folder.filename().string());
+    World world;
+    testing::CopyInput(folder, world);
+    std::vector<std::string> rewrite = testing::CaseLines(folder, "rewrite.txt");
+    ASSERT_FALSE(rewrite.empty());
+    const int n = std::stoi(rewrite.front());
+    const LinesBlock block({rewrite.begin() + 1, rewrite.end()});
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(n, rewrite.size() > 1 ? &block : nullptr), RewriteResult::Rewritten);
+    testing::ExpectOutput(folder, world);
+  }
+}
+
+// A hand-made file whose second block has no title line and whose first has two (the
+// hand-made cases of tests/cases/message_file): every item is its own block.
+TEST(MessageFile, EachItemOfAHandMadeFileIsItsOwnBlock) {
+  World world;
+  testing::CopyInput(testing::CaseFolder("message_file", "hand-made-append"), world);
+  MessageFile file(kFile);
+  ASSERT_EQ(file.ListTitles(), (std::vector<std::string>{"one", "", "three"}));
+  ChunkList read;
+  ASSERT_TRUE(file.ReadBlock(1, read));
+  EXPECT_EQ(read.chunks, (std::vector<std::string>{"/POST\n", "HEAD:x\n", "body 2\n"}));
+  EXPECT_EQ(file.CountBlocks(), 3);
 }
 
 TEST(MessageFile, ReadBlockHandsOverTheChunksOfOneBlock) {
