@@ -42,7 +42,8 @@ TEST_F(FileChooserTest, ListsSubfoldersDrivesAndMatchingFilesInCapitals) {
   chooser.path = "c:\\data\\";
   chooser.pattern = "*.TBL";
   ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
-    EXPECT_EQ(ListItems(d.List(kDirList)), (std::vector<std::string>{"[..]", "[OTHER.DIR]", "[SUB]", "[-C-]", "[-D-]"}));
+    EXPECT_EQ(ListItems(d.List(kDirList)),
+              (std::vector<std::string>{"[..]", "[OTHER.DIR]", "[SUB]", "[-C-]", "[-D-]"}));
     EXPECT_EQ(ListItems(d.List(kFileList)), (std::vector<std::string>{"VELK.TBL"}));
     EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\data");
     EXPECT_EQ(d.Caption(), Sjis("ファイルの選択"));
