@@ -15,6 +15,7 @@
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "support/child_process.h"
+#include "support/failing_calls.h"
 #include "support/world.h"
 
 namespace tesselin {
@@ -136,23 +137,25 @@ TEST_F(DemoTest, FailedSaveKeepsTheScript) {
   std::ofstream(settingsFile, std::ios::binary) << "[FILE]\r\nTABLE=C:\\V\\DEMO.TBL\r\n[EDIT]\r\nLEN=72\r\n";
   const std::string before = ReadHost(script);
   for (auto op : {platform::faults::Op::Write, platform::faults::Op::Rename}) {
-    for (long n = 1;; ++n) {
-      platform::faults::FailNth(op, n);
-      Outcome run = Tesselin({"--save"}, false);
-      platform::faults::Clear();
-      if (run.status == 0) {
-        EXPECT_NE(ReadHost(script), before);
-        std::ofstream(script, std::ios::binary) << before;
-        break;
-      }
-      EXPECT_EQ(run.status, 1);
-      // The system's reason is told: the injected faults stand for a full disk and a failing rename.
-      const char* reason = op == platform::faults::Op::Write ? "(No space left on device)" : "(Input/output error)";
-      EXPECT_NE(run.err.find(std::string("could not be written ") + reason), std::string::npos) << run.err;
-      EXPECT_NE(run.err.find("; the old file is unchanged"), std::string::npos) << run.err;
-      ASSERT_EQ(ReadHost(script), before) << n;
-      ASSERT_LT(n, 5000);
-    }
+    Outcome run{};
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          failure.Arm();
+          run = Tesselin({"--save"}, false);
+          return run.status == 0;
+        },
+        [&](const testing::Failure&) {
+          EXPECT_EQ(run.status, 1);
+          // The system's reason is told: the injected faults stand for a full disk and a failing rename.
+          const char* reason = op == platform::faults::Op::Write ? "(No space left on device)" : "(Input/output error)";
+          EXPECT_NE(run.err.find(std::string("could not be written ") + reason), std::string::npos) << run.err;
+          EXPECT_NE(run.err.find("; the old file is unchanged"), std::string::npos) << run.err;
+          ASSERT_EQ(ReadHost(script), before);
+        },
+        5000);
+    EXPECT_NE(ReadHost(script), before);
+    std::ofstream(script, std::ios::binary) << before;
   }
 }
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
-#include "app/main_dialog.h"
 #include "app/window_registry.h"
-#include "table/path_settings_dialog.h"
 
 namespace tesselin {
 namespace {
@@ -47,11 +47,27 @@ TEST(HelpPagesTest, EveryRegisteredWindowHasATopicListedInTheContents) {
   }
 }
 
-// Every window of the program, the ones not built yet included, has its page already.
-TEST(HelpPagesTest, EveryWindowHasATopicListedInTheContents) {
-  const int windows[] = {100, MainDialog::kResource, 129, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140,
-                         141, 142, 143, PathSettingsDialog::kResource, 145, 146, 147, 148, 149, 151, 152, 153};
-  for (int resource : windows) ExpectTopicInContents(resource);
+// The resource numbers of the windows in the sources: of every class that declares its kResource.
+std::set<int> WindowsOfTheSources() {
+  static const std::regex declaration(R"(static\s+constexpr\s+int\s+kResource\s*=\s*(\d+)\s*;)");
+  std::set<int> resources;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(TESSELIN_SOURCE_DIR) / "src")) {
+    if (entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+      if (std::regex_search(line, m, declaration)) resources.insert(std::stoi(m[1]));
+  }
+  return resources;
+}
+
+// So that no window goes without its page, the registry that the test above walks holds
+// every window of the sources.
+TEST(HelpPagesTest, EveryWindowOfTheSourcesIsRegistered) {
+  std::set<int> registered;
+  for (const RegisteredWindow& window : WindowRegistry()) registered.insert(window.resource);
+  EXPECT_EQ(WindowsOfTheSources(), registered);
 }
 
 TEST(HelpPagesTest, EveryLinkLeadsToAPage) {

@@ -5,6 +5,7 @@
 #include "app/entry_list.h"
 #include "platform/faults.h"
 #include "shell_fixture.h"
+#include "support/list_items.h"
 #include "table/path_settings_dialog.h"
 #include "ui/data_exchange.h"
 
@@ -12,6 +13,7 @@ namespace tesselin {
 namespace {
 using testing::CrLf;
 using testing::kScriptPath;
+using testing::ListItems;
 using testing::Sjis;
 using ui::Answer;
 using ui::Buttons;
@@ -44,7 +46,7 @@ class MainDialogTest : public testing::ShellTest {
 TEST_F(MainDialogTest, OpensWithTitleListAndSystemMenu) {
   Run([](MainDialog& d) {
     EXPECT_EQ(d.Caption(), "Tesselin for AB123");
-    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ First"), Sjis("未○ Second"),
+    EXPECT_EQ(ListItems(d.EntryList()), (std::vector<std::string>{Sjis("未○ First"), Sjis("未○ Second"),
                                                               Sjis("未○ Home"), Sjis("未○ Board"), Sjis("未？ Mail")}));
     EXPECT_EQ(d.EntryList().Current(), 0);
     EXPECT_TRUE(d.CentredOnScreen()) << "no stored position";
@@ -495,7 +497,7 @@ class ReloadTest : public MainDialogTest {
     EXPECT_EQ(script.id, "XY9");
     EXPECT_EQ(script.forumDir, "C:\\W\\F\\");
     EXPECT_EQ(d.Caption(), "Tesselin for XY9");
-    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy forum")}));
+    EXPECT_EQ(ListItems(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy forum")}));
     EXPECT_EQ(d.EntryList().Current(), 0);
     EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\W\\XY9.TBL");
   }
@@ -579,7 +581,7 @@ TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
     // A new entry is entry 0 and list row 0.
     AnswerName({"FNEW", "", "New one"});
     d.Click(MainDialog::kNew);
-    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未× New one")}));
+    EXPECT_EQ(ListItems(d.EntryList()), (std::vector<std::string>{Sjis("未× New one")}));
     EXPECT_EQ(d.EntryList().Current(), 0);
     // The emptied script has no folder to be saved in: the window tells it and stays.
     ui.ExpectMessage("C:\\NOPE\\..." + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
@@ -700,11 +702,11 @@ TEST(EntryListTest, FillRefreshAndInsert) {
   ui::ListBox& list = host.List(1);
   list.Add("old");
   FillList(list, script);
-  EXPECT_EQ(testing::ShellTest::Lines(list), (std::vector<std::string>{Sjis("未○ A"), Sjis("未× B")}));
+  EXPECT_EQ(ListItems(list), (std::vector<std::string>{Sjis("未○ A"), Sjis("未× B")}));
   EXPECT_EQ(list.Current(), 0);
   script.EntryAt(1)->changed = 1;
   RefreshListLine(list, 1, *script.EntryAt(1));
-  EXPECT_EQ(testing::ShellTest::Lines(list), (std::vector<std::string>{Sjis("未○ A"), Sjis("済× B")}));
+  EXPECT_EQ(ListItems(list), (std::vector<std::string>{Sjis("未○ A"), Sjis("済× B")}));
   EXPECT_EQ(list.Current(), 1);
   EXPECT_EQ(ListLine(list, 0, *script.EntryAt(1)), 0);
   EXPECT_EQ(list.Count(), 3);

@@ -133,17 +133,26 @@ TEST_F(ProgramWindowsTest, ThePostOfANewHpEntryIsSentBySavingTheScript) {
   EXPECT_NE(saved.find("\t@:WRI:PW7.NEW\r\n"), std::string::npos) << saved;
 }
 
-TEST(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMailEntry) {
+const std::filesystem::path kDemo = std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo";
+
+// The demo data copied onto drive C, and its script loaded.
+class ProgramWindowsDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(kDemo, world.Root() / "c", std::filesystem::copy_options::recursive);
+    env.tablePath = "C:\\V\\DEMO.TBL";
+    env.writeSettings = false;
+    ASSERT_TRUE(LoadScript(script, ui, env));
+  }
+
   testing::World world;
-  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
-                        std::filesystem::copy_options::recursive);
-  const std::string mailFile = world.Read("\\V\\MAIL\\MAIL.NEW");
   testing::ScriptedServices ui;
   Environment env;
-  env.tablePath = "C:\\V\\DEMO.TBL";
-  env.writeSettings = false;
   PatrolScript script;
-  ASSERT_TRUE(LoadScript(script, ui, env));
+};
+
+TEST_F(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMailEntry) {
+  const std::string mailFile = testing::ReadHost(kDemo / "V" / "MAIL" / "MAIL.NEW");
   ASSERT_TRUE(script.EntryAt(0)->isMail);
   ui.ExpectDialog<PersonalMailDialog>([](PersonalMailDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("個人メール"));
@@ -163,16 +172,7 @@ TEST(ProgramWindowsDemoTest, EditContentOpensThePersonalMailWindowOnTheDemosMail
   EXPECT_EQ(world.Read("\\V\\MAIL\\MAIL.NEW"), mailFile);
 }
 
-TEST(ProgramWindowsDemoTest, EditContentOpensTheHpAndPatioWindowsOnTheDemosEntries) {
-  testing::World world;
-  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
-                        std::filesystem::copy_options::recursive);
-  testing::ScriptedServices ui;
-  Environment env;
-  env.tablePath = "C:\\V\\DEMO.TBL";
-  env.writeSettings = false;
-  PatrolScript script;
-  ASSERT_TRUE(LoadScript(script, ui, env));
+TEST_F(ProgramWindowsDemoTest, EditContentOpensTheHpAndPatioWindowsOnTheDemosEntries) {
   int hp = -1, patio = -1;
   for (size_t i = 0; i < script.EntryCount(); ++i) {
     if (script.EntryAt(i)->isHp) hp = static_cast<int>(i);
@@ -206,16 +206,7 @@ TEST(ProgramWindowsDemoTest, EditContentOpensTheHpAndPatioWindowsOnTheDemosEntri
   });
 }
 
-TEST(ProgramWindowsDemoTest, EditContentOpensTheForumEditorAndItsLibraryOnADemoForum) {
-  testing::World world;
-  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
-                        std::filesystem::copy_options::recursive);
-  testing::ScriptedServices ui;
-  Environment env;
-  env.tablePath = "C:\\V\\DEMO.TBL";
-  env.writeSettings = false;
-  PatrolScript script;
-  ASSERT_TRUE(LoadScript(script, ui, env));
+TEST_F(ProgramWindowsDemoTest, EditContentOpensTheForumEditorAndItsLibraryOnADemoForum) {
   ForumEntry& star = *script.EntryAt(4);
   ASSERT_EQ(star.name, "FSTAR");
   ui.ExpectDialog<ForumEditDialog>([](ForumEditDialog& d) {
@@ -247,16 +238,7 @@ TEST(ProgramWindowsDemoTest, EditContentOpensTheForumEditorAndItsLibraryOnADemoF
   EXPECT_NE(world.Read("\\V\\SCAN\\FSTAR.L01").find("   4* ORION.LZH"), std::string::npos);
 }
 
-TEST(ProgramWindowsDemoTest, TheForumEditorOpensTheSysopMailBulletinBoardAndPostsOfItsForum) {
-  testing::World world;
-  std::filesystem::copy(std::filesystem::path(TESSELIN_SOURCE_DIR) / "examples" / "demo", world.Root() / "c",
-                        std::filesystem::copy_options::recursive);
-  testing::ScriptedServices ui;
-  Environment env;
-  env.tablePath = "C:\\V\\DEMO.TBL";
-  env.writeSettings = false;
-  PatrolScript script;
-  ASSERT_TRUE(LoadScript(script, ui, env));
+TEST_F(ProgramWindowsDemoTest, TheForumEditorOpensTheSysopMailBulletinBoardAndPostsOfItsForum) {
   ForumEntry& star = *script.EntryAt(4);
   ASSERT_EQ(star.name, "FSTAR");
   ui.ExpectDialog<ForumEditDialog>([](ForumEditDialog& d) {

@@ -91,11 +91,6 @@ class ShellTest : public ::testing::Test {
   }
 
  public:
-  static std::vector<std::string> Lines(const ui::ListBox& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Text(i));
-    return lines;
-  }
   static std::vector<std::string> Names(const PatrolScript& script) {
     std::vector<std::string> names;
     for (size_t i = 0; i < script.EntryCount(); ++i) names.push_back(script.EntryAt(i)->name);

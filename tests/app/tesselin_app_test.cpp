@@ -7,12 +7,15 @@
 #include "app/command_line.h"
 #include "platform/faults.h"
 #include "shell_fixture.h"
+#include "support/failing_calls.h"
+#include "support/list_items.h"
 #include "table/path_settings_dialog.h"
 
 namespace tesselin {
 namespace {
 using testing::kScriptPath;
 using testing::kTablePath;
+using testing::ListItems;
 using testing::Sjis;
 using ui::Answer;
 using ui::Buttons;
@@ -84,7 +87,7 @@ TEST_F(TesselinAppTest, AnotherTableAfterAFailedLoadIsLoadedOnce) {
   ExpectMain([](MainDialog& d) {
     EXPECT_EQ(d.Caption(), "Tesselin for XY9");
     EXPECT_EQ(Names(d.Script()), (std::vector<std::string>{"FXY", "FZZ"}));
-    EXPECT_EQ(Lines(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy"), Sjis("未○ Zz")}));
+    EXPECT_EQ(ListItems(d.EntryList()), (std::vector<std::string>{Sjis("未○ Xy"), Sjis("未○ Zz")}));
     d.PressEscape();
   });
   EXPECT_EQ(Run(), Outcome::Cancelled);
@@ -116,43 +119,39 @@ TEST_F(TesselinAppTest, NoToTheExitQuestionSaves) {
 // and the selection, so that they can be saved once the cause is gone.
 TEST_F(TesselinAppTest, AFailingSaveAtTheEndKeepsTheWindowAndItsSelection) {
   const std::string before = world.Read(kScriptPath);
-  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
-    // How many calls of the operation one save makes.
-    long calls = 0;
-    {
-      PatrolScript script;
-      ASSERT_TRUE(LoadScript(script, ui, env));
+  // The calls of one save.
+  auto save = [&](testing::Failure& none) {
+    PatrolScript script;
+    ASSERT_TRUE(LoadScript(script, ui, env));
+    none.Arm();
+    ASSERT_TRUE(script.Save());
+    world.Write(kScriptPath, before);
+  };
+  auto failThenSave = [&](testing::Failure& failure) {
+    ExpectMain([&](MainDialog& d) {
+      d.Click(MainDialog::kDown);
+      const int selected = d.EntryList().Current();
+      ASSERT_GE(selected, 0);
+      ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+      failure.Arm();
+      d.Click(ui::kIdOk);
       faults::Clear();
-      ASSERT_TRUE(script.Save());
-      calls = faults::Count(op);
-      world.Write(kScriptPath, before);
-    }
-    ASSERT_GT(calls, 0);
-    for (long n = 1; n <= calls; ++n) {
-      ExpectMain([&](MainDialog& d) {
-        d.Click(MainDialog::kDown);
-        const int selected = d.EntryList().Current();
-        ASSERT_GE(selected, 0);
-        ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
-        faults::FailNth(op, n);
-        d.Click(ui::kIdOk);
-        faults::Clear();
-        EXPECT_TRUE(ui.Done());
-        EXPECT_FALSE(d.Ended()) << "failing call " << n;
-        EXPECT_EQ(world.Read(kScriptPath), before) << "failing call " << n;
-        EXPECT_EQ(d.EntryList().Current(), selected);
-        EXPECT_TRUE(d.EntryList().Selected(selected));
-        EXPECT_EQ(Names(d.Script())[0], "FTWO");
-        EXPECT_TRUE(d.Script().IsModified());
-        d.Click(ui::kIdOk);
-        EXPECT_TRUE(d.Ended());
-      });
-      EXPECT_EQ(Run(), Outcome::Saved);
-      std::string saved = world.Read(kScriptPath);
-      EXPECT_LT(saved.find("FTWO"), saved.find("FONE"));
-      world.Write(kScriptPath, before);
-    }
-  }
+      EXPECT_TRUE(ui.Done());
+      EXPECT_FALSE(d.Ended());
+      EXPECT_EQ(world.Read(kScriptPath), before);
+      EXPECT_EQ(d.EntryList().Current(), selected);
+      EXPECT_TRUE(d.EntryList().Selected(selected));
+      EXPECT_EQ(Names(d.Script())[0], "FTWO");
+      EXPECT_TRUE(d.Script().IsModified());
+      d.Click(ui::kIdOk);
+      EXPECT_TRUE(d.Ended());
+    });
+    EXPECT_EQ(Run(), Outcome::Saved);
+    std::string saved = world.Read(kScriptPath);
+    EXPECT_LT(saved.find("FTWO"), saved.find("FONE"));
+    world.Write(kScriptPath, before);
+  };
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) testing::ForEachFailingCall(op, save, failThenSave);
 }
 
 TEST_F(TesselinAppTest, LeavingAfterAFailedSaveWithoutSavingWritesNothing) {

@@ -9,9 +9,9 @@
 #include "messages/post_edit_dialog.h"
 #include "ui/editor_close_rule.h"
 #include "script/entry_file_name.h"
+#include "support/forum_world.h"
 #include "support/list_items.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 
 namespace tesselin {
 namespace {
@@ -20,22 +20,16 @@ using testing::CrLf;
 using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
-using testing::World;
 
 constexpr const char* kHpFile = "C:\\V\\PATIO\\KUMO7.NEW";
 constexpr const char* kPatioFile = "C:\\V\\PATIO\\NIJI3.NEW";
 
-class AreaDialogTest : public ::testing::Test {
+class AreaDialogTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  World world;
   ScriptedServices ui;
-  PatrolScript script;
   ForumEntry hp, patio;
 
   AreaDialogTest() {
-    script.patioHpDir = "C:\\V\\PATIO\\";
-    script.lineLength = 72;
-    world.MakeDir("C:\\V\\PATIO");
     hp.isHp = 1;
     hp.name = "HSORA:KUMO7";
     hp.label = Sjis("そらの庭");

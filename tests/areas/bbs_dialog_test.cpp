@@ -8,8 +8,8 @@
 #include "platform/faults.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -30,21 +30,11 @@ std::string Post(const std::string& title, const std::string& key = "K", std::in
   return block + "/POST\r\n";
 }
 
-class BbsDialogTest : public ::testing::Test {
+class BbsDialogTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  testing::World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry entry;
 
-  void SetUp() override {
-    script.patioHpDir = "C:\\V\\PATIO\\";
-    script.lineLength = 72;
-    entry.isBbs = 1;
-    entry.name = "BBS";
-    entry.label = Sjis("ＢＢＳ");
-    world.MakeDir("C:\\V\\PATIO");
-  }
+  BbsDialogTest() : ForumWorld("BBS", Sjis("ＢＢＳ")) { entry.isBbs = 1; }
 
   ui::Result Run(std::function<void(B&)> play) {
     B dialog(ui, entry, script);

@@ -5,23 +5,19 @@
 #include <filesystem>
 
 #include "platform/dos_fs.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
 namespace tesselin {
 namespace {
 
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using testing::World;
 
 using enum FileChooserDialog::Id;
-
-std::vector<std::string> Items(const ui::ListBox& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Text(i));
-  return out;
-}
 
 // A drive C with a data folder in lower case, and a drive D.
 class FileChooserTest : public ::testing::Test {
@@ -46,23 +42,24 @@ TEST_F(FileChooserTest, ListsSubfoldersDrivesAndMatchingFilesInCapitals) {
   chooser.path = "c:\\data\\";
   chooser.pattern = "*.TBL";
   ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
-    EXPECT_EQ(Items(d.List(kDirList)), (std::vector<std::string>{"[..]", "[OTHER.DIR]", "[SUB]", "[-C-]", "[-D-]"}));
-    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"VELK.TBL"}));
+    EXPECT_EQ(ListItems(d.List(kDirList)),
+              (std::vector<std::string>{"[..]", "[OTHER.DIR]", "[SUB]", "[-C-]", "[-D-]"}));
+    EXPECT_EQ(ListItems(d.List(kFileList)), (std::vector<std::string>{"VELK.TBL"}));
     EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\data");
     EXPECT_EQ(d.Caption(), Sjis("ファイルの選択"));
     // Entering a subfolder keeps the caller's pattern.
     d.Select(kDirList, 2);
     d.DoubleClick(kDirList);
-    EXPECT_EQ(Items(d.List(kDirList)), (std::vector<std::string>{"[..]", "[-C-]", "[-D-]"}));
-    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"INNER.TBL"}));
+    EXPECT_EQ(ListItems(d.List(kDirList)), (std::vector<std::string>{"[..]", "[-C-]", "[-D-]"}));
+    EXPECT_EQ(ListItems(d.List(kFileList)), (std::vector<std::string>{"INNER.TBL"}));
     // The parent folder, then drive D.
     d.Select(kDirList, 0);
     d.DoubleClick(kDirList);
-    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"VELK.TBL"}));
+    EXPECT_EQ(ListItems(d.List(kFileList)), (std::vector<std::string>{"VELK.TBL"}));
     d.Select(kDirList, d.List(kDirList).Find("[-D-]"));
     d.DoubleClick(kDirList);
     EXPECT_EQ(d.Static(kCurrentDir).Text(), "D:\\");
-    EXPECT_EQ(Items(d.List(kDirList)), (std::vector<std::string>{"[-C-]", "[-D-]"}));
+    EXPECT_EQ(ListItems(d.List(kDirList)), (std::vector<std::string>{"[-C-]", "[-D-]"}));
     d.PressEscape();
   });
   // The last listed folder stays the program's current one, even after Cancel.
@@ -112,7 +109,7 @@ TEST_F(FileChooserTest, AMissingStartFolderStartsAtTheRootOfTheCurrentDrive) {
   ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
     EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\");
     EXPECT_EQ(d.List(kDirList).Text(0), "[DATA]") << "no parent above the root";
-    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"ROOT.TBL"}));
+    EXPECT_EQ(ListItems(d.List(kFileList)), (std::vector<std::string>{"ROOT.TBL"}));
     d.PressEscape();
   });
 }
@@ -124,7 +121,7 @@ TEST_F(FileChooserTest, OnlyRegularFilesAreListedAndHiddenOnesNot) {
   FileChooserDialog chooser(ui_);
   chooser.path = "C:\\DATA\\";
   ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
-    EXPECT_EQ(Items(d.List(kFileList)), (std::vector<std::string>{"README.TXT", "VELK.TBL"}));
+    EXPECT_EQ(ListItems(d.List(kFileList)), (std::vector<std::string>{"README.TXT", "VELK.TBL"}));
     EXPECT_EQ(d.List(kDirList).Find("[.CACHE]"), -1);
     d.PressEscape();
   });

@@ -10,8 +10,8 @@
 #include "forum/post_list_dialog.h"
 #include "forum/upload_list_dialog.h"
 #include "platform/faults.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 
 namespace tesselin {
 namespace {
@@ -21,27 +21,20 @@ using L = LibraryDownloadDialog;
 using testing::CrLf;
 using testing::ScriptedServices;
 using testing::Sjis;
-using testing::World;
 
 // The list: 0 the room header, 1-3 rooms 1, 2, 3, 4 a separator, 5 the library header,
 // 6 library 3, 7 library 5, 8 a line of 0 that ends the libraries, 9 a second room header,
 // 10 room 105.
-class ForumEditTest : public ::testing::Test {
+class ForumEditTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  ForumEditTest() {
-    script.forumDir = "C:\\V\\FORUM\\";
-    script.mesLibDir = "C:\\V\\LIST\\";
-    script.scanDir = "C:\\V\\SCAN\\";
-    forum.name = "FX";
-    forum.label = Sjis("星のフォーラム");
+  ForumEditTest() : ForumWorld("FX", Sjis("星のフォーラム")) {
     forum.mesOn = 1;
     forum.mesLine = "P@:960220/14:MES";
     forum.libOn = 1;
     forum.libLine = "P@:960220/7:LIB";
-    world.Write("\\V\\LIST\\FX.MES", CrLf({Sjis("番号 会議室名     未読"), "  1 one      3", "  2 two      0",
-                                           "  3 three    1", "-----"}));
-    world.Write("\\V\\LIST\\FX.LIB", CrLf({Sjis("番号 ライブラリ名 登録済"), "  3 lib three 4", "  5 lib five  2", "0",
-                                           Sjis("番号 未読"), "105 big room 1"}));
+    WriteList("MES", {Sjis("番号 会議室名     未読"), "  1 one      3", "  2 two      0", "  3 three    1", "-----"});
+    WriteList("LIB", {Sjis("番号 ライブラリ名 登録済"), "  3 lib three 4", "  5 lib five  2", "0", Sjis("番号 未読"),
+                      "105 big room 1"});
   }
 
   ui::Result Play(std::function<void(D&)> play) {
@@ -70,10 +63,8 @@ class ForumEditTest : public ::testing::Test {
     });
   }
 
-  World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry forum;
+  ForumEntry& forum = entry;
 };
 
 TEST_F(ForumEditTest, TheListNumbersRoomsAndLibrariesBySection) {

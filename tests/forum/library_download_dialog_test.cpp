@@ -4,8 +4,9 @@
 
 #include "forum/library_data_dialog.h"
 #include "platform/faults.h"
+#include "support/failing_calls.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 
 namespace tesselin {
 namespace {
@@ -14,7 +15,6 @@ using D = LibraryDownloadDialog;
 using testing::CrLf;
 using testing::ScriptedServices;
 using testing::Sjis;
-using testing::World;
 namespace faults = platform::faults;
 
 // Number from 0, flag at 4, mark at 5, date at 15, size from 23, then the title.
@@ -30,12 +30,9 @@ std::string WriteFailedMessage(const std::string& path) {
               "「いいえ」で閉じると、マークとダウンロードの印は失われます。");
 }
 
-class LibraryDownloadTest : public ::testing::Test {
+class LibraryDownloadTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  LibraryDownloadTest() {
-    script.scanDir = "C:\\V\\SCAN\\";
-    forum.name = "FX";
-  }
+  LibraryDownloadTest() : ForumWorld("FX", "") {}
   // The title file of library 2 (".L02"): a header, items 3, 7, 12, 20, and an empty line.
   std::string WriteLibrary2() {
     std::string bytes = CrLf({Sjis("番号   ファイル 登録日     サイズ タイトル"), Title(3, 100), Title(7, 999), Title(12, 1),
@@ -45,7 +42,7 @@ class LibraryDownloadTest : public ::testing::Test {
   }
   // Plays the window on library 2 with the request text; the request text comes back.
   std::string Play(const std::string& requests, std::function<void(D&)> play, bool* requested = nullptr) {
-    D dialog(ui, script, forum, 2);
+    D dialog(ui, script, entry, 2);
     EXPECT_EQ(dialog.Load(), TitleRead::Ok);
     dialog.title = "  2 LIBRARY";
     dialog.requestText = requests;
@@ -55,10 +52,7 @@ class LibraryDownloadTest : public ::testing::Test {
   }
 
   static constexpr const char* kPath = "C:\\V\\SCAN\\FX.L02";
-  World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry forum;
 };
 
 TEST_F(LibraryDownloadTest, OpensWithTheLinesWholeAndZeroCounters) {
@@ -76,7 +70,7 @@ TEST_F(LibraryDownloadTest, OpensWithTheLinesWholeAndZeroCounters) {
 TEST_F(LibraryDownloadTest, TheTwoDigitFileIsUsedAndWrittenBack) {
   world.Write("\\V\\SCAN\\FX.L05", CrLf({Title(1, 10)}));
   world.Write("\\V\\SCAN\\FX.L5", CrLf({Title(1, 20)}));
-  D dialog(ui, script, forum, 5);
+  D dialog(ui, script, entry, 5);
   ASSERT_EQ(dialog.Load(), TitleRead::Ok);
   EXPECT_EQ(dialog.TitlePath(), "C:\\V\\SCAN\\FX.L05");
   ui.Play<D>(dialog, [](D& d) {
@@ -135,20 +129,20 @@ TEST_F(LibraryDownloadTest, OpeningShowsTheWindowAndTakesBackTheRequests) {
     d.PressEscape();
   });
   std::string requests = "1:4";
-  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::Shown);
+  EXPECT_EQ(OpenLibraryDownload(ui, script, entry, 2, "  2 LIBRARY", requests), LibraryWindow::Shown);
   EXPECT_EQ(requests, "1:4");
   ui.ExpectDialog<D>([](D& d) {
     d.SelectItems(D::kList, {3});
     d.Click(D::kDownload);
     d.PressEscape();
   });
-  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::Requested);
+  EXPECT_EQ(OpenLibraryDownload(ui, script, entry, 2, "  2 LIBRARY", requests), LibraryWindow::Requested);
   EXPECT_EQ(requests, "1:4 2:12");
 }
 
 TEST_F(LibraryDownloadTest, OpeningALibraryWithoutATitleFileShowsNothing) {
   std::string requests = "1:4";
-  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::NoTitleFile);
+  EXPECT_EQ(OpenLibraryDownload(ui, script, entry, 2, "  2 LIBRARY", requests), LibraryWindow::NoTitleFile);
   EXPECT_EQ(requests, "1:4");
 }
 
@@ -158,7 +152,7 @@ TEST_F(LibraryDownloadTest, AnUnreadableTitleFileIsToldUnderTheCaptionAndShowsNo
                    ui::Answer::Ok);
   std::string requests = "1:4";
   faults::FailNth(faults::Op::Read, 1);
-  EXPECT_EQ(OpenLibraryDownload(ui, script, forum, 2, "  2 LIBRARY", requests), LibraryWindow::Unreadable);
+  EXPECT_EQ(OpenLibraryDownload(ui, script, entry, 2, "  2 LIBRARY", requests), LibraryWindow::Unreadable);
   faults::Clear();
   EXPECT_EQ(requests, "1:4");
   EXPECT_EQ(world.Read(kPath), bytes);
@@ -262,48 +256,46 @@ TEST_F(LibraryDownloadTest, AFailedWriteBackOffersToStayOpenOrToGiveUp) {
     d.SelectItems(D::kList, {3});
     d.Click(D::kDownload);
   };
-  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
-    faults::Clear();
+  auto close = [&](testing::Failure& none) {
     Play("", [&](D& d) {
       requestItem12(d);
+      none.Arm();
       d.PressEscape();
     });
-    const long calls = faults::Count(op);
-    ASSERT_GT(calls, 0);
-    for (long n = 1; n <= calls; ++n) {
-      SCOPED_TRACE(n);
-      // Kept open: the file is as it was, and the next close writes it.
-      world.Write(kPath, bytes);
-      ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::Yes);
-      std::string text = Play("", [&](D& d) {
-        requestItem12(d);
-        faults::FailNth(op, n);
-        d.PressEscape();
-        faults::Clear();
-        EXPECT_FALSE(d.Ended());
-        EXPECT_EQ(world.Read(kPath), bytes);
-        d.Click(D::kClose);
-        EXPECT_TRUE(d.Ended());
-      });
-      EXPECT_NE(world.Read(kPath).find("  12* FILE"), std::string::npos);
-      EXPECT_EQ(text, "2:12");
-
-      // Given up: the file stays as it was; the request still goes back.
-      world.Write(kPath, bytes);
-      ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::No);
-      bool requested = false;
-      text = Play("", [&](D& d) {
-        requestItem12(d);
-        faults::FailNth(op, n);
-        d.PressEscape();
-        faults::Clear();
-        EXPECT_TRUE(d.Ended());
-      }, &requested);
+  };
+  auto failToClose = [&](testing::Failure& failure) {
+    // Kept open: the file is as it was, and the next close writes it.
+    world.Write(kPath, bytes);
+    ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::Yes);
+    std::string text = Play("", [&](D& d) {
+      requestItem12(d);
+      failure.Arm();
+      d.PressEscape();
+      faults::Clear();
+      EXPECT_FALSE(d.Ended());
       EXPECT_EQ(world.Read(kPath), bytes);
-      EXPECT_EQ(text, "2:12");
-      EXPECT_TRUE(requested);
-    }
-  }
+      d.Click(D::kClose);
+      EXPECT_TRUE(d.Ended());
+    });
+    EXPECT_NE(world.Read(kPath).find("  12* FILE"), std::string::npos);
+    EXPECT_EQ(text, "2:12");
+
+    // Given up: the file stays as it was; the request still goes back.
+    world.Write(kPath, bytes);
+    ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::No);
+    bool requested = false;
+    text = Play("", [&](D& d) {
+      requestItem12(d);
+      failure.Arm();
+      d.PressEscape();
+      faults::Clear();
+      EXPECT_TRUE(d.Ended());
+    }, &requested);
+    EXPECT_EQ(world.Read(kPath), bytes);
+    EXPECT_EQ(text, "2:12");
+    EXPECT_TRUE(requested);
+  };
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) testing::ForEachFailingCall(op, close, failToClose);
 }
 
 }  // namespace

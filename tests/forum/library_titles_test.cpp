@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -149,17 +150,21 @@ TEST(LibraryTitles, WritingBackReplacesTheFileOrLeavesItWhole) {
   const std::vector<std::string> lines = {"   1 @new", std::string(300, 'x'), "   2* new"};
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
     bool written = false;
-    for (long n = 1; !written && n < 100; ++n) {
-      world.Write(path, old);
-      faults::FailNth(op, n);
-      written = WriteTitleFile(path, lines);
-      faults::Clear();
-      if (written) break;
-      ASSERT_EQ(world.Read(path), old) << n;
-      size_t files = 0;
-      for ([[maybe_unused]] auto& f : std::filesystem::directory_iterator(world.Host("\\V\\SCAN"))) ++files;
-      ASSERT_EQ(files, 1u) << "a temporary file is left behind after failure " << n;
-    }
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          world.Write(path, old);
+          failure.Arm();
+          written = WriteTitleFile(path, lines);
+          return written;
+        },
+        [&](const testing::Failure&) {
+          ASSERT_EQ(world.Read(path), old);
+          size_t files = 0;
+          for ([[maybe_unused]] auto& f : std::filesystem::directory_iterator(world.Host("\\V\\SCAN"))) ++files;
+          ASSERT_EQ(files, 1u) << "a temporary file is left behind";
+        },
+        99);
     ASSERT_TRUE(written);
     EXPECT_EQ(world.Read(path), CrLf({"   1 @new", std::string(300, 'x'), "   2* new"}));
   }

@@ -11,8 +11,8 @@
 #include "ui/editor_close_rule.h"
 #include "support/child_process.h"
 #include "support/list_items.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -22,27 +22,16 @@ using testing::CrLf;
 using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
-using testing::World;
 using L = MessageListDialog;
 using E = MessageEditDialog;
 
 constexpr const char* kSym = "C:\\V\\FORUM\\FSTAR.SYM";
 constexpr const char* kBul = "C:\\V\\FORUM\\FSTAR.BUL";
 
-class MessageListTest : public ::testing::Test {
+class MessageListTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry entry;
 
-  MessageListTest() {
-    script.forumDir = "C:\\V\\FORUM\\";
-    script.lineLength = 72;
-    entry.name = "FSTAR";
-    entry.label = Sjis("星の会議室");
-    world.MakeDir("C:\\V\\FORUM");
-  }
   void Play(bool bulletin, std::function<void(MessageListDialog&)> play) {
     MessageListDialog dialog(ui, script, entry, bulletin);
     ui.Play<MessageListDialog>(dialog, [&](MessageListDialog& d) {

@@ -6,9 +6,10 @@
 
 #include "messages/post_edit_dialog.h"
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/list_items.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 
 namespace tesselin {
 namespace {
@@ -17,7 +18,6 @@ using testing::CrLf;
 using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
-using testing::World;
 using L = PostListDialog;
 using E = PostEditDialog;
 
@@ -26,22 +26,11 @@ constexpr const char* kRoom1 = "C:\\V\\FORUM\\FSTAR.M01";
 constexpr const char* kRoom3 = "C:\\V\\FORUM\\FSTAR.M03";
 constexpr const char* kRoom5 = "C:\\V\\FORUM\\FSTAR.M05";
 
-class PostListTest : public ::testing::Test {
+class PostListTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry entry;
 
-  PostListTest() {
-    script.forumDir = "C:\\V\\FORUM\\";
-    script.mesLibDir = "C:\\V\\LIST\\";
-    script.lineLength = 72;
-    entry.name = "FSTAR";
-    entry.label = Sjis("星の会議室");
-    world.MakeDir("C:\\V\\FORUM");
-  }
-  void Rooms(std::initializer_list<std::string_view> lines) { world.Write(kList, CrLf(lines)); }
+  void Rooms(std::initializer_list<std::string_view> lines) { WriteList("MES", lines); }
   void Play(int room, std::function<void(PostListDialog&)> play) {
     PostListDialog dialog(ui, entry, script, room);
     ui.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
@@ -226,28 +215,28 @@ TEST_F(PostListTest, AFailedDeletionKeepsThePostTheListTheMarkAndTheTotal) {
   Rooms({Sjis("  3 星空の話題")});
   const std::string before = CrLf({"SUB:only", "/POST"});
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Delete}) {
-    for (long n = 1;; ++n) {
-      SCOPED_TRACE(n);
-      world.Write(kRoom3, before);
-      AnsweringServices user;
-      PostListDialog dialog(user, entry, script, 3);
-      bool deleted = false;
-      user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
-        faults::FailNth(op, n);
-        d.Click(L::kDelete);
-        faults::Clear();
-        deleted = d.List(L::kPosts).Count() == 0;
-        if (!deleted) {
-          EXPECT_EQ(user.messages, std::vector<std::string>{ui::InternalErrorMessage()});
-          EXPECT_EQ(d.List(L::kRooms).Text(0), Sjis("○   3 星空の話題"));
-          EXPECT_EQ(d.Static(L::kTotal).Text(), "1");
-        }
-        d.PressEscape();
-      });
-      if (deleted) break;
-      ASSERT_EQ(world.Read(kRoom3), before);
-      ASSERT_LT(n, 20);
-    }
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          world.Write(kRoom3, before);
+          AnsweringServices user;
+          PostListDialog dialog(user, entry, script, 3);
+          bool deleted = false;
+          user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
+            failure.Arm();
+            d.Click(L::kDelete);
+            faults::Clear();
+            deleted = d.List(L::kPosts).Count() == 0;
+            if (!deleted) {
+              EXPECT_EQ(user.messages, std::vector<std::string>{ui::InternalErrorMessage()});
+              EXPECT_EQ(d.List(L::kRooms).Text(0), Sjis("○   3 星空の話題"));
+              EXPECT_EQ(d.Static(L::kTotal).Text(), "1");
+            }
+            d.PressEscape();
+          });
+          return deleted;
+        },
+        [&](const testing::Failure&) { ASSERT_EQ(world.Read(kRoom3), before); }, 20);
   }
   EXPECT_FALSE(world.Exists(kRoom3));
 }
@@ -257,34 +246,34 @@ TEST_F(PostListTest, AFailedWriteOfANewPostIsToldAndChangesNothing) {
   Rooms({Sjis("  3 星空の話題")});
   const std::string before = CrLf({"SUB:a", "/POST"});
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Delete}) {
-    for (long n = 1;; ++n) {
-      SCOPED_TRACE(n);
-      world.Write(kRoom3, before);
-      AnsweringServices user;
-      bool written = false;
-      user.ExpectDialog(E::kResource, [&](ui::Dialog& d) {
-        d.Type(E::kTitle, "new");
-        faults::FailNth(op, n);
-        d.Click(ui::kIdOk);
-        faults::Clear();
-        written = d.Ended();
-        if (!written) {
-          EXPECT_EQ(user.messages, std::vector<std::string>{MessageEditorDialog::WriteFailedMessage(kRoom3)});
-          EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
-          d.PressEscape();  // and gives the post up
-        }
-      });
-      PostListDialog dialog(user, entry, script, 3);
-      user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
-        d.Click(L::kNew);
-        EXPECT_EQ(d.List(L::kPosts).Count(), written ? 2 : 1);
-        EXPECT_EQ(d.Static(L::kTotal).Text(), written ? "2" : "1");
-        d.PressEscape();
-      });
-      if (written) break;
-      ASSERT_EQ(world.Read(kRoom3), before);
-      ASSERT_LT(n, 20);
-    }
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          world.Write(kRoom3, before);
+          AnsweringServices user;
+          bool written = false;
+          user.ExpectDialog(E::kResource, [&](ui::Dialog& d) {
+            d.Type(E::kTitle, "new");
+            failure.Arm();
+            d.Click(ui::kIdOk);
+            faults::Clear();
+            written = d.Ended();
+            if (!written) {
+              EXPECT_EQ(user.messages, std::vector<std::string>{MessageEditorDialog::WriteFailedMessage(kRoom3)});
+              EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
+              d.PressEscape();  // and gives the post up
+            }
+          });
+          PostListDialog dialog(user, entry, script, 3);
+          user.Play<PostListDialog>(dialog, [&](PostListDialog& d) {
+            d.Click(L::kNew);
+            EXPECT_EQ(d.List(L::kPosts).Count(), written ? 2 : 1);
+            EXPECT_EQ(d.Static(L::kTotal).Text(), written ? "2" : "1");
+            d.PressEscape();
+          });
+          return written;
+        },
+        [&](const testing::Failure&) { ASSERT_EQ(world.Read(kRoom3), before); }, 20);
   }
   EXPECT_EQ(world.Read(kRoom3), before + CrLf({"SUB:new", "/POST"}));
 }

@@ -11,8 +11,9 @@
 #include "script/copy_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
+#include "support/forum_world.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -20,6 +21,7 @@ namespace {
 
 using platform::faults::Op;
 using testing::CrLf;
+using testing::ListItems;
 using testing::ScriptedServices;
 using testing::Sjis;
 using E = UploadEditDialog;
@@ -33,23 +35,14 @@ std::string Block(int number, const std::string& title, const std::string& body 
   return CrLf({"LIB:" + std::to_string(number), "DATA:" + title, "FILE:" + body, "TYPE:BIN", "KEY:" + keys, "NOTE:" + notes});
 }
 
-class UploadListDialogTest : public ::testing::Test {
+class UploadListDialogTest : public ::testing::Test, protected testing::ForumWorld {
  protected:
-  testing::World world;
   ScriptedServices ui;
-  PatrolScript script;
-  ForumEntry entry;
   // The files the chooser gives, in turn; nothing stands for a cancelled choice.
   std::deque<std::optional<std::string>> chosen;
   std::vector<ui::FileChooserRequest> requests;
 
-  void SetUp() override {
-    script.forumDir = "C:\\V\\FORUM\\";
-    entry.name = "FSTAR";
-    entry.label = Sjis("星の会議室");
-    world.MakeDir("C:\\V\\FORUM");
-    ui.SetChooser(Chooser());
-  }
+  void SetUp() override { ui.SetChooser(Chooser()); }
 
   ui::ChooseFile Chooser() {
     return [this](const ui::FileChooserRequest& request) -> std::optional<std::string> {
@@ -72,12 +65,6 @@ class UploadListDialogTest : public ::testing::Test {
     });
   }
 
-  static std::vector<std::string> Items(const ui::ListBox& list) {
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-    return items;
-  }
-
   // Gives the editor a body file already in the forum folder, then types the number, title
   // and keys (a choice takes the typed values first, with their checks).
   void Fill(E& e, const std::string& number, const std::string& title, const std::string& body = "A.LZH") {
@@ -94,7 +81,7 @@ TEST_F(UploadListDialogTest, OpensWithTheTitlesAndTheFirstSelected) {
   world.Write(kList, Block(1, "one") + Block(2, Sjis("二")));
   Run([&](L& d) {
     EXPECT_EQ(d.Caption(), Sjis("星の会議室 [FSTAR] にアップロード"));
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", Sjis("二")}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", Sjis("二")}));
     EXPECT_EQ(d.Titles().Current(), 0);
   });
 }
@@ -120,7 +107,7 @@ TEST_F(UploadListDialogTest, ANewUploadIsAppendedWhateverIsSelectedAndBecomesSel
       e.Click(ui::kIdOk);
     });
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(d.Titles().Current(), 2);
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one") + Block(2, "two") + Block(7, "three"));
@@ -133,7 +120,7 @@ TEST_F(UploadListDialogTest, TheFirstUploadCreatesTheList) {
       e.Click(ui::kIdOk);
     });
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"first"});
+    EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"first"});
     EXPECT_EQ(d.Titles().Current(), 0);
   });
   EXPECT_EQ(world.Read(kList), Block(3, "first"));
@@ -150,7 +137,7 @@ TEST_F(UploadListDialogTest, AListRemovedBehindTheWindowIsMadeAnewWithTheUpload)
       e.Click(ui::kIdOk);
     });
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(d.Titles().Current(), 2);
   });
   EXPECT_EQ(world.Read(kList), Block(7, "three"));
@@ -170,7 +157,7 @@ TEST_F(UploadListDialogTest, EditReplacesExactlyTheSelectedBlock) {
       e.Click(ui::kIdOk);
     });
     d.DoubleClick(L::kList);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "TWO", "three"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "TWO", "three"}));
     EXPECT_EQ(d.Titles().Current(), 1);
   });
   EXPECT_EQ(world.Read(kList),
@@ -185,7 +172,7 @@ TEST_F(UploadListDialogTest, CancelledEditorWritesNothing) {
       e.Click(ui::kIdCancel);
     });
     d.Click(L::kEdit);
-    EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"one"});
+    EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"one"});
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one"));
 }
@@ -195,11 +182,11 @@ TEST_F(UploadListDialogTest, DeleteSelectsTheUploadBeforeAndTheFirstAfterTheFirs
   Run([&](L& d) {
     d.Select(L::kList, 2);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(d.Titles().Current(), 1);
     d.Select(L::kList, 0);
     d.Click(L::kDelete);
-    EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"two"});
+    EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"two"});
     EXPECT_EQ(d.Titles().Current(), 0);
     EXPECT_EQ(world.Read(kList), Block(2, "two"));
     d.Click(L::kDelete);
@@ -360,13 +347,13 @@ TEST_F(UploadListDialogTest, AFailedWriteIsToldAndKeepsTheEditorAndTheList) {
       e.Click(ui::kIdOk);
       EXPECT_FALSE(e.Ended()) << "what was typed stays";
       EXPECT_EQ(e.Edit(E::kTitle).Text(), "two");
-      EXPECT_EQ(Items(d.Titles()), std::vector<std::string>{"one"}) << "the list shows the file";
+      EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"one"}) << "the list shows the file";
       platform::faults::Clear();
       e.Click(ui::kIdOk);
       EXPECT_TRUE(e.Ended());
     });
     d.Click(L::kNew);
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two"}));
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one") + Block(2, "two"));
   EXPECT_FALSE(world.Exists(kBackup));
@@ -380,7 +367,7 @@ TEST_F(UploadListDialogTest, AFailedDeleteIsToldAndKeepsTheItem) {
     ui.ExpectMessage(ui::InternalErrorMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
     d.Click(L::kDelete);
     platform::faults::Clear();
-    EXPECT_EQ(Items(d.Titles()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(d.Titles().Current(), 1);
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one") + Block(2, "two"));

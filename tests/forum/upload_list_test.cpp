@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -135,22 +136,23 @@ TEST_F(UploadListTest, AFailedRewriteLeavesTheListAsItWas) {
     const UploadItem* item;
   } cases[] = {{2, &item}, {0, &item}, {1, nullptr}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "k " << c.k);
     for (Op op : {Op::Write, Op::Rename, Op::Delete}) {
-      for (long nth = 1;; ++nth) {
-        SCOPED_TRACE(::testing::Message() << "k " << c.k << " op " << static_cast<int>(op) << " nth " << nth);
-        world.Write(kList, before);
-        platform::faults::FailNth(op, nth);
-        RewriteResult result = list.Rewrite(c.k, c.item);
-        bool hit = platform::faults::Count(op) >= nth;
-        platform::faults::Clear();
-        if (!hit) {
-          EXPECT_EQ(result, RewriteResult::Rewritten);
-          break;
-        }
-        EXPECT_NE(result, RewriteResult::Rewritten);
-        EXPECT_EQ(world.Read(kList), before);
-        EXPECT_FALSE(world.Exists(kBackup));
-      }
+      RewriteResult result = RewriteResult::Failed;
+      testing::ForEachFailure(
+          op,
+          [&](testing::Failure& failure) {
+            world.Write(kList, before);
+            failure.Arm();
+            result = list.Rewrite(c.k, c.item);
+            return !failure.Hit();
+          },
+          [&](const testing::Failure&) {
+            EXPECT_NE(result, RewriteResult::Rewritten);
+            EXPECT_EQ(world.Read(kList), before);
+            EXPECT_FALSE(world.Exists(kBackup));
+          });
+      EXPECT_EQ(result, RewriteResult::Rewritten);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -128,27 +129,27 @@ TEST(DestinationFile, IsWrittenLineByLineWithCrLf) {
 TEST(DestinationFile, AFailedWriteLeavesTheOldFileAndNothingElse) {
   const std::string old = CrLf({"OLD1                note", "OLD2                "});
   const std::vector<std::string> lines = {"NEW1                one", "NEW2                two"};
+  World world;
   for (Op op : {Op::Write, Op::Rename, Op::Delete}) {
-    for (long nth = 1;; ++nth) {
-      World world;
-      world.Write("\\V\\LIST\\MAIL.MES", old);
-      platform::faults::FailNth(op, nth);
-      bool written = WriteDestinationFile(kFile, lines);
-      bool hit = platform::faults::Count(op) >= nth;
-      platform::faults::Clear();
-      SCOPED_TRACE("failing op " + std::to_string(static_cast<int>(op)) + " #" + std::to_string(nth));
-      int files = 0;
-      for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(world.Host("\\V\\LIST"))) ++files;
-      EXPECT_EQ(files, 1) << "no replacement file is left behind";
-      if (!hit) {
-        EXPECT_TRUE(written);
-        EXPECT_EQ(world.Read("\\V\\LIST\\MAIL.MES"), CrLf({lines[0], lines[1]}));
-        break;
-      }
-      EXPECT_FALSE(written);
-      EXPECT_EQ(world.Read("\\V\\LIST\\MAIL.MES"), old);
-      ASSERT_LT(nth, 100);
-    }
+    bool written = false;
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          world.Write("\\V\\LIST\\MAIL.MES", old);
+          failure.Arm();
+          written = WriteDestinationFile(kFile, lines);
+          int files = 0;
+          for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(world.Host("\\V\\LIST"))) ++files;
+          EXPECT_EQ(files, 1) << "no replacement file is left behind";
+          return !failure.Hit();
+        },
+        [&](const testing::Failure&) {
+          EXPECT_FALSE(written);
+          EXPECT_EQ(world.Read("\\V\\LIST\\MAIL.MES"), old);
+        },
+        100);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(world.Read("\\V\\LIST\\MAIL.MES"), CrLf({lines[0], lines[1]}));
   }
 }
 

@@ -1,15 +1,13 @@
 #pragma once
-// A small world for the personal mail windows: the folders of the table file on drive C,
-// a script that names them and its personal-mail entry.
+// A small world for the personal mail windows: the forum world, its entry the personal mail.
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "script/forum_entry.h"
-#include "script/patrol_script.h"
+#include "support/forum_world.h"
 #include "support/scripted_ui.h"
-#include "support/world.h"
 #include "ui/services.h"
 
 namespace tesselin::testing {
@@ -17,16 +15,9 @@ namespace tesselin::testing {
 inline constexpr const char* kMailNew = "\\V\\MAIL\\MAIL.NEW";
 inline constexpr const char* kMailMes = "\\V\\LIST\\MAIL.MES";
 
-struct MailWorld {
-  MailWorld() {
-    for (const char* dir : {"\\V\\MAIL", "\\V\\LIST", "\\V\\FORUM"}) files.MakeDir(dir);
-    script.mailDir = "C:\\V\\MAIL\\";
-    script.mesLibDir = "C:\\V\\LIST\\";
-    script.forumDir = "C:\\V\\FORUM\\";
-    script.lineLength = 72;
+struct MailWorld : ForumWorld {
+  MailWorld() : ForumWorld("MAIL", Sjis("個人メール")) {
     entry.isMail = 1;
-    entry.name = "MAIL";
-    entry.label = Sjis("個人メール");
     entry.patrolMode = kPatrolDaily;
   }
   // A file chooser that answers each request with the next of chosenFiles (none left:
@@ -41,9 +32,7 @@ struct MailWorld {
     };
   }
 
-  World files;
-  PatrolScript script;
-  ForumEntry entry;
+  World& files = world;
   std::deque<std::string> chosenFiles;
   std::vector<ui::FileChooserRequest> requests;
 };

@@ -11,6 +11,8 @@
 #include "messages/message_editor_dialog.h"
 #include "mail_world.h"
 #include "platform/faults.h"
+#include "support/failing_calls.h"
+#include "support/list_items.h"
 
 namespace tesselin {
 namespace {
@@ -19,6 +21,7 @@ using platform::faults::Op;
 using testing::CrLf;
 using testing::kMailMes;
 using testing::kMailNew;
+using testing::ListItems;
 using testing::MailWorld;
 using testing::ScriptedServices;
 using testing::Sjis;
@@ -44,12 +47,6 @@ void ExpectMailWritten(ScriptedServices& ui, std::string title, std::string body
   });
 }
 
-std::vector<std::string> Items(const ui::ListBox& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-  return items;
-}
-
 const std::string kMinato = DestinationLine("KVA01234", Sjis("ミナト"));
 const std::string kYuki = DestinationLine("KVB55120", Sjis("星の会 ユキ"));
 
@@ -69,9 +66,9 @@ TEST(PersonalMailDialog, OpensOnTheSortedDestinationsAndTheMailsOfTheFile) {
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     EXPECT_EQ(d.Caption(), Sjis("個人メール"));
-    EXPECT_EQ(Items(d.List(P::kDestinations)), (std::vector<std::string>{kMinato, kYuki}));
+    EXPECT_EQ(ListItems(d.List(P::kDestinations)), (std::vector<std::string>{kMinato, kYuki}));
     EXPECT_EQ(d.List(P::kDestinations).Current(), 0);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(d.List(P::kMails).Current(), 0);
     d.Click(ui::kIdOk);
   });
@@ -118,7 +115,7 @@ TEST(PersonalMailDialog, AnEditedDestinationMovesToItsPlaceAndTheSelectionStaysW
   ui.Play<P>(dialog, [&](P& d) {
     d.Select(P::kDestinations, 0);
     d.DoubleClick(P::kDestinations);
-    EXPECT_EQ(Items(d.List(P::kDestinations)),
+    EXPECT_EQ(ListItems(d.List(P::kDestinations)),
               (std::vector<std::string>{"BBB                 two", "CCC                 three", "DDD                 one"}));
     EXPECT_EQ(d.List(P::kDestinations).Current(), 0);
     d.Click(ui::kIdOk);
@@ -144,7 +141,7 @@ TEST(PersonalMailDialog, DeletingADestinationAsksAndSelectsTheOneBefore) {
     EXPECT_EQ(list.Count(), 3);
     EXPECT_FALSE(d.destinationsModified);
     d.Click(P::kDeleteDestination);
-    EXPECT_EQ(Items(list), (std::vector<std::string>{kMinato, "KVC00001            "}));
+    EXPECT_EQ(ListItems(list), (std::vector<std::string>{kMinato, "KVC00001            "}));
     EXPECT_EQ(list.Current(), 0);
     d.Click(P::kDeleteDestination);
     EXPECT_EQ(list.Current(), 0) << "the first item after the first was deleted";
@@ -182,7 +179,7 @@ TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
     std::filesystem::remove(world.files.Host(kMailNew));
     d.DoubleClick(P::kMails);
     d.Click(P::kDeleteMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"first"}));
     d.Click(ui::kIdOk);
   });
   EXPECT_FALSE(world.files.Exists(kMailNew));
@@ -199,7 +196,7 @@ TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
     ui::ListBox& mails = d.List(P::kMails);
     d.Select(P::kMails, 1);
     d.Click(P::kDeleteMail);
-    EXPECT_EQ(Items(mails), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(ListItems(mails), (std::vector<std::string>{"first"}));
     EXPECT_EQ(mails.Current(), 0);
     EXPECT_EQ(world.files.Read(kMailNew), MailBlockBytes("KVA01234", "", "first", {"x"}));
     d.Click(P::kDeleteMail);
@@ -222,7 +219,7 @@ TEST(PersonalMailDialog, CancelAfterAddingAMailKeepsItAndPatrolsDaily) {
   P dialog(ui, world.entry, world.script);
   EXPECT_EQ(ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{Sjis("星図のお礼")}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{Sjis("星図のお礼")}));
     EXPECT_EQ(d.List(P::kMails).Current(), 0);
     d.PressEscape();
   }),
@@ -241,7 +238,7 @@ TEST(PersonalMailDialog, NewMailsAreAppendedAndAnEmptyTitleBecomesUntitled) {
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", Sjis("無題")}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"old", Sjis("無題")}));
     EXPECT_EQ(d.List(P::kMails).Current(), 1);
     d.Click(ui::kIdOk);
   });
@@ -266,7 +263,7 @@ TEST(PersonalMailDialog, AnEditedMailReplacesItsBlockAndItsListItem) {
   ui.Play<P>(dialog, [&](P& d) {
     d.Select(P::kMails, 1);
     d.DoubleClick(P::kMails);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"first", "changed", "third"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"first", "changed", "third"}));
     EXPECT_EQ(d.List(P::kMails).Current(), 1);
     d.Click(ui::kIdOk);
   });
@@ -341,7 +338,7 @@ TEST(PersonalMailDialog, TheChooserOffersTheListAsTheWindowShowsIt) {
     e.Click(ui::kIdOk);  // the new destination alone makes the mail changed
   });
   ui.ExpectDialog<C>([&](C& c) {
-    EXPECT_EQ(Items(c.List(C::kList)), (std::vector<std::string>{kYuki, added}));
+    EXPECT_EQ(ListItems(c.List(C::kList)), (std::vector<std::string>{kYuki, added}));
     EXPECT_EQ(c.List(C::kList).Current(), 0);
     c.Select(C::kList, 1);
     c.Click(ui::kIdOk);
@@ -422,36 +419,32 @@ TEST(PersonalMailDialog, AMailThatCannotBeWrittenIsToldAndTheEditorKeepsIt) {
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", "new"}));
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"old", "new"}));
     std::filesystem::remove(world.files.Host(kMailNew));
     std::filesystem::remove(world.files.Host("\\V\\MAIL"));  // no folder: the file cannot be created
     d.Click(P::kNewMail);
-    EXPECT_EQ(Items(d.List(P::kMails)), (std::vector<std::string>{"old", "new"})) << "the list stays";
+    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"old", "new"})) << "the list stays";
     d.Click(ui::kIdOk);
   });
 }
 
-// Adds a destination and saves, failing the nth call of op (0: none); gives the number of
-// calls of op the save made.
-long SaveWithFault(Op op, long nth) {
+// Adds a destination and saves with the failure armed at OK (n = 0: nothing fails).
+void SaveWithFault(MailWorld& world, testing::Failure& failure) {
   const std::string old = CrLf({kMinato});
-  MailWorld world;
   world.files.Write(kMailMes, old);
   ScriptedServices ui;
   ExpectDestinationEditor(ui, "KVB55120", "");
-  if (nth > 0)
+  if (failure.n > 0)
     ui.ExpectMessage(Sjis("C:\\V\\LIST\\MAIL.MES に書き込めません\n宛先は保存されていません"), Sjis("宛先の保存"),
                      ui::Buttons::Ok, ui::Answer::Ok);
-  long calls = 0;
   ui.SetChooser(world.Chooser());
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     d.Click(P::kAddDestination);
-    platform::faults::FailNth(op, nth);
+    failure.Arm();
     d.Click(ui::kIdOk);
-    calls = platform::faults::Count(op);
+    if (failure.n == 0) return;
     platform::faults::Clear();
-    if (nth == 0) return;
     EXPECT_FALSE(d.Ended());
     EXPECT_EQ(world.files.Read(kMailMes), old);
     EXPECT_EQ(d.List(P::kDestinations).Count(), 2) << "the window keeps what the user did";
@@ -463,18 +456,12 @@ long SaveWithFault(Op op, long nth) {
   int files = 0;
   for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(world.files.Host("\\V\\LIST"))) ++files;
   EXPECT_EQ(files, 1) << "no replacement file is left behind";
-  return calls;
 }
 
 TEST(PersonalMailDialog, AFailedWriteOfTheDestinationsIsToldAndTheWindowStaysOpen) {
-  for (Op op : {Op::Write, Op::Rename}) {
-    long calls = SaveWithFault(op, 0);
-    EXPECT_GT(calls, 0);
-    for (long nth = 1; nth <= calls; ++nth) {
-      SCOPED_TRACE("failing op " + std::to_string(static_cast<int>(op)) + " #" + std::to_string(nth));
-      SaveWithFault(op, nth);
-    }
-  }
+  MailWorld world;
+  auto save = [&](testing::Failure& failure) { SaveWithFault(world, failure); };
+  for (Op op : {Op::Write, Op::Rename}) testing::ForEachFailingCall(op, save, save);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
+#include "support/case_folders.h"
+#include "support/failing_calls.h"
 #include "support/world.h"
 #include "platform/codec.h"
 
@@ -109,36 +113,46 @@ TEST(MessageFile, ListsOneTitlePerBlock) {
   EXPECT_EQ(uploads.CountBlocks(), 3);
 }
 
-// A hand-made file whose second block has no title line and whose first has two: every
-// item acts on its own block, and a new block is appended after the last.
-TEST(MessageFile, EachItemOfAHandMadeFileActsOnItsOwnBlock) {
-  const Block fresh("new", {"line"});
-  const std::string first = CrLf({"SUB:one", "SUB:twice", "body 1", "/POST"});
-  const std::string untitled = CrLf({"HEAD:x", "body 2", "/POST"});
-  const std::string third = CrLf({"SUB:three", "body 3", "/POST"});
-  struct Case {
-    const char* name;
-    int n;
-    const Block* block;
-    std::string after;
-  } cases[] = {
-      {"edit the untitled block", 1, &fresh, first + fresh.Bytes() + third},
-      {"delete the untitled block", 1, nullptr, first + third},
-      {"edit the block after it", 2, &fresh, first + untitled + fresh.Bytes()},
-      {"append", 3, &fresh, first + untitled + third + fresh.Bytes()},
-  };
-  for (const Case& c : cases) {
-    World world;
-    world.Write("\\V\\FORUM\\SAMPLE.SYM", first + untitled + third);
-    MessageFile file(kFile);
-    ASSERT_EQ(file.ListTitles(), (std::vector<std::string>{"one", "", "three"})) << c.name;
-    ChunkList read;
-    ASSERT_TRUE(file.ReadBlock(1, read));
-    EXPECT_EQ(read.chunks, (std::vector<std::string>{"/POST\n", "HEAD:x\n", "body 2\n"})) << c.name;
-    EXPECT_EQ(file.CountBlocks(), 3) << c.name;
-    EXPECT_EQ(file.RewriteBlock(c.n, c.block), RewriteResult::Rewritten) << c.name;
-    EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.after) << c.name;
+// A block of given lines.
+class LinesBlock : public MessageBlock {
+ public:
+  explicit LinesBlock(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  void WriteTo(BlockOutput& out) const override {
+    for (const std::string& line : lines_) out.WriteLine(line);
   }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// Each case of tests/cases/message_file: rewrite.txt names a block of input/'s
+// V/FORUM/SAMPLE.SYM by its number and gives its new lines (none: the block is deleted);
+// the rewrite leaves the drive as expected/ has it.
+TEST(MessageFile, RewritesTheBlockOfEveryCaseFolder) {
+  for (const std::filesystem::path& folder : testing::CaseFolders("message_file")) {
+    SCOPED_TRACE(folder.filename().string());
+    World world;
+    testing::CopyInput(folder, world);
+    std::vector<std::string> rewrite = testing::CaseLines(folder, "rewrite.txt");
+    ASSERT_FALSE(rewrite.empty());
+    const int n = std::stoi(rewrite.front());
+    const LinesBlock block({rewrite.begin() + 1, rewrite.end()});
+    EXPECT_EQ(MessageFile(kFile).RewriteBlock(n, rewrite.size() > 1 ? &block : nullptr), RewriteResult::Rewritten);
+    testing::ExpectOutput(folder, world);
+  }
+}
+
+// A hand-made file whose second block has no title line and whose first has two (the
+// hand-made cases of tests/cases/message_file): every item is its own block.
+TEST(MessageFile, EachItemOfAHandMadeFileIsItsOwnBlock) {
+  World world;
+  testing::CopyInput(testing::CaseFolder("message_file", "hand-made-append"), world);
+  MessageFile file(kFile);
+  ASSERT_EQ(file.ListTitles(), (std::vector<std::string>{"one", "", "three"}));
+  ChunkList read;
+  ASSERT_TRUE(file.ReadBlock(1, read));
+  EXPECT_EQ(read.chunks, (std::vector<std::string>{"/POST\n", "HEAD:x\n", "body 2\n"}));
+  EXPECT_EQ(file.CountBlocks(), 3);
 }
 
 TEST(MessageFile, ReadBlockHandsOverTheChunksOfOneBlock) {
@@ -360,8 +374,6 @@ TEST(MessageFile, KeepsTheSpellingAndPermissionsOfTheFileOnDisk) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-// Fails the Nth write, rename or delete, for N = 1, 2, ... until the rewrite succeeds; every
-// failure must leave the file exactly as it was, with no work file behind.
 // A read error part way through: the parser got a part of the block, and ReadBlock says
 // that the block was not read.
 TEST(MessageFile, AReadErrorPartWayFailsReadBlock) {
@@ -369,21 +381,20 @@ TEST(MessageFile, AReadErrorPartWayFailsReadBlock) {
   world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
   MessageFile file(kFile);
   for (int n : {0, 1, 2}) {
-    long reads = 0;
-    {
-      ChunkList whole;
-      platform::faults::Clear();
-      ASSERT_TRUE(file.ReadBlock(n, whole));
-      reads = platform::faults::Count(Op::Read);
-    }
-    ASSERT_GT(reads, 1);
-    for (long nth = 1; nth <= reads; ++nth) {
-      SCOPED_TRACE("block " + std::to_string(n) + ", failing read #" + std::to_string(nth));
-      ChunkList part;
-      platform::faults::FailNth(Op::Read, nth);
-      EXPECT_FALSE(file.ReadBlock(n, part));
-      platform::faults::Clear();
-    }
+    SCOPED_TRACE("block " + std::to_string(n));
+    testing::ForEachFailingCall(
+        Op::Read,
+        [&](testing::Failure& none) {
+          ChunkList whole;
+          none.Arm();
+          ASSERT_TRUE(file.ReadBlock(n, whole));
+          ASSERT_GT(platform::faults::Count(Op::Read), 1);
+        },
+        [&](testing::Failure& failure) {
+          ChunkList part;
+          failure.Arm();
+          EXPECT_FALSE(file.ReadBlock(n, part));
+        });
   }
   EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
 }
@@ -395,6 +406,8 @@ std::string ManyBlocks() {
   return bytes;
 }
 
+// Fails the Nth write, rename or delete, for N = 1, 2, ... until the rewrite succeeds; every
+// failure must leave the file exactly as it was, with no work file behind.
 TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
   const Block fresh("new", {"body", Long('n', 150)});
   const std::string many = ManyBlocks();
@@ -413,29 +426,30 @@ TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
       {"replace in a large file", many, 20000, &fresh, RewriteResult::Rewritten},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     for (Op op : {Op::Write, Op::Rename, Op::Delete, Op::Read}) {
-      for (long nth = 1;; ++nth) {
-        World world;
-        world.MakeDir("\\V\\FORUM");
-        if (!c.before.empty()) world.Write("\\V\\FORUM\\SAMPLE.SYM", c.before);
-        platform::faults::FailNth(op, nth);
-        RewriteResult result = MessageFile(kFile).RewriteBlock(c.n, c.block);
-        bool hit = platform::faults::Count(op) >= nth;
-        platform::faults::Clear();
-        SCOPED_TRACE(std::string(c.name) + ", failing op " + std::to_string(static_cast<int>(op)) + " #" +
-                     std::to_string(nth));
-        EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
-        if (!hit) {
-          EXPECT_EQ(result, c.success);
-          break;
-        }
-        EXPECT_EQ(result, RewriteResult::FileError);
-        if (c.before.empty())
-          EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
-        else
-          EXPECT_TRUE(world.Read("\\V\\FORUM\\SAMPLE.SYM") == c.before);
-        ASSERT_LT(nth, 1000);
-      }
+      std::optional<World> world;  // a new one for every run
+      RewriteResult result = RewriteResult::Failed;
+      testing::ForEachFailure(
+          op,
+          [&](testing::Failure& failure) {
+            world.emplace();
+            world->MakeDir("\\V\\FORUM");
+            if (!c.before.empty()) world->Write("\\V\\FORUM\\SAMPLE.SYM", c.before);
+            failure.Arm();
+            result = MessageFile(kFile).RewriteBlock(c.n, c.block);
+            EXPECT_FALSE(world->Exists("\\V\\FORUM\\TESSELIN.WRK"));
+            return !failure.Hit();
+          },
+          [&](const testing::Failure&) {
+            EXPECT_EQ(result, RewriteResult::FileError);
+            if (c.before.empty())
+              EXPECT_FALSE(world->Exists("\\V\\FORUM\\SAMPLE.SYM"));
+            else
+              EXPECT_TRUE(world->Read("\\V\\FORUM\\SAMPLE.SYM") == c.before);
+          },
+          1000);
+      EXPECT_EQ(result, c.success);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/faults.h"
 #include "platform/file_error.h"
 #include "support/child_process.h"
+#include "support/failing_calls.h"
 #include "support/world.h"
 
 namespace tesselin::platform {
@@ -113,18 +114,15 @@ TEST_F(ProfileTest, LastLineWithoutLineEnd) {
 TEST_F(ProfileTest, FailedWriteLeavesTheOldFile) {
   const std::string before = "[EDIT]\r\nLEN=10\r\n";
   for (auto op : {faults::Op::Write, faults::Op::Rename}) {
-    for (long n = 1;; ++n) {
-      WriteHost(path, before);
-      faults::FailNth(op, n);
-      bool ok = profile.WriteInt("EDIT", "LEN", 72);
-      faults::Clear();
-      if (ok) {
-        EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=72\r\n");
-        break;
-      }
-      EXPECT_EQ(ReadHost(path), before) << n;
-      ASSERT_LT(n, 20);
-    }
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          WriteHost(path, before);
+          failure.Arm();
+          return profile.WriteInt("EDIT", "LEN", 72);
+        },
+        [&](const testing::Failure&) { EXPECT_EQ(ReadHost(path), before); }, 20);
+    EXPECT_EQ(ReadHost(path), "[EDIT]\r\nLEN=72\r\n");
   }
   size_t files = 0;
   for ([[maybe_unused]] auto& entry : fs::directory_iterator(path.parent_path())) ++files;

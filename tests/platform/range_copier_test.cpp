@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/world.h"
 
 namespace tesselin {
@@ -96,21 +97,22 @@ TEST_F(RangeCopierTest, CopiesFromAnotherFileSystem) {
 
 // Every piece and the flush fail in turn: Finish says so, and no file is left.
 TEST_F(RangeCopierTest, AFailedPieceFailsTheWholeFile) {
-  for (long nth = 1; nth <= 4; ++nth) {
-    SCOPED_TRACE("failing write #" + std::to_string(nth));
+  // Three pieces and the flush; the probe (n = 0) fails none of them.
+  auto copy = [&](testing::Failure& failure) {
+    const bool failing = failure.n > 0;
     {
-      platform::faults::FailNth(Op::Write, nth);
+      failure.Arm();
       RangeCopier out(target_, 0600);
       ASSERT_TRUE(out.Create());
       out.Copy(in_, 0, 1 << 20);
       out.Write("bytes");
       out.Copy(in_, 1 << 20, 2 << 20);
-      EXPECT_EQ(out.FaultInjected(), nth <= 3);
-      EXPECT_FALSE(out.Finish(false));
-      platform::faults::Clear();
+      EXPECT_EQ(out.FaultInjected(), failing && failure.n <= 3);
+      EXPECT_EQ(out.Finish(false), !failing);
     }
     EXPECT_FALSE(fs::exists(target_));
-  }
+  };
+  testing::ForEachFailingCall(Op::Write, copy, copy);
   {
     RangeCopier out(target_, 0600);
     ASSERT_TRUE(out.Create());

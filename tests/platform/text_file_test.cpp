@@ -16,6 +16,7 @@
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "support/child_process.h"
+#include "support/failing_calls.h"
 #include "support/world.h"
 
 namespace tesselin::platform {
@@ -196,19 +197,17 @@ TEST(FileReplacement, OldFileStaysUntilTheNewOneIsComplete) {
   World world;
   world.Write("\\S.DAT", "old");
   ::chmod(world.Host("\\S.DAT").c_str(), 0640);
-  for (long n = 1;; ++n) {
-    faults::Clear();
-    faults::FailNth(faults::Op::Write, n);
-    bool ok;
-    {
-      FileReplacement file;
-      ok = file.Begin("C:\\s.dat") && file.WriteLine("new") && file.WriteLine("text") && file.Commit();
-    }
-    if (ok) break;
-    EXPECT_EQ(world.Read("\\S.DAT"), "old") << n;
-    EXPECT_EQ(Dos().Find("C:\\*.*").size(), 1u) << "temporary file left at write " << n;
-  }
-  faults::Clear();
+  testing::ForEachFailure(
+      faults::Op::Write,
+      [](testing::Failure& failure) {
+        failure.Arm();
+        FileReplacement file;
+        return file.Begin("C:\\s.dat") && file.WriteLine("new") && file.WriteLine("text") && file.Commit();
+      },
+      [&](const testing::Failure&) {
+        EXPECT_EQ(world.Read("\\S.DAT"), "old");
+        EXPECT_EQ(Dos().Find("C:\\*.*").size(), 1u) << "temporary file left";
+      });
   faults::FailNth(faults::Op::Rename, 1);
   {
     FileReplacement file;

@@ -10,7 +10,9 @@
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
 #include "script_world.h"
+#include "support/case_folders.h"
 #include "support/child_process.h"
+#include "support/failing_calls.h"
 
 namespace tesselin {
 namespace {
@@ -41,201 +43,54 @@ std::string LoadAndSave(const ScriptWorld& world) {
   return world.Read(kScriptPath);
 }
 
-// A script with every line kind, in an order the writer does not keep.
-const std::string kEveryLineKind = CrLf({
-    "CRT:OFF",
-    "SCADATE:999",
-    "",
-    "*------- the header ends here",
-    "* a comment",
-    "MODE:CTRL:ON MENU:OFF PAGE:ON READ:N XYZ:1",
-    "@:BILL",
-    "@:TIME",
-    "NEW",
-    "\tNEW:1",
-    "\t@:NEW:3",
-    "\tP@:960301:NEW:4",
-    "STRANGE",
-    "*-------",
-    "FORUM:SPORTS",
-    "*/My sports",
-    "\tP@:960305/14:MES",
-    "\tANN",
-    "\tANN:3",
-    "\t@:ANN:4",
-    "\tBUL",
-    "\tBUL:1",
-    "\tRC:5",
-    "\tP@:960301:RC:6",
-    "\tRTN:2",
-    "\tMDN:7:BPL",
-    "\tMD:8:BPL",
-    "\tRD:9",
-    "\tP@:960310/7:LIB",
-    "\tSCA:3:999",
-    "\t^@:SCA:4:960215",
-    "\tDOW:3:FILE.ANN",
-    "\t@:WRI",
-    "\tFOO:1",
-    "\tRC:7\t*NOP",
-    "",
-    "*-------",
-    Sjis("WEEK:月水:3"),
-    "HP:AREA1:SECRET",
-    "*/Home page",
-    "\tOPME:1",
-    "\tDEL:2",
-    "\tTITLNEW",
-    "\tREANEW",
-    "\tGUE",
-    "\t@:WRI:SECRET.NEW",
-    "WEEK:OUT",
-    "*-------",
-    "T:PATIO:PAT1 PASS",
-    "\tDEL:1:5",
-    "\tRC:1:6",
-    "\tRTN:1",
-    "\tMRE",
-    "\tGUE",
-    "*-------",
-    "**TT:BBS",
-    "***/B",
-    "**\tSCANEW:1",
-    "**\tSCAID:ABC",
-    "**\tSCAKEY:KEY",
-    "**\tSCA:2",
-    "**\tREA:3",
-    "**\tDEL:4",
-    "*-------",
-    "**TT:FORUM:MAIL",
-    "***/Mail",
-    "**\tRC:1",
-    "*-------",
-    "BBS2",
-    "*-------",
-    Sjis("***WEEK:月金:3"),
-    "**TT:FOTO",
-    "***/Foto",
-    "**\tP@:960301/7:MES",
-    "**\tP@:960301/7:LIB",
-    "***WEEK:OUT",
-    "*-------",
-    "FORUM:NEWS",
-    "*END----",
-    "MCHK",
-    "**KEEP",
-    Sjis("WEEK:月:3"),
-});
+// A script with every line kind, in an order the writer does not keep, its prepared files,
+// and what a save makes of it.
+const std::filesystem::path kEveryLineKind = testing::CaseFolder("script", "every-line-kind");
+std::string EveryLineKind() { return testing::CaseFile(kEveryLineKind, "input/V/TEST.DAT"); }
+std::string EveryLineKindSaved() { return testing::CaseFile(kEveryLineKind, "expected/V/TEST.DAT"); }
 
-const std::string kEveryLineKindSaved = CrLf({
-    "CRT:OFF",
-    "SCADATE:999",
-    "*-------",
-    "MODE:CTRL:ON MENU:OFF PAGE:ON READ:N",
-    "@:BILL",
-    "@:TIME",
-    "NEW",
-    "\tNEW:1",
-    "\t@:NEW:3",
-    "\tP@:960301:NEW:4",
-    // MAIL
-    "*-------",
-    "**TT:FORUM:MAIL",
-    "***/Mail",
-    // BBS, the first with its board file
-    "*-------",
-    "**TT:BBS",
-    "***/B",
-    "**\tSCANEW:1",
-    "**\tSCAID:ABC",
-    "**\tSCAKEY:KEY",
-    "**\tSCA:2",
-    "**\tREA:3",
-    "**\tDEL:4",
-    "**\t@:WRI",
-    "*-------",
-    "BBS",
-    Sjis("*/ＢＢＳ"),
-    // HP
-    "*-------",
-    Sjis("WEEK:月水:3"),
-    "HP:AREA1:SECRET",
-    "*/Home page",
-    "\tOPME:1",
-    "\tDEL:2",
-    "\tTITLNEW",
-    "\tREANEW",
-    "\tGUE",
-    "\t@:WRI:SECRET.NEW",
-    "WEEK:OUT",
-    // PATIO
-    "*-------",
-    "T:PATIO:PAT1 PASS",
-    Sjis("*/ＰＡＴＩＯ PAT1"),
-    "\tDEL:1:5",
-    "\tRC:1:6",
-    "\tRTN:1",
-    "\tMRE",
-    "\tGUE",
-    // forums
-    "*-------",
-    "FORUM:SPORTS",
-    "*/My sports",
-    "\tP@:960305/14:MES",
-    "\tANN",
-    "\tANN:3",
-    "\t@:ANN:4",
-    "\tBUL",
-    "\tBUL:1",
-    "\tRC:5",
-    "\tP@:960301:RC:6",
-    "\tRTN:2",
-    "\tMDN:7:BPL",
-    "\tMD:8:BPL",
-    "\tRD:9",
-    "\tP@:960310/7:LIB",
-    "\tSCA:3:999",
-    "\t^@:SCA:4:960215",
-    "\tDOW:3:FILE.ANN",
-    "\t@:WRI",
-    "*-------",
-    Sjis("***WEEK:月金:3"),
-    "**TT:FOTO",
-    "***/Foto",
-    "**\tP@:960301/7:MES",
-    "**\tP@:960301/7:LIB",
-    "***WEEK:OUT",
-    "*-------",
-    "FORUM:NEWS",
-    Sjis("*/フォーラム NEWS"),
-    "\tP@:960227/7:MES",  // the list file's date + 7 days
-    "\tP@:960301/7:LIB",  // no list file: stamped with today
-    "*END----",
-    "MCHK",
-    "**KEEP",
-    Sjis("WEEK:月:3"),
-});
-
-void WritePreparedFiles(const ScriptWorld& world) {
-  world.Write("\\V\\FORUM\\SPORTS.M3", "post\r\n/POST\r\n");
-  world.Write("\\V\\PH\\SECRET.NEW", "x");
-  world.Write("\\V\\PH\\BBS.1", "x");
-  world.Write("\\V\\ML\\NEWS.MES", "1 room\r\n");
-  world.Touch("\\V\\ML\\NEWS.MES", platform::LocalNoon(1996, 2, 20));
+const char* ReasonName(DropReason reason) {
+  switch (reason) {
+    case DropReason::EmptyLine: return "EmptyLine";
+    case DropReason::Comment: return "Comment";
+    case DropReason::UnknownGlobalLine: return "UnknownGlobalLine";
+    case DropReason::UnknownCommand: return "UnknownCommand";
+    case DropReason::MailCommand: return "MailCommand";
+  }
+  return "?";
 }
 
-TEST(PatrolScript, SavesEveryLineKindInItsOwnLayout) {
-  ScriptWorld world;
-  world.Write(kScriptPath, kEveryLineKind);
-  WritePreparedFiles(world);
-  EXPECT_EQ(LoadAndSave(world), kEveryLineKindSaved);
-  // What the writer wrote reads back as the same settings: a second round changes nothing.
-  EXPECT_EQ(LoadAndSave(world), kEveryLineKindSaved);
+// The dropped lines as a case folder's dropped.txt lists them: "NUMBER REASON TEXT" CR LF.
+std::string DroppedText(const std::vector<DroppedLine>& dropped) {
+  std::string text;
+  for (const DroppedLine& line : dropped) {
+    text += std::to_string(line.lineNumber) + " " + ReasonName(line.reason);
+    if (!line.text.empty()) text += " " + line.text;
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Each case of tests/cases/script: the script of input/ loads, dropping the lines of
+// dropped.txt (none without it), and its save gives expected/; a second load and save
+// writes the same bytes again.
+TEST(PatrolScript, LoadsAndSavesEveryCaseFolder) {
+  for (const std::filesystem::path& folder : testing::CaseFolders("script")) {
+    SCOPED_TRACE(folder.filename().string());
+    ScriptWorld world;
+    testing::CopyInput(folder, world);
+    auto loaded = LoadScript();
+    ASSERT_TRUE(loaded->ok);
+    EXPECT_EQ(DroppedText(loaded->dropped), testing::CaseFile(folder, "dropped.txt"));
+    ASSERT_TRUE(loaded->script.Save());
+    testing::ExpectOutput(folder, world);
+    EXPECT_EQ(LoadAndSave(world), testing::CaseFile(folder, "expected/V/TEST.DAT"));
+  }
 }
 
 TEST(PatrolScript, ReadsEntriesWithTheirKindsSchedulesAndLabels) {
   ScriptWorld world;
-  world.Write(kScriptPath, kEveryLineKind);
+  world.Write(kScriptPath, EveryLineKind());
   auto loaded = LoadScript();
   ASSERT_TRUE(loaded->ok);
   const PatrolScript& s = loaded->script;
@@ -274,27 +129,8 @@ TEST(PatrolScript, ReadsEntriesWithTheirKindsSchedulesAndLabels) {
   EXPECT_EQ(s.EntryAt(1)->annItems, "SECRET.NEW");
   EXPECT_EQ(s.EntryAt(2)->annItems, "PASS.NEW");
   EXPECT_EQ(s.EntryAt(0)->dowItems, "3:FILE.ANN");
+  EXPECT_EQ(s.EntryAt(0)->rcItems, "5 P@:960301:6");
   EXPECT_EQ(s.EntryAt(4)->rcItems, "");  // the MAIL entry keeps no command
-}
-
-TEST(PatrolScript, ReportsTheLinesItDrops) {
-  ScriptWorld world;
-  world.Write(kScriptPath, kEveryLineKind);
-  auto loaded = LoadScript();
-  ASSERT_TRUE(loaded->ok);
-  std::vector<std::tuple<long, DropReason, std::string>> dropped;
-  for (const DroppedLine& d : loaded->dropped) dropped.emplace_back(d.lineNumber, d.reason, d.text);
-  using R = DropReason;
-  EXPECT_EQ(dropped, (decltype(dropped){
-                         {3, R::EmptyLine, ""},
-                         {5, R::Comment, "* a comment"},
-                         {13, R::UnknownGlobalLine, "STRANGE"},
-                         {34, R::UnknownCommand, "FOO:1"},
-                         {35, R::Comment, "RC:7\t*NOP"},
-                         {36, R::EmptyLine, ""},
-                         {67, R::MailCommand, "RC:1"},
-                     }));
-  EXPECT_EQ(loaded->script.EntryAt(0)->rcItems, "5 P@:960301:6");
 }
 
 TEST(PatrolScript, ReadsTheEdgesOfTheFileLayout) {
@@ -413,68 +249,70 @@ TEST(PatrolScript, KeepsEveryAnnouncementThroughASave) {
   EXPECT_EQ(LoadScript()->script.newsItems, "1 2 3 @:4 P@:960301:5");
 }
 
-TEST(PatrolScript, GroupsEntriesByKindInFiveRounds) {
+// A save groups the entries by kind in five rounds (the case folder five-rounds); the list
+// in memory keeps the file's order.
+TEST(PatrolScript, TheListInMemoryKeepsTheFileOrder) {
   ScriptWorld world;
-  world.Write("\\V\\PH\\BBS.1", "x");
-  world.Write(kScriptPath, CrLf({"*---", "FORUM:F1", "*/f1", "\tP@:1/7:MES", "\tP@:1/7:LIB", "HP:H1", "*/h1", "BBS",
-                                 "*/b1", "FORUM:MAIL", "*/m1", "BBS", "*/b2", "*END"}));
-  {
-    auto loaded = LoadScript();  // the list in memory keeps the file's order
-    EXPECT_EQ(loaded->script.EntryAt(0)->name, "F1");
-    EXPECT_EQ(loaded->script.EntryAt(3)->name, "MAIL");
-  }
-  EXPECT_EQ(LoadAndSave(world),
-            CrLf({"*-------", "*-------", "**TT:FORUM:MAIL", "***/m1", "*-------", "BBS", "*/b1", "\t@:WRI",
-                  "*-------", "BBS", "*/b2", "*-------", "HP:H1", "*/h1", "*-------", "F1", "*/f1", "\tP@:1/7:MES",
-                  "\tP@:1/7:LIB", "*END----"}));
+  testing::CopyInput(testing::CaseFolder("script", "five-rounds"), world);
+  auto loaded = LoadScript();
+  ASSERT_TRUE(loaded->ok);
+  EXPECT_EQ(loaded->script.EntryAt(0)->name, "F1");
+  EXPECT_EQ(loaded->script.EntryAt(3)->name, "MAIL");
 }
 
 // A read error part way through the script: the load fails, keeps nothing of what it read,
 // and the file is left as it is.
 TEST(PatrolScript, AReadErrorPartWayFailsTheLoad) {
   ScriptWorld world;
-  world.Write(kScriptPath, kEveryLineKind);
+  const std::string before = EveryLineKind();
+  world.Write(kScriptPath, before);
   namespace faults = platform::faults;
-  faults::Clear();
-  ASSERT_TRUE(LoadScript()->ok);
-  const long reads = faults::Count(faults::Op::Read);
-  ASSERT_GT(reads, 10);
-  for (long n = 1; n <= reads; ++n) {
-    faults::FailNth(faults::Op::Read, n);
-    auto loaded = LoadScript();
-    faults::Clear();
-    EXPECT_FALSE(loaded->ok) << n;
-    EXPECT_EQ(loaded->script.LastLoadError(), LoadError::ReadFailed) << n;
-    EXPECT_EQ(loaded->script.EntryCount(), 0u) << n;
-    EXPECT_TRUE(loaded->script.headerLines.empty()) << n;
-  }
-  EXPECT_EQ(world.Read(kScriptPath), kEveryLineKind);
+  testing::ForEachFailingCall(
+      faults::Op::Read,
+      [](testing::Failure& none) {
+        none.Arm();
+        ASSERT_TRUE(LoadScript()->ok);
+        ASSERT_GT(faults::Count(faults::Op::Read), 10);
+      },
+      [](testing::Failure& failure) {
+        failure.Arm();
+        auto loaded = LoadScript();
+        faults::Clear();
+        EXPECT_FALSE(loaded->ok);
+        EXPECT_EQ(loaded->script.LastLoadError(), LoadError::ReadFailed);
+        EXPECT_EQ(loaded->script.EntryCount(), 0u);
+        EXPECT_TRUE(loaded->script.headerLines.empty());
+      });
+  EXPECT_EQ(world.Read(kScriptPath), before);
 }
 
 TEST(PatrolScript, SaveLeavesTheOldFileOnEveryFailedWriteOrRename) {
   ScriptWorld world;
-  world.Write(kScriptPath, kEveryLineKind);
-  WritePreparedFiles(world);
+  testing::CopyInput(kEveryLineKind, world);
+  const std::string before = EveryLineKind();
   namespace faults = platform::faults;
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
     bool saved = false;
-    for (long n = 1; !saved && n < 10000; ++n) {
-      auto loaded = LoadScript();
-      ASSERT_TRUE(loaded->ok);
-      faults::FailNth(op, n);
-      saved = loaded->script.Save();
-      faults::Clear();
-      if (!saved) {
-        ASSERT_EQ(world.Read(kScriptPath), kEveryLineKind) << "failure " << n;
-        // No temporary file is left beside the script.
-        size_t files = 0;
-        for ([[maybe_unused]] auto& f : std::filesystem::directory_iterator(world.Host("\\V"))) ++files;
-        ASSERT_EQ(files, 6u) << "failure " << n;  // TEST.DAT and the five folders
-      }
-    }
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          auto loaded = LoadScript();
+          EXPECT_TRUE(loaded->ok);
+          failure.Arm();
+          saved = loaded->script.Save();
+          return saved;
+        },
+        [&](const testing::Failure&) {
+          ASSERT_EQ(world.Read(kScriptPath), before);
+          // No temporary file is left beside the script.
+          size_t files = 0;
+          for ([[maybe_unused]] auto& f : std::filesystem::directory_iterator(world.Host("\\V"))) ++files;
+          ASSERT_EQ(files, 6u);  // TEST.DAT and the five folders
+        },
+        9999);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(world.Read(kScriptPath), kEveryLineKindSaved);
-    world.Write(kScriptPath, kEveryLineKind);
+    EXPECT_EQ(world.Read(kScriptPath), EveryLineKindSaved());
+    world.Write(kScriptPath, before);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/shell_fixture.h"
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "table/table_choice.h"
 
 namespace tesselin {
@@ -86,33 +87,32 @@ TEST_F(PathSettingsDialogTest, AnEmptyRequiredFolderIsToldAndTheWindowStays) {
 // was and the window stays open with the new paths, so that OK can be tried again.
 TEST_F(PathSettingsDialogTest, AFailingWriteIsToldAndTheWindowStaysOpen) {
   const std::string before = world.Read(kTablePath);
-  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Read}) {
-    // The calls of the table's rewrite (its path is recorded already: no settings write).
+  // The calls of the table's rewrite (its path is recorded already: no settings write).
+  auto rewrite = [&](testing::Failure& none) {
     TableSettings probe = table;
-    faults::Clear();
+    none.Arm();
     ASSERT_TRUE(probe.WriteTable());
-    const long calls = faults::Count(op);
-    faults::Clear();
     world.Write(kTablePath, before);
-    for (long n = 1; n <= calls; ++n) {
-      SCOPED_TRACE("failing call " + std::to_string(n));
-      ui::Result result = Run([&](P& d) {
-        d.Type(P::kMailDir, "C:\\OTHER\\");
-        ui.ExpectMessage(std::string(kTablePath) + Sjis(" に書き込めません\nパスの設定は保存されていません"),
-                         "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
-        faults::FailNth(op, n);
-        d.Click(ui::kIdOk);
-        faults::Clear();
-        EXPECT_FALSE(d.Ended());
-        EXPECT_EQ(world.Read(kTablePath), before);
-        EXPECT_EQ(d.Edit(P::kMailDir).Text(), "C:\\OTHER\\");
-        d.Click(ui::kIdOk);  // once more, now that the disk works
-      });
-      EXPECT_EQ(result, ui::Result::Ok);
-      EXPECT_NE(world.Read(kTablePath).find("C:\\OTHER\\"), std::string::npos);
-      world.Write(kTablePath, before);
-    }
-  }
+  };
+  auto failThenWrite = [&](testing::Failure& failure) {
+    ui::Result result = Run([&](P& d) {
+      d.Type(P::kMailDir, "C:\\OTHER\\");
+      ui.ExpectMessage(std::string(kTablePath) + Sjis(" に書き込めません\nパスの設定は保存されていません"),
+                       "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
+      failure.Arm();
+      d.Click(ui::kIdOk);
+      faults::Clear();
+      EXPECT_FALSE(d.Ended());
+      EXPECT_EQ(world.Read(kTablePath), before);
+      EXPECT_EQ(d.Edit(P::kMailDir).Text(), "C:\\OTHER\\");
+      d.Click(ui::kIdOk);  // once more, now that the disk works
+    });
+    EXPECT_EQ(result, ui::Result::Ok);
+    EXPECT_NE(world.Read(kTablePath).find("C:\\OTHER\\"), std::string::npos);
+    world.Write(kTablePath, before);
+  };
+  for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Read})
+    testing::ForEachFailingCall(op, rewrite, failThenWrite);
 }
 
 // A PAGE:OFF that OK sets anew reaches the script once the table is written: not when the

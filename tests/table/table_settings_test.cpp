@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/faults.h"
+#include "support/failing_calls.h"
 #include "support/scripted_ui.h"
 #include "script/patrol_script.h"
 #include "support/world.h"
@@ -339,18 +340,15 @@ TEST_F(TableTest, FailedWriteOrRenameKeepsTheOldTable) {
   const std::string before = Read();
   table.forumDir = "C:\\NEW\\";
   for (auto op : {platform::faults::Op::Write, platform::faults::Op::Rename, platform::faults::Op::Read}) {
-    for (long n = 1;; ++n) {
-      world.Write(kPath, before);
-      platform::faults::FailNth(op, n);
-      bool ok = table.WriteTable();
-      platform::faults::Clear();
-      if (ok) {
-        EXPECT_NE(Read().find(" D$ = C:\\NEW\\\r\n"), std::string::npos);
-        break;
-      }
-      EXPECT_EQ(Read(), before) << n;
-      ASSERT_LT(n, 50);
-    }
+    testing::ForEachFailure(
+        op,
+        [&](testing::Failure& failure) {
+          world.Write(kPath, before);
+          failure.Arm();
+          return table.WriteTable();
+        },
+        [&](const testing::Failure&) { EXPECT_EQ(Read(), before); }, 50);
+    EXPECT_NE(Read().find(" D$ = C:\\NEW\\\r\n"), std::string::npos);
   }
   size_t files = 0;
   for ([[maybe_unused]] auto& entry : fs::directory_iterator(world.Host("C:\\V"))) ++files;
@@ -361,23 +359,26 @@ TEST_F(TableTest, FailedWriteOrRenameKeepsTheOldTable) {
 TEST_F(TableTest, AReadErrorPartWayChangesNothing) {
   Write({" A$ = C:\\V\\", " B$ = C:\\V\\SCAN\\No.3", " C$ = C:\\V\\", " D$ = C:\\V\\FORUM\\",
          " E$ = C:\\V\\PATIO\\", " S$ = DONT:SEND:OFF", " R$ = C:\\V\\LIST\\"});
-  platform::faults::Clear();
-  ASSERT_TRUE(TableSettings(table).ReadTable());
-  const long reads = platform::faults::Count(platform::faults::Op::Read);
-  ASSERT_GT(reads, 5);
-  for (long n = 1; n <= reads; ++n) {
-    TableSettings shown = table;
-    shown.scriptDir = "C:\\OLD\\";
-    shown.mesLibDir = "C:\\OLDLIB\\";
-    shown.dontPageOff = true;
-    platform::faults::FailNth(platform::faults::Op::Read, n);
-    EXPECT_FALSE(shown.ReadTable()) << n;
-    platform::faults::Clear();
-    EXPECT_EQ(shown.scriptDir, "C:\\OLD\\") << n;
-    EXPECT_EQ(shown.mesLibDir, "C:\\OLDLIB\\") << n;
-    EXPECT_TRUE(shown.dontPageOff) << n;
-    EXPECT_FALSE(shown.dontSendOff) << n;
-  }
+  testing::ForEachFailingCall(
+      platform::faults::Op::Read,
+      [&](testing::Failure& none) {
+        TableSettings read = table;
+        none.Arm();
+        ASSERT_TRUE(read.ReadTable());
+        ASSERT_GT(platform::faults::Count(platform::faults::Op::Read), 5);
+      },
+      [&](testing::Failure& failure) {
+        TableSettings shown = table;
+        shown.scriptDir = "C:\\OLD\\";
+        shown.mesLibDir = "C:\\OLDLIB\\";
+        shown.dontPageOff = true;
+        failure.Arm();
+        EXPECT_FALSE(shown.ReadTable());
+        EXPECT_EQ(shown.scriptDir, "C:\\OLD\\");
+        EXPECT_EQ(shown.mesLibDir, "C:\\OLDLIB\\");
+        EXPECT_TRUE(shown.dontPageOff);
+        EXPECT_FALSE(shown.dontSendOff);
+      });
 }
 
 TEST_F(TableTest, BadInput) {

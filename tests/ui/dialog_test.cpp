@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 
 namespace tesselin::ui {
@@ -198,9 +199,7 @@ TEST(ListBoxTest, SortedInsertionIgnoresCaseAndKeepsEqualItemsInOrder) {
   SampleDialog dialog(ui);
   ListBox& list = dialog.List(15);
   for (const char* s : {"beta", "Alpha", "BETA", "alpha", "Gamma", "ALPHA"}) list.Add(s);
-  std::vector<std::string> items;
-  for (int i = 0; i < list.Count(); ++i) items.push_back(list.Text(i));
-  EXPECT_EQ(items, (std::vector<std::string>{"Alpha", "alpha", "ALPHA", "beta", "BETA", "Gamma"}));
+  EXPECT_EQ(testing::ListItems(list), (std::vector<std::string>{"Alpha", "alpha", "ALPHA", "beta", "BETA", "Gamma"}));
 }
 
 TEST(ListBoxTest, SelectionFollowsInsertionsAndRemovals) {
