@@ -100,10 +100,14 @@ TEST(ChunkReader, TellsMissingFromUnreadable) {
   EXPECT_EQ(reader.Open("C:\\NONE.TXT"), OpenResult::Missing);
   EXPECT_EQ(reader.Open("C:\\DIR"), OpenResult::Unreadable);
   world.Write("\\LOCKED.TXT", "x");
-  ::chmod(world.Host("\\LOCKED.TXT").c_str(), 0);
-  if (::geteuid() != 0) {
-    EXPECT_EQ(reader.Open("C:\\LOCKED.TXT"), OpenResult::Unreadable);
-  }
+  const std::filesystem::path locked = world.Host("\\LOCKED.TXT");
+  ::chmod(locked.c_str(), 0);
+  for (auto dir = locked.parent_path(); dir != world.Root().parent_path(); dir = dir.parent_path())
+    ::chmod(dir.c_str(), 0755);
+  // As nobody, since root reads any file.
+  int status = testing::RunInChild([&reader] { return reader.Open("C:\\LOCKED.TXT") == OpenResult::Unreadable ? 0 : 1; },
+                                   true);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(ChunkReader, ReadLineSkipsEmptyChunks) {
