@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   }
   toolkitHandler = qInstallMessageHandler(WatchToolkitMessages);
   std::vector<char*> restArgv;
+  restArgv.reserve(rest.size() + 1);
   for (std::string& arg : rest) restArgv.push_back(arg.data());
   restArgv.push_back(nullptr);
   int restArgc = static_cast<int>(rest.size());
