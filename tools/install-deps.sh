@@ -2,6 +2,7 @@
 # Installs the Debian packages the build needs, where they are missing.
 #   bash tools/install-deps.sh           the build, the tests and the benchmarks
 #   bash tools/install-deps.sh package   also what tools/package.sh needs
+#   bash tools/install-deps.sh lint      also what tools/lint.sh needs
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libmspack-dev
           fonts-ipafont-gothic libgtest-dev libbenchmark-dev)
@@ -9,6 +10,8 @@ if [ "${1:-}" = package ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies; appstreamcli and
   # desktop-file-validate check the desktop metadata; man checks the manual page.
   packages+=(dpkg-dev file appstream desktop-file-utils man-db)
+elif [ "${1:-}" = lint ]; then
+  packages+=(clang-format clang-tidy)
 fi
 missing=()
 for p in "${packages[@]}"; do

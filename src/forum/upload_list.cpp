@@ -54,7 +54,7 @@ void UploadBlock::WriteTo(BlockOutput& out) const {
   out.WriteLine(item_.noteFile);
 }
 
-UploadList::UploadList(std::string listPath)
+UploadList::UploadList(const std::string& listPath)
     : file_(listPath, BackupPathOf(listPath), std::string(kNote), std::string(kData)) {}
 
 UploadList::UploadList(const PatrolScript& script, const ForumEntry& entry)

@@ -38,7 +38,7 @@ class UploadBlock : public MessageBlock {
 class UploadList {
  public:
   // listPath: the ".UPL" file; its backup is the same path with ".OLD".
-  explicit UploadList(std::string listPath);
+  explicit UploadList(const std::string& listPath);
   UploadList(const PatrolScript& script, const ForumEntry& entry);
 
   const std::string& ListPath() const { return file_.MessagePath(); }

@@ -84,6 +84,7 @@ void PersonalMailDialog::OnInitDialog() {
 
 std::vector<std::string> PersonalMailDialog::DestinationLines() const {
   std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(Destinations().Count()));
   for (int i = 0; i < Destinations().Count(); ++i) lines.push_back(Destinations().Text(i));
   return lines;
 }

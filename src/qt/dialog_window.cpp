@@ -141,7 +141,8 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
   for (QWidget* frame : frames) frame->lower();
   SetupAccelerators();
   dialog.AttachView(this);
-  if (dialog.CentredOnScreen() || dialog.Position() != ui::Point{}) PlacementChanged();
+  // Named with its class: while the window is being built the call is this class's own.
+  if (dialog.CentredOnScreen() || dialog.Position() != ui::Point{}) DialogWindow::PlacementChanged();
   for (const auto& control : dialog.Controls()) Refresh(*control);
 }
 

@@ -16,6 +16,7 @@ int RunGui(const Options& options) {
   // Qt keeps argc and argv, and takes its own options out of them, for the application's life.
   std::vector<std::string> args = options.rest;
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   int argc = static_cast<int>(args.size());

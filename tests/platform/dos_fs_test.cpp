@@ -169,7 +169,7 @@ TEST(DriveMap, ReadsWineDosDevicesAndAssignments) {
   map.Set('D', "/srv");
   map.AddFallback();
   EXPECT_EQ(map.Source('D'), DriveSource::CommandLine);
-  EXPECT_FALSE(map.SetFromText(std::string("E=/tmp\0/x", 10)));  // a NUL would cut the folder
+  EXPECT_FALSE(map.SetFromText(std::string("E=/tmp\0/x", 9)));  // a NUL would cut the folder
   EXPECT_TRUE(map.SetFromText("e=/tmp/x"));
   EXPECT_EQ(*map.Root('E'), "/tmp/x");
   EXPECT_FALSE(map.SetFromText("E/tmp"));

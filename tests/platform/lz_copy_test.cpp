@@ -11,6 +11,7 @@ namespace tesselin::platform {
 namespace {
 
 using testing::World;
+using namespace std::string_literals;
 
 // An SZDD file whose data is all literals: each control byte 0xFF announces eight of them.
 std::string Szdd(const std::string& plain) {
@@ -26,7 +27,7 @@ std::string Szdd(const std::string& plain) {
 
 TEST(CopyExpanding, CopiesPlainFilesAndExpandsCompressedOnes) {
   World world;
-  std::string plain = "line one\r\nline two\r\n\x1a binary \0 bytes";
+  std::string plain = "line one\r\nline two\r\n\x1a binary \0 bytes"s;  // "s keeps the NUL and the bytes after it
   world.Write("\\SRC\\PLAIN.TXT", plain);
   world.Write("\\SRC\\PACKED.TX_", Szdd(plain));
   EXPECT_EQ(CopyExpanding("C:\\SRC\\PLAIN.TXT", "C:\\OUT1.TXT"), CopyStatus::Copied);
