@@ -1,12 +1,12 @@
 #pragma once
 // What the benchmarks share: running a program (the floors cp, sync, cat), medians of the
 // times of every iteration, and the peak memory of one run in a child process of its own.
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 namespace tesselin::bench {
 

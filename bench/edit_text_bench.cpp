@@ -1,10 +1,11 @@
 // What a keystroke costs in an edit box: the typed text merged back into bytes (only the
 // changed middle is encoded anew), for a message body of growing size.
+#include "ui/edit_text.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "ui/edit_text.h"
 #include "platform/codec.h"
 
 namespace {
@@ -38,7 +39,8 @@ void BM_MergeOneKeystrokeInItsLine(benchmark::State& state) {
   size_t lineEnd = bytes.find("\r\n", lineStart);
   if (lineEnd == std::string::npos) lineEnd = bytes.size();
   size_t line = 0;
-  for (size_t at = bytes.find("\r\n"); at != std::string::npos && at < lineStart; at = bytes.find("\r\n", at + 2)) ++line;
+  for (size_t at = bytes.find("\r\n"); at != std::string::npos && at < lineStart; at = bytes.find("\r\n", at + 2))
+    ++line;
   const std::string typed = "x" + tesselin::ui::ShownText(bytes.substr(lineStart, lineEnd - lineStart));
   for (auto _ : state) benchmark::DoNotOptimize(tesselin::ui::MergeLineEdit(bytes, line, line, typed));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

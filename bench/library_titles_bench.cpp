@@ -10,15 +10,14 @@
 #include <numeric>
 #include <string>
 
+#include "big_library.h"
+#include "forum/forum_edit_dialog.h"
 #include "forum/library_data_dialog.h"
 #include "forum/library_download_dialog.h"
-#include "forum/forum_edit_dialog.h"
 #include "platform/codec.h"
 #include "script/patrol_script.h"
-#include "ui/dialog.h"
-
-#include "big_library.h"
 #include "silent_ui.h"
+#include "ui/dialog.h"
 
 namespace tesselin {
 namespace {

@@ -8,8 +8,8 @@
 #include "app/entry_list.h"
 #include "app/main_dialog.h"
 #include "script/patrol_script.h"
-#include "ui/dialog.h"
 #include "silent_ui.h"
+#include "ui/dialog.h"
 
 namespace tesselin {
 namespace {

@@ -2,8 +2,12 @@
 // The file size in MB comes from TESSELIN_BENCH_MB (default 200). Every benchmark reports the
 // median of its iterations and the peak memory of one more run in a child process; the
 // ratios of the medians are printed at the end (tools/bench.sh prints them too).
+#include "messages/message_file.h"
+
 #include <stdlib.h>
 #include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,13 +16,10 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "bench_support.h"
-#include "messages/message_file.h"
+#include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "platform/drive_map.h"
-#include "platform/codec.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ void MakeFile(size_t megabytes) {
   std::vector<char> buffer(1 << 20);
   out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   const std::string lines[] = {
-      std::string(72, 'x'), "short line", "", std::string(200, 'y'),
-      std::string(36, 'z') + Sjis("日本語の本文"), std::string(130, 'w')};
+      std::string(72, 'x'), "short line", "", std::string(200, 'y'), std::string(36, 'z') + Sjis("日本語の本文"),
+      std::string(130, 'w')};
   size_t written = 0;
   for (int b = 0; written < megabytes << 20; ++b) {
     std::string block = "TO:12345\r\nSUB:title " + std::to_string(b) + "\r\n";
@@ -112,21 +113,24 @@ void BM_Cat(benchmark::State& state) {
 void BM_RewriteReplace(benchmark::State& state) {
   Block block;
   Measure(state, "replace", [&] {
-    if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, &block) != RewriteResult::Rewritten) state.SkipWithError("rewrite failed");
+    if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, &block) != RewriteResult::Rewritten)
+      state.SkipWithError("rewrite failed");
   });
 }
 
 void BM_RewriteInsert(benchmark::State& state) {
   Block block;
   Measure(state, "insert", [&] {
-    if (MessageFile(kDosFile).RewriteBlock(blockCount, &block) != RewriteResult::Rewritten) state.SkipWithError("rewrite failed");
+    if (MessageFile(kDosFile).RewriteBlock(blockCount, &block) != RewriteResult::Rewritten)
+      state.SkipWithError("rewrite failed");
     ++blockCount;
   });
 }
 
 void BM_RewriteDelete(benchmark::State& state) {
   Measure(state, "delete", [&] {
-    if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, nullptr) != RewriteResult::Rewritten) state.SkipWithError("rewrite failed");
+    if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, nullptr) != RewriteResult::Rewritten)
+      state.SkipWithError("rewrite failed");
     --blockCount;
   });
 }
@@ -166,7 +170,8 @@ void BM_RewriteReplaceByChunks(benchmark::State& state) {
 }
 
 void BM_ListTitlesByChunks(benchmark::State& state) {
-  Measure(state, "titles by chunks", [&] { benchmark::DoNotOptimize(MessageFile(kDosFile).ListTitlesByChunks().size()); });
+  Measure(state, "titles by chunks",
+          [&] { benchmark::DoNotOptimize(MessageFile(kDosFile).ListTitlesByChunks().size()); });
 }
 
 void BM_ListTitles(benchmark::State& state) {

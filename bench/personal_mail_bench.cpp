@@ -1,9 +1,9 @@
 // The personal mail window on a large address book and mail file: opening it (the
 // destinations read and put in order, the mail titles listed) and writing the destination
 // list through its replacement file.
-#include <benchmark/benchmark.h>
-
 #include <stdlib.h>
+
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
@@ -14,8 +14,8 @@
 #include "platform/text_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
-#include "ui/dialog.h"
 #include "silent_ui.h"
+#include "ui/dialog.h"
 
 namespace tesselin {
 namespace {

@@ -1,9 +1,9 @@
 // The post list on a forum with many rooms and posts: opening it (rooms read and sorted,
 // every room's post file counted for the marks and the total, the selected room's posts
 // listed), and deleting a post in the middle of a large room.
-#include <benchmark/benchmark.h>
-
 #include <stdlib.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,8 +15,8 @@
 #include "platform/text_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
-#include "ui/dialog.h"
 #include "silent_ui.h"
+#include "ui/dialog.h"
 
 namespace tesselin {
 namespace {

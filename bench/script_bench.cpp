@@ -1,8 +1,9 @@
 // Load of generated scripts with 1,000, 10,000 and 100,000 forum entries, Save of the first
 // two, with a forum folder of 20,000 files; the copy of the same script file with cp is the
 // floor.
-#include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -39,8 +40,10 @@ struct BenchWorld {
     for (const char* dir : {"V", "V/FORUM", "V/ML", "V/SCAN", "V/PH", "V/MAIL"}) fs::create_directories(root / dir);
     // Forum folder: a post file for every third entry, the rest other files, 20,000 in all.
     int files = 0;
-    for (int i = 0; i < entries && files < kForumFolderFiles; i += 3, ++files) Touch(root / "V/FORUM" / (ForumName(i) + ".M1"));
-    for (int i = 0; files < kForumFolderFiles; ++i, ++files) Touch(root / "V/FORUM" / ("OTHER" + std::to_string(i) + ".TXT"));
+    for (int i = 0; i < entries && files < kForumFolderFiles; i += 3, ++files)
+      Touch(root / "V/FORUM" / (ForumName(i) + ".M1"));
+    for (int i = 0; files < kForumFolderFiles; ++i, ++files)
+      Touch(root / "V/FORUM" / ("OTHER" + std::to_string(i) + ".TXT"));
     std::string script = "CRT:OFF\r\nSCADATE:999\r\n*-------\r\nMODE:MENU:ON PAGE:OFF READ:N\r\n@:BILL\r\n";
     for (int i = 0; i < entries; ++i) {
       std::string name = ForumName(i);
@@ -110,7 +113,8 @@ void BM_Save(benchmark::State& state) {
 // The floor: copying the same script file with cp.
 void BM_CopyWithCp(benchmark::State& state) {
   BenchWorld& world = WorldFor(static_cast<int>(state.range(0)));
-  std::string command = "cp '" + (world.root / "V/BENCH.DAT").string() + "' '" + (world.root / "COPY.DAT").string() + "'";
+  std::string command = "cp '" + (world.root / "V/BENCH.DAT").string() + "' '" + (world.root / "COPY.DAT").string() +
+                        "'";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
   }

@@ -11,7 +11,9 @@ namespace tesselin::bench {
 
 class SilentUi : public ui::Ui {
  public:
-  ui::Answer MessageBox(const std::string&, const std::string&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
+  ui::Answer MessageBox(const std::string&, const std::string&, ui::Buttons, ui::Icon) override {
+    return ui::Answer::Ok;
+  }
   ui::Result RunModal(ui::Dialog&) override { return ui::Result::Cancel; }
   bool ChooseFont(platform::LogicalFont&) override { return false; }
   bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }

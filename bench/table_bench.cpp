@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "settings/settings.h"
 #include "platform/dos_fs.h"
+#include "settings/settings.h"
 #include "table/table_settings.h"
 
 namespace {

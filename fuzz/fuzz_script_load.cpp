@@ -8,8 +8,8 @@ namespace {
 
 void Configure(tesselin::PatrolScript& script) {
   script.id = "FUZZ";
-  for (std::string* dir : {&script.scriptDir, &script.scanDir, &script.mailDir, &script.forumDir,
-                           &script.patioHpDir, &script.mesLibDir}) {
+  for (std::string* dir :
+       {&script.scriptDir, &script.scanDir, &script.mailDir, &script.forumDir, &script.patioHpDir, &script.mesLibDir}) {
     *dir = "C:\\V\\";
   }
 }

@@ -56,8 +56,8 @@ void WatchToolkitMessages(QtMsgType type, const QMessageLogContext& context, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<tesselin::Options> options =
-      tesselin::TakeOptions(tesselin::ParseOptions(std::vector<std::string>(argv, argv + argc)), stderr);
+  std::optional<tesselin::Options> options = tesselin::TakeOptions(
+      tesselin::ParseOptions(std::vector<std::string>(argv, argv + argc)), stderr);
   if (!options) return tesselin::kExitUsage;
   if (options->command != tesselin::Command::Window) return tesselin::RunCommand(*options, stdout, stderr);
 #ifdef TESSELIN_HAVE_QT

@@ -9,13 +9,12 @@
 #include <numeric>
 #include <string>
 
+#include "../big_library.h"
+#include "../silent_ui.h"
 #include "forum/library_data_dialog.h"
 #include "forum/library_download_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
-
-#include "../big_library.h"
-#include "../silent_ui.h"
 
 namespace tesselin {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../silent_ui.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
 #include "ui/dialog.h"
-#include "../silent_ui.h"
 
 namespace tesselin {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../silent_ui.h"
 #include "qt/dialog_window.h"
 #include "ui/dialog.h"
-#include "../silent_ui.h"
 
 namespace tesselin {
 namespace {
@@ -19,8 +19,8 @@ using bench::SilentUi;
 constexpr int kList = 1000;
 
 const ui::Layout& ListLayout() {
-  static const ui::Layout layout{900, "LIST", 200, 200,
-                                 {{ui::Kind::ListBox, kList, "", {4, 4, 190, 190}, ui::kExtendedSel}}};
+  static const ui::Layout layout{
+      900, "LIST", 200, 200, {{ui::Kind::ListBox, kList, "", {4, 4, 190, 190}, ui::kExtendedSel}}};
   return layout;
 }
 
@@ -42,9 +42,7 @@ struct ListWindow {
 };
 
 // Makes exactly these items the selection, the way a window does it.
-void Apply(ui::ListBox& list, const std::vector<int>& indices) {
-  list.SetSelection(indices);
-}
+void Apply(ui::ListBox& list, const std::vector<int>& indices) { list.SetSelection(indices); }
 
 std::vector<int> Every(int count, int step, int from = 0) {
   std::vector<int> indices;

@@ -1,8 +1,8 @@
 #include "app/about_dialog.h"
 
 #include "platform/codec.h"
-#include "settings/settings.h"
 #include "script/patrol_script.h"
+#include "settings/settings.h"
 
 namespace tesselin {
 namespace {

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "app/environment.h"
-#include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "platform/file_error.h"
 #include "script/list_line.h"
 #include "script/patrol_script.h"
+#include "settings/settings.h"
 #include "table/table_choice.h"
 #include "table/table_settings.h"
 
@@ -31,11 +31,16 @@ std::string Indented(std::string text) {
 
 const char* ReasonText(DropReason reason) {
   switch (reason) {
-    case DropReason::EmptyLine: return "an empty line";
-    case DropReason::Comment: return "a comment";
-    case DropReason::UnknownGlobalLine: return "a global line not understood";
-    case DropReason::UnknownCommand: return "a command line no rule takes";
-    case DropReason::MailCommand: return "a command line of the MAIL entry";
+    case DropReason::EmptyLine:
+      return "an empty line";
+    case DropReason::Comment:
+      return "a comment";
+    case DropReason::UnknownGlobalLine:
+      return "a global line not understood";
+    case DropReason::UnknownCommand:
+      return "a command line no rule takes";
+    case DropReason::MailCommand:
+      return "a command line of the MAIL entry";
   }
   return "dropped";
 }
@@ -75,8 +80,7 @@ std::string HostNote(const std::string& dosPath) {
 bool ReportTable(TableSettings& table, std::FILE* err) {
   std::string path = Text(table.tablePath);
   if (table.tablePath == settings::kDefaultTable) {
-    std::fprintf(err,
-                 "tesselin: no table file is set: [FILE] TABLE in %s names none; give one with --table PATH\n",
+    std::fprintf(err, "tesselin: no table file is set: [FILE] TABLE in %s names none; give one with --table PATH\n",
                  SettingsPath().c_str());
     return false;
   }
@@ -86,22 +90,25 @@ bool ReportTable(TableSettings& table, std::FILE* err) {
   }
   if (!table.ReadTable()) {
     std::string why = platform::Describe(platform::LastFileError());
-    if (!platform::Dos().Exists(table.tablePath)) why = "does not exist";
-    else if (platform::Dos().IsDirectory(table.tablePath)) why = "is a folder, not a file";
-    else why = "cannot be read: " + why;
+    if (!platform::Dos().Exists(table.tablePath))
+      why = "does not exist";
+    else if (platform::Dos().IsDirectory(table.tablePath))
+      why = "is a folder, not a file";
+    else
+      why = "cannot be read: " + why;
     std::fprintf(err, "tesselin: table file %s %s%s\n", path.c_str(), why.c_str(), HostNote(table.tablePath).c_str());
     return false;
   }
   if (!table.CheckTable()) {
     std::string missing;
     for (const std::string& name : table.MissingVariables()) missing += (missing.empty() ? "" : ", ") + name;
-    std::fprintf(err, "tesselin: table file %s\n  missing or empty: %s\n", Indented(Text(table.tablePath + table_texts::MissingVariables())).c_str(),
-                 missing.c_str());
+    std::fprintf(err, "tesselin: table file %s\n  missing or empty: %s\n",
+                 Indented(Text(table.tablePath + table_texts::MissingVariables())).c_str(), missing.c_str());
     return false;
   }
-  const std::pair<const char*, const std::string*> dirs[] = {
-      {"A$", &table.scriptDir}, {"B$", &table.scanDir},    {"C$", &table.mailDir},
-      {"D$", &table.forumDir},  {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
+  const std::pair<const char*, const std::string*> dirs[] = {{"A$", &table.scriptDir},  {"B$", &table.scanDir},
+                                                             {"C$", &table.mailDir},    {"D$", &table.forumDir},
+                                                             {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
   for (const auto& [name, dir] : dirs) {
     if (dir->find('\0') == std::string::npos) continue;
     std::fprintf(err, "tesselin: table file %s: %s holds a NUL byte; nothing is read or written through it\n",
@@ -134,9 +141,9 @@ bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err
   if (!ReportTable(table, err)) return false;
   if (report) {
     std::fprintf(report, "table file %s: ok\n", Text(table.tablePath).c_str());
-    const std::pair<const char*, const std::string*> dirs[] = {
-        {"A$", &table.scriptDir}, {"B$", &table.scanDir},    {"C$", &table.mailDir},
-        {"D$", &table.forumDir},  {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
+    const std::pair<const char*, const std::string*> dirs[] = {{"A$", &table.scriptDir},  {"B$", &table.scanDir},
+                                                               {"C$", &table.mailDir},    {"D$", &table.forumDir},
+                                                               {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
     for (const auto& [name, dir] : dirs)
       if (!platform::Dos().IsDirectory(*dir))
         std::fprintf(report, "  warning: %s %s is no folder\n", name, Text(*dir).c_str());
@@ -311,11 +318,17 @@ int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
   if (options.command != Command::Help && options.command != Command::Window && !ReportSettingsFile(err))
     return kExitFailed;
   switch (options.command) {
-    case Command::List: return List(options, out, err);
-    case Command::Check: return Check(options, out, err);
-    case Command::Save: return Save(options, out, err);
-    case Command::Help: std::fputs(HelpText(), out); return kExitOk;
-    case Command::Window: break;
+    case Command::List:
+      return List(options, out, err);
+    case Command::Check:
+      return Check(options, out, err);
+    case Command::Save:
+      return Save(options, out, err);
+    case Command::Help:
+      std::fputs(HelpText(), out);
+      return kExitOk;
+    case Command::Window:
+      break;
   }
   return kExitUsage;
 }

@@ -7,9 +7,7 @@
 
 namespace tesselin {
 
-int ListLine(ui::ListBox& list, int index, const ForumEntry& entry) {
-  return list.Insert(index, ListLineText(entry));
-}
+int ListLine(ui::ListBox& list, int index, const ForumEntry& entry) { return list.Insert(index, ListLineText(entry)); }
 
 void RefreshListLine(ui::ListBox& list, int index, const ForumEntry& entry) {
   list.Remove(index);

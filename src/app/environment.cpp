@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/codec.h"
 #include "settings/settings.h"
 #include "table/table_choice.h"
-#include "platform/codec.h"
 
 namespace tesselin {
 
@@ -21,9 +21,9 @@ const std::string& LoadFailedCaption() {
 }
 
 std::string EndMarkQuestion(const std::string& scriptPath, long line, long long bytes) {
-  return scriptPath + Sjis(" の ") + std::to_string(line) + Sjis(" 行目にファイルの終わりの印 (Ctrl-Z) があります。\n") +
-         Sjis("保存すると、その後ろの ") + std::to_string(bytes) + Sjis(" バイトは失われます。\n") +
-         Sjis("このまま使いますか？");
+  return scriptPath + Sjis(" の ") + std::to_string(line) +
+         Sjis(" 行目にファイルの終わりの印 (Ctrl-Z) があります。\n") + Sjis("保存すると、その後ろの ") +
+         std::to_string(bytes) + Sjis(" バイトは失われます。\n") + Sjis("このまま使いますか？");
 }
 
 bool AcceptEndMark(const PatrolScript& script, ui::Ui& ui) {
@@ -71,7 +71,8 @@ bool LoadAtStartup(PatrolScript& script, ui::Services& services, const Environme
   Environment attempt = env;
   while (!LoadScript(script, services, attempt)) {
     std::string question = script.scriptDir + script.id + LoadFailedQuestion();
-    if (services.ui.MessageBox(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+    if (services.ui.MessageBox(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Icon::Question) !=
+        ui::Answer::Yes)
       return false;
     if (pathSettings) pathSettings(script);
     script.DeleteAllEntries();

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "app/entry_list.h"
+#include "platform/codec.h"
+#include "platform/dos_fs.h"
 #include "script/forum_entry.h"
 #include "script/list_line.h"
 #include "settings/settings.h"
-#include "platform/codec.h"
-#include "platform/dos_fs.h"
 #include "table/path_settings_dialog.h"
 #include "table/table_choice.h"
 #include "ui/data_exchange.h"
@@ -370,9 +370,12 @@ void MainDialog::OnCancel() {
   if (!script_.IsModified()) return Leave(ui::Result::Cancel);
   std::string question = Sjis("内容は変更されています\n変更を保存しなくてもいいですか？");
   switch (Message(question, Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Icon::Question)) {
-    case ui::Answer::Yes: return Leave(ui::Result::Cancel);
-    case ui::Answer::No: return OnOK();
-    default: return;  // the window stays open
+    case ui::Answer::Yes:
+      return Leave(ui::Result::Cancel);
+    case ui::Answer::No:
+      return OnOK();
+    default:
+      return;  // the window stays open
   }
 }
 
@@ -389,7 +392,8 @@ void MainDialog::ShowAbout() {
 }
 
 void MainDialog::ShowHelp(ui::HelpCommand command) {
-  if (!GetUi().ShowHelp(command, 0)) Message(ui::HelpFailedMessage(), ui::kProgramName, ui::Buttons::Ok, ui::Icon::Warning);
+  if (!GetUi().ShowHelp(command, 0))
+    Message(ui::HelpFailedMessage(), ui::kProgramName, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 }  // namespace tesselin

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string_view>
 
-#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "settings/settings.h"
 
 namespace tesselin {
 namespace fs = std::filesystem;
@@ -15,9 +15,9 @@ namespace {
 // The window toolkit's own options, which window mode passes on: those that take a value,
 // then those that stand alone.
 constexpr std::string_view kToolkitOptionsWithValue[] = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-display", "-style", "-stylesheet",
-    "-geometry", "-qwindowgeometry", "-qwindowtitle", "-qwindowicon", "-session", "-name", "-title", "-visual",
-    "-fontengine"};
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin",      "-display", "-style", "-stylesheet",
+    "-geometry", "-qwindowgeometry",    "-qwindowtitle",  "-qwindowicon", "-session", "-name",  "-title",
+    "-visual",   "-fontengine"};
 constexpr std::string_view kToolkitFlags[] = {"-reverse", "-widgetcount", "-sync", "-nograb", "-dograb"};
 
 // Keeps a toolkit option (with its value) for the toolkit; any other single-dash option is
@@ -112,16 +112,26 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       value = args[++i];
       return true;
     };
-    if (arg == "--list") setCommand(Command::List, arg);
-    else if (arg == "--check") setCommand(Command::Check, arg);
-    else if (arg == "--save") setCommand(Command::Save, arg);
-    else if (arg == "--help" || arg == "-h") setCommand(Command::Help, arg);
-    else if (arg == "--settings") { if (takeValue()) options.settingsFile = fs::path(value); }
-    else if (arg == "--table") { if (takeValue()) options.table = value, tableGiven = true; }
-    else if (arg == "--drive") { if (takeValue()) options.drives.push_back(value); }
-    else if (arg.starts_with("--")) parsed.error = "unknown option " + arg;
-    else if (arg.starts_with("-") && arg.size() > 1) TakeToolkitOption(args, i, options.rest, parsed.error);
-    else parsed.error = "unknown argument " + arg;
+    if (arg == "--list")
+      setCommand(Command::List, arg);
+    else if (arg == "--check")
+      setCommand(Command::Check, arg);
+    else if (arg == "--save")
+      setCommand(Command::Save, arg);
+    else if (arg == "--help" || arg == "-h")
+      setCommand(Command::Help, arg);
+    else if (arg == "--settings") {
+      if (takeValue()) options.settingsFile = fs::path(value);
+    } else if (arg == "--table") {
+      if (takeValue()) options.table = value, tableGiven = true;
+    } else if (arg == "--drive") {
+      if (takeValue()) options.drives.push_back(value);
+    } else if (arg.starts_with("--"))
+      parsed.error = "unknown option " + arg;
+    else if (arg.starts_with("-") && arg.size() > 1)
+      TakeToolkitOption(args, i, options.rest, parsed.error);
+    else
+      parsed.error = "unknown argument " + arg;
     if (hasValue && parsed.error.empty() && arg != "--settings" && arg != "--table" && arg != "--drive")
       parsed.error = arg + " takes no value";
   }

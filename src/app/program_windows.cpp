@@ -51,7 +51,7 @@ bool ShowTopMenu(ui::Services& services, TopMenuValues& values, PatrolScript& sc
   dialog.bill = values.bill;
   dialog.clock = values.clock;
   if (dialog.DoModal() != ui::Result::Ok) return false;
-  values = {dialog.modeLine, dialog.bill,   dialog.ctrlOn,       dialog.menuOn, dialog.news,
+  values = {dialog.modeLine,  dialog.bill,   dialog.ctrlOn,       dialog.menuOn, dialog.news,
             dialog.newsItems, dialog.pageOn, dialog.readByNumber, dialog.clock};
   return true;
 }

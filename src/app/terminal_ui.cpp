@@ -8,27 +8,34 @@ namespace tesselin {
 namespace {
 const char* AnswerName(ui::Answer answer) {
   switch (answer) {
-    case ui::Answer::Ok: return "OK";
-    case ui::Answer::Cancel: return "Cancel";
-    case ui::Answer::Yes: return "Yes";
-    case ui::Answer::No: return "No";
+    case ui::Answer::Ok:
+      return "OK";
+    case ui::Answer::Cancel:
+      return "Cancel";
+    case ui::Answer::Yes:
+      return "Yes";
+    case ui::Answer::No:
+      return "No";
   }
   return "?";
 }
 
 ui::Answer SafeAnswer(ui::Buttons buttons) {
   switch (buttons) {
-    case ui::Buttons::Ok: return ui::Answer::Ok;
-    case ui::Buttons::OkCancel: return ui::Answer::Cancel;
-    case ui::Buttons::YesNo: return ui::Answer::No;
-    case ui::Buttons::YesNoCancel: return ui::Answer::Cancel;
+    case ui::Buttons::Ok:
+      return ui::Answer::Ok;
+    case ui::Buttons::OkCancel:
+      return ui::Answer::Cancel;
+    case ui::Buttons::YesNo:
+      return ui::Answer::No;
+    case ui::Buttons::YesNoCancel:
+      return ui::Answer::Cancel;
   }
   return ui::Answer::Cancel;
 }
 }  // namespace
 
-ui::Answer TerminalUi::MessageBox(const std::string& text, const std::string& caption, ui::Buttons buttons,
-                                  ui::Icon) {
+ui::Answer TerminalUi::MessageBox(const std::string& text, const std::string& caption, ui::Buttons buttons, ui::Icon) {
   ++count_;
   ui::Answer answer = SafeAnswer(buttons);
   if (auto it = answers_.find(text); it != answers_.end()) answer = it->second;

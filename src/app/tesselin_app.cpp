@@ -13,7 +13,8 @@ TesselinApp::TesselinApp(ui::Services& services, Environment env, MainWindows wi
 
 TesselinApp::Outcome TesselinApp::Run() {
   auto main = std::make_unique<MainDialog>(services_, script_, windows_, env_);
-  if (!LoadAtStartup(script_, services_, env_, [&main](PatrolScript&) { main->PathSettings(); })) return Outcome::NotLoaded;
+  if (!LoadAtStartup(script_, services_, env_, [&main](PatrolScript&) { main->PathSettings(); }))
+    return Outcome::NotLoaded;
   // The window saves at "保存終了" itself, and stays open while a failed save is told.
   return main->DoModal() == ui::Result::Ok ? Outcome::Saved : Outcome::Cancelled;
 }

@@ -43,7 +43,8 @@ const ui::Layout& TopMenuDialog::Layout() {
   return layout;
 }
 
-TopMenuDialog::TopMenuDialog(ui::Services& services, PatrolScript& script) : Dialog(services, Layout()), script_(script) {
+TopMenuDialog::TopMenuDialog(ui::Services& services, PatrolScript& script)
+    : Dialog(services, Layout()), script_(script) {
   OnClicked(kModeLine, [this] { ModeLineClicked(); });
   OnClicked(kHeaderFooter, [this] { HeaderFooterDialog(GetServices(), script_).DoModal(); });
 }

@@ -5,34 +5,34 @@
 
 #include "app/about_dialog.h"
 #include "app/environment.h"
+#include "app/header_footer_dialog.h"
 #include "app/main_dialog.h"
+#include "app/name_edit_dialog.h"
 #include "app/program_windows.h"
 #include "app/terminal_ui.h"
+#include "app/top_menu_dialog.h"
 #include "areas/bbs_dialog.h"
 #include "areas/bbs_post_dialog.h"
-#include "app/header_footer_dialog.h"
-#include "forum/library_data_dialog.h"
-#include "forum/library_download_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
-#include "app/top_menu_dialog.h"
+#include "dialogs/file_chooser_dialog.h"
+#include "dialogs/patrol_mode_dialog.h"
+#include "forum/forum_edit_dialog.h"
+#include "forum/library_data_dialog.h"
+#include "forum/library_download_dialog.h"
+#include "forum/meeting_rooms.h"
+#include "forum/message_list_dialog.h"
+#include "forum/post_list_dialog.h"
 #include "forum/upload_edit_dialog.h"
 #include "forum/upload_list_dialog.h"
-#include "dialogs/file_chooser_dialog.h"
-#include "forum/forum_edit_dialog.h"
-#include "app/name_edit_dialog.h"
-#include "dialogs/patrol_mode_dialog.h"
-#include "forum/meeting_rooms.h"
-#include "messages/message_edit_dialog.h"
-#include "forum/message_list_dialog.h"
-#include "messages/post_edit_dialog.h"
-#include "forum/post_list_dialog.h"
 #include "mail/destination_chooser_dialog.h"
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
 #include "mail/mail_edit_dialog.h"
 #include "mail/mail_item.h"
 #include "mail/personal_mail_dialog.h"
+#include "messages/message_edit_dialog.h"
+#include "messages/post_edit_dialog.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "settings/settings.h"
@@ -167,8 +167,8 @@ std::unique_ptr<ui::Dialog> MakePatrolMode(ui::Services& services, PatrolScript&
 
 // The demo's entries the windows of prepared messages show; a made-up one when the demo
 // lacks it, so that a window is always made.
-ForumEntry& DemoEntry(PatrolScript& script, const std::function<bool(const ForumEntry&)>& want,
-                      const char* name, const char* label) {
+ForumEntry& DemoEntry(PatrolScript& script, const std::function<bool(const ForumEntry&)>& want, const char* name,
+                      const char* label) {
   if (ForumEntry* entry = FindEntry(script, want)) return *entry;
   static std::vector<std::unique_ptr<ForumEntry>> madeUp;
   madeUp.push_back(std::make_unique<ForumEntry>());
@@ -177,18 +177,20 @@ ForumEntry& DemoEntry(PatrolScript& script, const std::function<bool(const Forum
   return *madeUp.back();
 }
 ForumEntry& DemoForum(PatrolScript& script) {
-  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FSTAR"; }, "FSTAR",
-                   "星の会議室フォーラム");
+  return DemoEntry(
+      script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FSTAR"; }, "FSTAR", "星の会議室フォーラム");
 }
 ForumEntry& DemoBulletinForum(PatrolScript& script) {
-  return DemoEntry(script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FMOON"; }, "FMOON",
-                   "月の図書館フォーラム");
+  return DemoEntry(
+      script, [](const ForumEntry& e) { return e.IsForum() && e.name == "FMOON"; }, "FMOON", "月の図書館フォーラム");
 }
 ForumEntry& DemoHp(PatrolScript& script) {
-  return DemoEntry(script, [](const ForumEntry& e) { return e.isHp != 0; }, "HSORA:KUMO7", "ＨＰ そらの庭");
+  return DemoEntry(
+      script, [](const ForumEntry& e) { return e.isHp != 0; }, "HSORA:KUMO7", "ＨＰ そらの庭");
 }
 ForumEntry& DemoPatio(PatrolScript& script) {
-  return DemoEntry(script, [](const ForumEntry& e) { return e.isPatio != 0; }, "PNIJI:NIJI3", "ＰＡＴＩＯ 虹の広場");
+  return DemoEntry(
+      script, [](const ForumEntry& e) { return e.isPatio != 0; }, "PNIJI:NIJI3", "ＰＡＴＩＯ 虹の広場");
 }
 
 std::unique_ptr<ui::Dialog> MakeForumEdit(ui::Services& services, PatrolScript& script) {
@@ -284,7 +286,8 @@ std::unique_ptr<ui::Dialog> MakeHeaderFooter(ui::Services& services, PatrolScrip
 }
 
 std::unique_ptr<ui::Dialog> MakeBbs(ui::Services& services, PatrolScript& script) {
-  ForumEntry& bbs = DemoEntry(script, [](const ForumEntry& e) { return e.isBbs != 0; }, "BBS", "ＢＢＳ");
+  ForumEntry& bbs = DemoEntry(
+      script, [](const ForumEntry& e) { return e.isBbs != 0; }, "BBS", "ＢＢＳ");
   bbs.isBbs = 1;
   return std::make_unique<BbsDialog>(services, bbs, script);
 }

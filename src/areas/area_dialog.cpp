@@ -16,7 +16,8 @@ ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (
   constexpr int kRightX = 194, kButtonW = 64, kButtonH = 14;
   ui::Layout layout{resource, Sjis(caption), 266, 196, {}};
   auto& c = layout.controls;
-  for (int i = 0; i < 3; ++i) c.push_back({Kind::CheckBox, checks[i].id, Sjis(checks[i].text), {8, 8 + i * 13, 120, 10}});
+  for (int i = 0; i < 3; ++i)
+    c.push_back({Kind::CheckBox, checks[i].id, Sjis(checks[i].text), {8, 8 + i * 13, 120, 10}});
   for (int i = 0; i < 2; ++i) {
     c.push_back({Kind::Label, ui::kNoId, Sjis(texts[i].text), {8, 52 + i * 16, 62, 8}});
     c.push_back({Kind::EditBox, texts[i].id, "", {72, 50 + i * 16, 110, 12}});

@@ -32,9 +32,13 @@ bool BbsPostParser::TakeKeyword(std::string_view text) {
   return true;
 }
 
-std::string BoardFilePath(const std::string& patioHpDir, int board) { return patioHpDir + "BBS." + std::to_string(board); }
+std::string BoardFilePath(const std::string& patioHpDir, int board) {
+  return patioHpDir + "BBS." + std::to_string(board);
+}
 
-MessageFile BoardFile(const std::string& patioHpDir, int board) { return MessageFile(BoardFilePath(patioHpDir, board)); }
+MessageFile BoardFile(const std::string& patioHpDir, int board) {
+  return MessageFile(BoardFilePath(patioHpDir, board));
+}
 
 std::vector<BoardPost> ListBoardPosts(const std::string& patioHpDir) {
   std::vector<BoardPost> posts;

@@ -19,7 +19,9 @@ using B = BbsDialog;
 constexpr int kLabelW = 70, kBoxX = 80, kBoxW = 126, kRowStep = 16;
 constexpr int kRightX = 214, kRightW = 78, kButtonH = 14;
 
-ui::ControlLayout RowLabel(int row, const char* text) { return {Kind::Label, ui::kNoId, Sjis(text), {7, 9 + row * kRowStep, kLabelW, 8}}; }
+ui::ControlLayout RowLabel(int row, const char* text) {
+  return {Kind::Label, ui::kNoId, Sjis(text), {7, 9 + row * kRowStep, kLabelW, 8}};
+}
 ui::ControlLayout RowBox(int row, int id) { return {Kind::EditBox, id, "", {kBoxX, 7 + row * kRowStep, kBoxW, 12}}; }
 ui::ControlLayout Right(int id, const char* text, int y, Kind kind = Kind::Button) {
   return {kind, id, Sjis(text), {kRightX, y, kRightW, kButtonH}};
@@ -148,8 +150,8 @@ void BbsDialog::EditPost() {
     return;
   }
   int written = 0;
-  std::optional<BbsPost> post =
-      RunEditor(BbsPost{board, parser.title, parser.key, parser.bodyLines}, board, position, written);
+  std::optional<BbsPost> post = RunEditor(BbsPost{board, parser.title, parser.key, parser.bodyLines}, board, position,
+                                          written);
   if (!post) return;
   const std::string text = BoardItemText(post->boardNumber, StoredTitle(*post));
   if (post->boardNumber == board) {

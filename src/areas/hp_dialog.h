@@ -9,11 +9,11 @@ class HpDialog : public AreaDialog {
  public:
   static constexpr int kResource = 146;
   enum Id {
-    kReadNew = 1070,      // "未読を読む(&M)": libOn, REANEW
-    kTitleList = 1069,    // "未読のﾀｲﾄﾙ一覧(&I)": mesOn, TITLNEW
-    kLastVisit = 1071,    // "最終利用日時(&H)": annOn, GUE
+    kReadNew = 1070,              // "未読を読む(&M)": libOn, REANEW
+    kTitleList = 1069,            // "未読のﾀｲﾄﾙ一覧(&I)": mesOn, TITLNEW
+    kLastVisit = 1071,            // "最終利用日時(&H)": annOn, GUE
     kDeletePosts = kDeleteItems,  // "発言削除(&R)": rdItems, DEL:
-    kOpening = 1072,      // "ｵｰﾌﾟﾆﾝｸﾞ(&O)": rtnItems, OPME:
+    kOpening = 1072,              // "ｵｰﾌﾟﾆﾝｸﾞ(&O)": rtnItems, OPME:
     kNewPost = 1068,
     kDeletePost = 1066,
     kEditPost = 1067,

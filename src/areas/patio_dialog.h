@@ -9,11 +9,11 @@ class PatioDialog : public AreaDialog {
  public:
   static constexpr int kResource = 147;
   enum Id {
-    kReadNew = 1072,     // "未読を読む(&M)": mesOn, MRE
-    kTitleList = 1016,   // "未読のﾀｲﾄﾙ一覧(&T)": libOn, RTN:1
-    kShowUserId = 1071,  // "利用者IDの表示(&I)": annOn, GUE
+    kReadNew = 1072,              // "未読を読む(&M)": mesOn, MRE
+    kTitleList = 1016,            // "未読のﾀｲﾄﾙ一覧(&T)": libOn, RTN:1
+    kShowUserId = 1071,           // "利用者IDの表示(&I)": annOn, GUE
     kDeletePosts = kDeleteItems,  // "発言削除(&R)": rdItems, DEL:1:
-    kReadCount = 1015,   // "未読の調整(&T)": rcItems, RC:1:
+    kReadCount = 1015,            // "未読の調整(&T)": rcItems, RC:1:
     kNewPost = 1075,
     kDeletePost = 1076,
     kEditPost = 1077,

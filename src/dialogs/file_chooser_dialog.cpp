@@ -94,7 +94,8 @@ bool FileChooserDialog::ListDirectories(const std::string& where, std::string* r
   dirs.Clear();
   const std::string current = CurrentPath();
   if (current.size() > 3) dirs.Add("[..]", kParent);
-  for (const std::string& name : ShownNames(WithBackslash(current) + "*.*", true)) dirs.Add("[" + name + "]", kSubdirectory);
+  for (const std::string& name : ShownNames(WithBackslash(current) + "*.*", true))
+    dirs.Add("[" + name + "]", kSubdirectory);
   for (char letter : dos.Drives().Letters()) dirs.Add(std::string("[-") + letter + "-]", kDrive);
   Static(kCurrentDir).SetText(current);
   if (remainingPattern) *remainingPattern = rest;
@@ -120,10 +121,17 @@ void FileChooserDialog::EnterSelected() {
   std::string item = dirs.Text(selected);
   std::string where;
   switch (dirs.Data(selected)) {
-    case kParent: where = ".."; break;
-    case kDrive: where = std::string{item[2], ':'}; break;
-    case kSubdirectory: where = item.substr(1, item.size() - 2); break;
-    default: return;
+    case kParent:
+      where = "..";
+      break;
+    case kDrive:
+      where = std::string{item[2], ':'};
+      break;
+    case kSubdirectory:
+      where = item.substr(1, item.size() - 2);
+      break;
+    default:
+      return;
   }
   if (!ListDirectories(where, nullptr)) return;
   ListFiles(pattern);

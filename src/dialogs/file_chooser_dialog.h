@@ -23,8 +23,8 @@ class FileChooserDialog : public ui::Dialog {
   // On entry the start directory, ending with "\"; on OK the result in capitals: file mode
   // directory + file name, directory mode the directory ending with "\".
   std::string path;
-  std::string caption;         // empty keeps "ファイルの選択"
-  std::string pattern = "*.*"; // the file pattern of the file list
+  std::string caption;          // empty keeps "ファイルの選択"
+  std::string pattern = "*.*";  // the file pattern of the file list
   int16_t directoryMode = 0;
 
   static const ui::Layout& Layout();

@@ -58,8 +58,7 @@ void PatrolModeDialog::OnInitDialog() {
   Dialog::OnInitDialog();
   if (mode == 3) mode = 0;
   if (mode >= 0 && mode <= 2) Radio(kPatrol + mode).SetChecked(true);
-  for (int day = 0; day < 7; ++day)
-    Check(kMonday + day).SetChecked(HoldsCharacter(daysText, Weekday(day)));
+  for (int day = 0; day < 7; ++day) Check(kMonday + day).SetChecked(HoldsCharacter(daysText, Weekday(day)));
 }
 
 void PatrolModeDialog::OnOK() {

@@ -19,7 +19,8 @@ using ui::Kind;
 using D = ForumEditDialog;
 
 // The meeting-room fields first, in the order their highlights are added at opening.
-constexpr int kRoomFields[] = {D::kUnreadAdjust, D::kUnreadTitles, D::kUnreadDownload, D::kPostDownload, D::kPostCancel};
+constexpr int kRoomFields[] = {D::kUnreadAdjust, D::kUnreadTitles, D::kUnreadDownload, D::kPostDownload,
+                               D::kPostCancel};
 constexpr int kLibraryFields[] = {D::kDownloads, D::kTitleScan};
 
 void AddField(ui::Layout& layout, int id, const char* label, int y) {
@@ -75,7 +76,8 @@ const ui::Layout& ForumEditDialog::Layout() {
 
 ForumEditDialog::ForumEditDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry)
     : Dialog(services, Layout()), script_(script), entry_(entry) {
-  for (int id : kRoomFields) On(id, ui::Notification::FocusGained, [this, id] { FieldFocused(ListSection::Rooms, id); });
+  for (int id : kRoomFields)
+    On(id, ui::Notification::FocusGained, [this, id] { FieldFocused(ListSection::Rooms, id); });
   for (int id : kLibraryFields)
     On(id, ui::Notification::FocusGained, [this, id] { FieldFocused(ListSection::Libraries, id); });
   OnClicked(kPatrolState, [this] { PatrolState(); });
@@ -130,14 +132,22 @@ void ForumEditDialog::Exchange(ui::DataExchange& dx) {
 
 const std::string* ForumEditDialog::FieldText(int id) const {
   switch (id) {
-    case kUnreadAdjust: return &v_.rcItems;
-    case kUnreadTitles: return &v_.rtnItems;
-    case kUnreadDownload: return &v_.mdnItems;
-    case kPostDownload: return &v_.mdItems;
-    case kPostCancel: return &v_.rdItems;
-    case kTitleScan: return &v_.scaItems;
-    case kDownloads: return &v_.dowItems;
-    default: return nullptr;
+    case kUnreadAdjust:
+      return &v_.rcItems;
+    case kUnreadTitles:
+      return &v_.rtnItems;
+    case kUnreadDownload:
+      return &v_.mdnItems;
+    case kPostDownload:
+      return &v_.mdItems;
+    case kPostCancel:
+      return &v_.rdItems;
+    case kTitleScan:
+      return &v_.scaItems;
+    case kDownloads:
+      return &v_.dowItems;
+    default:
+      return nullptr;
   }
 }
 
@@ -224,8 +234,8 @@ void ForumEditDialog::ListDoubleClicked() {
 void ForumEditDialog::OpenLibrary(int index, long long library) {
   UpdateData(true);
   const std::string title = List(kList).Text(index);
-  LibraryWindow shown =
-      OpenLibraryDownload(GetServices(), script_, entry_, static_cast<long>(library), title, v_.dowItems);
+  LibraryWindow shown = OpenLibraryDownload(GetServices(), script_, entry_, static_cast<long>(library), title,
+                                            v_.dowItems);
   switch (shown) {
     case LibraryWindow::Requested:
       if (v_.patrolMode == kPatrolPaused) {

@@ -44,7 +44,8 @@ const ui::Layout& LibraryDownloadDialog::Layout() {
   return layout;
 }
 
-LibraryDownloadDialog::LibraryDownloadDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry, long library)
+LibraryDownloadDialog::LibraryDownloadDialog(ui::Services& services, PatrolScript& script, ForumEntry& entry,
+                                             long library)
     : Dialog(services, Layout()), script_(script), entry_(entry), library_(library) {
   file_.path = TitleFilePath(script_.scanDir, entry_.name, library_, TitleFileForm::TwoDigits);
   OnClicked(kDownload, [this] { RequestSelected(); });

@@ -1,7 +1,7 @@
 #include "forum/post_list_dialog.h"
 
-#include "messages/list_after_rewrite.h"
 #include "forum/meeting_rooms.h"
+#include "messages/list_after_rewrite.h"
 #include "messages/post_edit_dialog.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
@@ -80,7 +80,8 @@ void PostListDialog::FillPosts() {
   int room = 0;
   std::string line;
   if (!SelectedRoom(room, line)) return;
-  for (std::string& text : ListPostTexts(MessageFile(PostFilePath(script_, entry_, room)))) Posts().Add(std::move(text));
+  for (std::string& text : ListPostTexts(MessageFile(PostFilePath(script_, entry_, room))))
+    Posts().Add(std::move(text));
   if (Posts().Count() > 0) Posts().SetCurrent(0);
 }
 

@@ -85,13 +85,13 @@ void UploadEditDialog::ChooseNotes() {
 }
 
 bool UploadEditDialog::ChooseInto(std::string caption, std::string& field) {
-  std::optional<std::string> chosen =
-      GetServices().Choose(ui::FileChooserRequest{std::move(caption), forumDir_, "*.*", false});
+  std::optional<std::string> chosen = GetServices().Choose(
+      ui::FileChooserRequest{std::move(caption), forumDir_, "*.*", false});
   if (!chosen) return false;
   std::string name = platform::SplitDosPath(*chosen).second;
   if (!platform::IsPlainDosName(name)) {
-    Message(name + Sjis("\nこの名前はファイル名として送れません\n名前を変えてから選んでください"), Caption(), ui::Buttons::Ok,
-            ui::Icon::Warning);
+    Message(name + Sjis("\nこの名前はファイル名として送れません\n名前を変えてから選んでください"), Caption(),
+            ui::Buttons::Ok, ui::Icon::Warning);
     return false;
   }
   switch (CopyFile(*chosen, forumDir_ + name, entry_.name, Messages())) {

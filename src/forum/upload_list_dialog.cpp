@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "messages/list_after_rewrite.h"
-#include "messages/told_failure.h"
 #include "forum/upload_edit_dialog.h"
+#include "messages/list_after_rewrite.h"
 #include "messages/message_editor_dialog.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"

@@ -43,11 +43,10 @@ std::optional<std::string> RefuseDestinationNumber(std::string_view number) {
 
 bool DestinationBefore(std::string_view a, std::string_view b) {
   std::string upperA = platform::AnsiUpper(a), upperB = platform::AnsiUpper(b);
-  if (upperA != upperB) return std::lexicographical_compare(upperA.begin(), upperA.end(), upperB.begin(), upperB.end(),
-                                                            [](char x, char y) {
-                                                              return static_cast<unsigned char>(x) <
-                                                                     static_cast<unsigned char>(y);
-                                                            });
+  if (upperA != upperB)
+    return std::lexicographical_compare(upperA.begin(), upperA.end(), upperB.begin(), upperB.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
   });

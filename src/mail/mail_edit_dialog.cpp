@@ -126,7 +126,8 @@ void MailEditDialog::ChooseAttachment() {
   // Velkarin sends the file by the name the mail gives; one that is no plain DOS name it
   // could not open.
   if (!platform::IsPlainDosName(name)) {
-    Message(Sjis("「") + name + Sjis("」はファイル名に使えない文字を含むため、添付できません\n別のファイルを選んでください"),
+    Message(Sjis("「") + name +
+                Sjis("」はファイル名に使えない文字を含むため、添付できません\n別のファイルを選んでください"),
             CopyCaption(), ui::Buttons::Ok, ui::Icon::Warning);
     return;
   }

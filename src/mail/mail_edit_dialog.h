@@ -29,7 +29,8 @@ class MailEditDialog : public MessageEditorDialog {
   };
 
   // destinations: what the destination chooser offers (the personal mail window's list).
-  MailEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script, std::vector<std::string> destinations);
+  MailEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script,
+                 std::vector<std::string> destinations);
 
   // Filled by the caller (a new mail: only the destination); on OK the mail to write, its
   // body lines as the box showed them.

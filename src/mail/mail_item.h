@@ -23,8 +23,8 @@ inline constexpr size_t kMaxMailSender = 16;
 inline constexpr size_t kMaxAttachmentTitle = 40;
 
 struct MailItem {
-  std::string destination;      // a destination line: the number padded, then the note
-  std::string attachmentName;   // a file name without folder, in the FORUM folder
+  std::string destination;     // a destination line: the number padded, then the note
+  std::string attachmentName;  // a file name without folder, in the FORUM folder
   std::string attachmentTitle;
   std::string sender;
   std::string title;

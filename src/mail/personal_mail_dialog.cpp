@@ -73,9 +73,8 @@ void PersonalMailDialog::OnInitDialog() {
   // Sorted once, stably: the order adding them one by one would give, without moving the
   // list's items once per line.
   std::vector<std::string> lines = ReadDestinationFile(destinationPath_);
-  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-    return DestinationBefore(a, b);
-  });
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
   for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
   if (Destinations().Count() > 0) Destinations().SetCurrent(0);
   for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "platform/chunk_scan.h"
-#include "platform/range_copier.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
+#include "platform/range_copier.h"
 #include "platform/text_file.h"
 
 namespace tesselin {
@@ -189,12 +189,12 @@ class BlockRewrite {
   BytesOutput blockBytes_;
   int terminators_ = 0;
   bool titledTail_ = false;
-  std::optional<uint64_t> prefixEnd_;     // the end of block n-1's terminator, once found
-  bool prefixOpen_ = false;               // the prefix ends inside a line (a long terminator line)
-  uint64_t prefixCopied_ = 0;             // [0, prefixCopied_) is queued
-  bool prefixQueued_ = false;             // the whole prefix, and the new block after it
-  std::optional<uint64_t> suffixStart_;   // the end of block n's terminator, once found
-  uint64_t suffixQueued_ = 0;             // [suffixStart_, suffixQueued_) is queued
+  std::optional<uint64_t> prefixEnd_;    // the end of block n-1's terminator, once found
+  bool prefixOpen_ = false;              // the prefix ends inside a line (a long terminator line)
+  uint64_t prefixCopied_ = 0;            // [0, prefixCopied_) is queued
+  bool prefixQueued_ = false;            // the whole prefix, and the new block after it
+  std::optional<uint64_t> suffixStart_;  // the end of block n's terminator, once found
+  uint64_t suffixQueued_ = 0;            // [suffixStart_, suffixQueued_) is queued
 };
 
 }  // namespace
@@ -222,7 +222,8 @@ MessageFile::MessageFile(std::string messagePath)
       terminator_("/POST"),
       titleKeyword_("SUB:") {}
 
-MessageFile::MessageFile(std::string messagePath, std::string workPath, std::string terminator, std::string titleKeyword)
+MessageFile::MessageFile(std::string messagePath, std::string workPath, std::string terminator,
+                         std::string titleKeyword)
     : messagePath_(std::move(messagePath)),
       workPath_(std::move(workPath)),
       terminator_(std::move(terminator)),
@@ -452,13 +453,14 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   if (!out->Create()) return RewriteBlockByChunks(n, block);
   BlockRewrite rewrite(n, block, terminator_, *out, fd);
   ScanSummary scan = ChunkScanner(terminator_, titleKeyword_)
-                         .Scan(fd, [&](const ScannedChunk& chunk) { rewrite.Take(chunk); },
-                               [&](const ScanProgress& progress) {
-                                 if (!progress.plainText) return false;  // no use going on
-                                 rewrite.Passed(progress.passed);
-                                 out->StartWriteBack();
-                                 return true;
-                               });
+                         .Scan(
+                             fd, [&](const ScannedChunk& chunk) { rewrite.Take(chunk); },
+                             [&](const ScanProgress& progress) {
+                               if (!progress.plainText) return false;  // no use going on
+                               rewrite.Passed(progress.passed);
+                               out->StartWriteBack();
+                               return true;
+                             });
   if (scan.readFailed) return RewriteResult::FileError;
   if (!scan.plainText || scan.stopped) {
     if (out->FaultInjected()) return RewriteResult::FileError;  // a write failed before that was known

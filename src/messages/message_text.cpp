@@ -98,9 +98,7 @@ std::string MisreadBodyLineMessage(const MisreadBodyLine& misread, std::string_v
          Sjis("」で始まっているため保存できません。\n行の先頭を変えてください：\n") + std::string(lineText);
 }
 
-std::string MisreadBodyLineCaption() {
-  return Sjis("内容の確認");
-}
+std::string MisreadBodyLineCaption() { return Sjis("内容の確認"); }
 
 bool CheckBodyLines(ui::Ui& ui, const BodyLines& lines, const std::vector<std::string>& keywords) {
   auto misread = FindMisreadBodyLine(lines, keywords);

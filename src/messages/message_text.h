@@ -62,7 +62,6 @@ std::string MisreadBodyLineCaption();
 
 // The last check before an editor saves its body: when a line would be misread, the user is
 // told which (OK button) and the result is false, so that the editor stays open.
-bool CheckBodyLines(ui::Ui& ui, const BodyLines& lines,
-                    const std::vector<std::string>& keywords = BlockKeywords());
+bool CheckBodyLines(ui::Ui& ui, const BodyLines& lines, const std::vector<std::string>& keywords = BlockKeywords());
 
 }  // namespace tesselin

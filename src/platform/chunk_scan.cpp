@@ -130,7 +130,8 @@ __attribute__((target("avx2,popcnt,bmi"))) void ChunkScanner::ScanBytesAvx2(size
 
 void ChunkScanner::ScanBytes(size_t from, size_t& to) {
 #ifdef __x86_64__
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                           __builtin_cpu_supports("bmi");
   if (avx2) return ScanBytesAvx2(from, to);
 #endif
   ScanBytesPortable(from, to);
@@ -160,12 +161,16 @@ ScanSummary ChunkScanner::Scan(int fd, const std::function<void(const ScannedChu
   bool end = false, textEnded = false;
   while (!end) {
     ssize_t n = -1;
-    if (platform::faults::Hit(platform::faults::Op::Read)) errno = EIO;  // as a failing disk
-    else n = ::read(fd, buf + length, kBufferSize - length);
+    if (platform::faults::Hit(platform::faults::Op::Read))
+      errno = EIO;  // as a failing disk
+    else
+      n = ::read(fd, buf + length, kBufferSize - length);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) summary.readFailed = true;
-    if (n <= 0) end = true;
-    else length += static_cast<size_t>(n);
+    if (n <= 0)
+      end = true;
+    else
+      length += static_cast<size_t>(n);
     const size_t before = length;
     ScanBytes(scanned, length);
     if (length != before) end = textEnded = true;  // a Ctrl-Z: the rest is no text

@@ -331,11 +331,13 @@ bool DosFileSystem::Remove(std::string_view dosPath) {
 
 std::vector<FoundFile> DosFileSystem::Find(std::string_view dosPattern) { return FindKept(dosPattern, nullptr); }
 
-std::vector<FoundFile> DosFileSystem::Find(std::string_view dosPattern, const std::function<bool(std::string_view)>& keep) {
+std::vector<FoundFile> DosFileSystem::Find(std::string_view dosPattern,
+                                           const std::function<bool(std::string_view)>& keep) {
   return FindKept(dosPattern, &keep);
 }
 
-std::vector<FoundFile> DosFileSystem::FindKept(std::string_view dosPattern, const std::function<bool(std::string_view)>* keep) {
+std::vector<FoundFile> DosFileSystem::FindKept(std::string_view dosPattern,
+                                               const std::function<bool(std::string_view)>* keep) {
   auto [folder, pattern] = SplitDosPath(dosPattern);
   std::vector<FoundFile> found;
   auto hostDir = Resolve(folder.empty() ? std::string(".") : folder);

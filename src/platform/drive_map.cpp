@@ -74,9 +74,12 @@ std::string DescribeSource(DriveSource source) {
       auto folder = DriveMap::WineDevicesFolder();
       return "Wine (" + (folder ? folder->string() : std::string("dosdevices")) + ")";
     }
-    case DriveSource::Settings: return "[DRIVES] of the settings file";
-    case DriveSource::CommandLine: return "--drive";
-    case DriveSource::Fallback: return "no drive named: the root folder";
+    case DriveSource::Settings:
+      return "[DRIVES] of the settings file";
+    case DriveSource::CommandLine:
+      return "--drive";
+    case DriveSource::Fallback:
+      return "no drive named: the root folder";
   }
   return "?";
 }

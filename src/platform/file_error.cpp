@@ -17,12 +17,18 @@ void SetLastFileErrorFromErrno() { SetLastFileError(FileError::Kind::System, err
 
 std::string Describe(const FileError& error) {
   switch (error.kind) {
-    case FileError::Kind::None: return "no error";
-    case FileError::Kind::System: return error.code ? std::strerror(error.code) : "failed";
-    case FileError::Kind::NotRegular: return "not a regular file";
-    case FileError::Kind::ReadOnly: return "it is read-only";
-    case FileError::Kind::NulInPath: return "the path holds a NUL byte";
-    case FileError::Kind::NotMapped: return "its drive is not mapped";
+    case FileError::Kind::None:
+      return "no error";
+    case FileError::Kind::System:
+      return error.code ? std::strerror(error.code) : "failed";
+    case FileError::Kind::NotRegular:
+      return "not a regular file";
+    case FileError::Kind::ReadOnly:
+      return "it is read-only";
+    case FileError::Kind::NulInPath:
+      return "the path holds a NUL byte";
+    case FileError::Kind::NotMapped:
+      return "its drive is not mapped";
   }
   return "failed";
 }

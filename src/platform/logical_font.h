@@ -6,7 +6,7 @@
 namespace tesselin::platform {
 
 struct LogicalFont {
-  std::string face;  // Shift-JIS, at most 31 bytes
+  std::string face;    // Shift-JIS, at most 31 bytes
   int32_t height = 0;  // logical units; negative for the character height
   int32_t width = 0;
   int32_t escapement = 0;

@@ -1,14 +1,13 @@
 #include "platform/lz_copy.h"
 
 #include <mspack.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include <unistd.h>
 
 #include "platform/dos_fs.h"
 #include "platform/text_file.h"

@@ -6,9 +6,9 @@
 #include <climits>
 #include <system_error>
 
+#include "platform/codec.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
-#include "platform/codec.h"
 
 namespace tesselin::platform {
 namespace fs = std::filesystem;
@@ -69,9 +69,7 @@ std::string_view Trim(std::string_view s) {
 
 // Section and key names match as Windows ANSI matches them: single-byte letters without
 // regard to case, double-byte characters by their bytes (ア 83 41 is not ヂ 83 61).
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && AnsiUpper(a) == AnsiUpper(b);
-}
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && AnsiUpper(a) == AnsiUpper(b); }
 
 // The name of a section line, or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view text) {

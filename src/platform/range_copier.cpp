@@ -14,8 +14,8 @@
 
 namespace tesselin {
 namespace {
-constexpr size_t kCopyBuffer = 1 << 20;        // for file systems that copy through user space
-constexpr uint64_t kWriteBackStep = 8 << 20;   // write-back is started for this much at a time
+constexpr size_t kCopyBuffer = 1 << 20;       // for file systems that copy through user space
+constexpr uint64_t kWriteBackStep = 8 << 20;  // write-back is started for this much at a time
 constexpr auto kWriteBackWait = std::chrono::milliseconds(5);
 // A smaller range is copied at once: starting the copying thread would cost more than the
 // overlap gains, and most message files are far smaller than this.

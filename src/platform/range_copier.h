@@ -67,7 +67,7 @@ class RangeCopier {
   int fd_ = -1;
   bool created_ = false, kept_ = false, faultInjected_ = false, threadRefused_ = false;
 
-  bool kernelCopy_ = true;  // touched by the copying thread only, once it runs
+  bool kernelCopy_ = true;             // touched by the copying thread only, once it runs
   std::atomic<uint64_t> written_ = 0;  // bytes in the file
   std::atomic<size_t> piecesDone_ = 0;
   // Touched by the caller's thread only: where write-back starts next, the source ranges of

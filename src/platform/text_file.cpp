@@ -455,7 +455,8 @@ int RemoveStaleTemporaries(const fs::path& target) {
     std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     size_t dash = middle.find('-');
     if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size() ||
-        middle.find_first_not_of("0123456789-") != std::string_view::npos || middle.find('-', dash + 1) != std::string_view::npos)
+        middle.find_first_not_of("0123456789-") != std::string_view::npos ||
+        middle.find('-', dash + 1) != std::string_view::npos)
       continue;
     long pid = std::stol(std::string(middle.substr(0, dash)));
     if (pid <= 0 || pid == ::getpid()) continue;

@@ -63,7 +63,7 @@ class BodyBox : public QPlainTextEdit {
   bool rewrapping_ = false;
   bool sending_ = false;
   int dirtyFrom_ = -1, dirtyTo_ = -1;  // block numbers touched since the last rewrap
-  int syncedBlocks_ = -1;  // the box's line count when it last agreed with the model
+  int syncedBlocks_ = -1;              // the box's line count when it last agreed with the model
   ui::Dialog* dialog_ = nullptr;
   int id_ = 0;
 };

@@ -57,7 +57,8 @@ class FrameTitle : public QLabel {
 };
 
 bool IsLabelKind(Kind kind) {
-  return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::RightLabel || kind == Kind::Group || kind == Kind::Icon;
+  return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::RightLabel || kind == Kind::Group ||
+         kind == Kind::Icon;
 }
 
 QString ShownQt(const std::string& bytes) { return QString::fromStdString(ui::ShownText(bytes)); }

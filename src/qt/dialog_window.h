@@ -53,7 +53,7 @@ class DialogWindow : public QDialog, public ui::DialogView {
   std::map<const ui::Control*, QWidget*> widgets_;
   std::map<QObject*, int> ids_;
   int baseX_ = 1, baseY_ = 1;
-  int syncing_ = 0;  // >0 while the window writes its widgets from the models
+  int syncing_ = 0;      // >0 while the window writes its widgets from the models
   bool placed_ = false;  // the dialog placed itself
 };
 

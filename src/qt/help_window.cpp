@@ -44,8 +44,7 @@ QString HelpWindow::FindFolder() {
 
 QString HelpWindow::TopicPage(unsigned long topic) { return QString("topic-%1.html").arg(topic, 0, 16); }
 
-HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(folder) {
+HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QWidget(parent, Qt::Window), folder_(folder) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Text("Tesselin for Velkarin ヘルプ"));
   setWindowIcon(ProgramIcon());
@@ -80,7 +79,8 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
   connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
   connect(key_, &QLineEdit::textChanged, this, [this](const QString& typed) { FilterKeys(typed); });
-  connect(key_, &QLineEdit::returnPressed, this, [this] { OpenOffered(keys_->currentRow() < 0 ? 0 : keys_->currentRow()); });
+  connect(key_, &QLineEdit::returnPressed, this,
+          [this] { OpenOffered(keys_->currentRow() < 0 ? 0 : keys_->currentRow()); });
   connect(keys_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenOffered(keys_->row(item)); });
   back->setEnabled(false);
   forward->setEnabled(false);
@@ -137,10 +137,17 @@ bool HelpWindow::Show(ui::HelpCommand command, unsigned long topic) {
   if (!QFileInfo(folder_ + "/" + kContents).isFile()) return false;
   QString page = kContents;
   switch (command) {
-    case ui::HelpCommand::Contents: break;
-    case ui::HelpCommand::Search: page = kSearch; break;
-    case ui::HelpCommand::HelpOnHelp: page = kHelpOnHelp; break;
-    case ui::HelpCommand::Context: page = TopicPage(topic); break;
+    case ui::HelpCommand::Contents:
+      break;
+    case ui::HelpCommand::Search:
+      page = kSearch;
+      break;
+    case ui::HelpCommand::HelpOnHelp:
+      page = kHelpOnHelp;
+      break;
+    case ui::HelpCommand::Context:
+      page = TopicPage(topic);
+      break;
   }
   // A window without a page of its own gets the contents.
   if (!QFileInfo(folder_ + "/" + page).isFile()) page = kContents;

@@ -20,7 +20,8 @@ QIcon ProgramIcon() {
           if ((row + col) % 2) continue;
           painter.setBrush(colours[(row + col / 2) % 3]);
           painter.setPen(Qt::NoPen);
-          painter.drawRoundedRect(QRectF(col * cell + 0.5, row * cell + 0.5, cell * 2 - 1, cell - 1), cell / 4, cell / 4);
+          painter.drawRoundedRect(QRectF(col * cell + 0.5, row * cell + 0.5, cell * 2 - 1, cell - 1), cell / 4,
+                                  cell / 4);
         }
       }
       result.addPixmap(pixmap);

@@ -6,10 +6,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QSpacerItem>
-#include <cmath>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <cmath>
 
 #include "qt/dialog_window.h"
 #include "qt/help_window.h"
@@ -22,11 +22,16 @@ namespace {
 
 QMessageBox::Icon ToQtIcon(ui::Icon icon) {
   switch (icon) {
-    case ui::Icon::Information: return QMessageBox::Information;
-    case ui::Icon::Warning: return QMessageBox::Warning;
-    case ui::Icon::Error: return QMessageBox::Critical;
-    case ui::Icon::Question: return QMessageBox::Question;
-    case ui::Icon::None: break;
+    case ui::Icon::Information:
+      return QMessageBox::Information;
+    case ui::Icon::Warning:
+      return QMessageBox::Warning;
+    case ui::Icon::Error:
+      return QMessageBox::Critical;
+    case ui::Icon::Question:
+      return QMessageBox::Question;
+    case ui::Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -41,8 +46,10 @@ class QuestionBox : public QMessageBox {
     if (escapable_) QMessageBox::reject();
   }
   void closeEvent(QCloseEvent* event) override {
-    if (escapable_) QMessageBox::closeEvent(event);
-    else event->ignore();
+    if (escapable_)
+      QMessageBox::closeEvent(event);
+    else
+      event->ignore();
   }
 
  private:
@@ -99,9 +106,9 @@ ui::Answer QtUi::MessageBox(const std::string& text, const std::string& caption,
   // A message box is at least as wide as its caption needs, as the system's own are: a
   // short text would otherwise cut the caption off ("タ…").
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-    grid->addItem(new QSpacerItem(MessageBoxWidthForCaption(box.windowTitle()), 0, QSizePolicy::Minimum,
-                                  QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(
+        new QSpacerItem(MessageBoxWidthForCaption(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   for (const auto& [button, answer] : answers)
     if (box.clickedButton() == button) return answer;
@@ -131,8 +138,6 @@ bool QtUi::ChooseFont(platform::LogicalFont& font) {
   return true;
 }
 
-bool QtUi::ShowHelp(ui::HelpCommand command, unsigned long topic) {
-  return ShowHelpWindow(Owner(), command, topic);
-}
+bool QtUi::ShowHelp(ui::HelpCommand command, unsigned long topic) { return ShowHelpWindow(Owner(), command, topic); }
 
 }  // namespace tesselin::qt

@@ -1,11 +1,11 @@
 #include "script/block_writer.h"
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
-#include "platform/codec.h"
 #include "platform/clock.h"
+#include "platform/codec.h"
 #include "platform/dos_fs.h"
 
 namespace tesselin {
@@ -87,15 +87,13 @@ void WriteHeadAndLabel(const ForumEntry& entry, TextWriter& out, std::string_vie
   out.Write("*/" + entry.label + "\n");
 }
 
-void WriteOutgoingMark(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out,
-                       OutgoingFiles* outgoing) {
+void WriteOutgoingMark(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out, OutgoingFiles* outgoing) {
   if (!folders.data) return;
   if (outgoing ? outgoing->Has(entry, *folders.data) : HasOutgoingFiles(entry, *folders.data))
     WriteFlagLine(out, entry.IsDisabled(), 1, "@:WRI");
 }
 
-void WriteForumLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out,
-                      OutgoingFiles* outgoing) {
+void WriteForumLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out, OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, (entry.name.starts_with('F') ? "" : "FORUM:") + entry.name);
   if (entry.isMail) return;
@@ -117,8 +115,7 @@ void WriteForumLayout(const ForumEntry& entry, const BlockFolders& folders, Text
   WriteOutgoingMark(entry, folders, out, outgoing);
 }
 
-void WriteBbsLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out,
-                    OutgoingFiles* outgoing) {
+void WriteBbsLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out, OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
   WriteHeadAndLabel(entry, out, "BBS");
   WriteItems(out, entry.annItems, "SCANEW:", "\n", d);

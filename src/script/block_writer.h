@@ -34,8 +34,8 @@ bool WriteBlock(const ForumEntry& entry, const BlockFolders& folders, platform::
 
 // One line per item of an items text: "**" when disabled, a tab, the item's prefix and
 // ":", the keyword, the value and the suffix.
-void WriteItems(platform::TextWriter& out, std::string_view items, std::string_view keyword,
-                std::string_view suffix, bool disabled);
+void WriteItems(platform::TextWriter& out, std::string_view items, std::string_view keyword, std::string_view suffix,
+                bool disabled);
 
 // The library scan lines of an SCA items text ("T2-4" asks to scan libraries 2, 3, 4),
 // dated from the title files in scanDir.

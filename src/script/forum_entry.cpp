@@ -5,7 +5,6 @@
 
 #include "platform/codec.h"
 
-
 namespace tesselin {
 namespace {
 
@@ -46,19 +45,14 @@ constexpr Rule kHpRules[] = {
     {"DEL:", Action::StoreItem, nullptr, &E::rdItems},
 };
 constexpr Rule kPatioRules[] = {
-    {"GUE", Action::SetFlag, &E::annOn},
-    {"DEL:1:", Action::StoreItem, nullptr, &E::rdItems},
-    {"MRE", Action::SetFlag, &E::mesOn},
-    {"RC:1:", Action::StoreItem, nullptr, &E::rcItems},
+    {"GUE", Action::SetFlag, &E::annOn},   {"DEL:1:", Action::StoreItem, nullptr, &E::rdItems},
+    {"MRE", Action::SetFlag, &E::mesOn},   {"RC:1:", Action::StoreItem, nullptr, &E::rcItems},
     {"RTN:1", Action::SetFlag, &E::libOn},
 };
 constexpr Rule kBbsRules[] = {
-    {"SCANEW:", Action::StoreItem, nullptr, &E::annItems},
-    {"SCAID:", Action::StoreItem, nullptr, &E::bulItems},
-    {"SCAKEY:", Action::StoreItem, nullptr, &E::rcItems},
-    {"SCA:", Action::StoreItem, nullptr, &E::rtnItems},
-    {"REA:", Action::StoreItem, nullptr, &E::mdnItems},
-    {"DEL:", Action::StoreItem, nullptr, &E::rdItems},
+    {"SCANEW:", Action::StoreItem, nullptr, &E::annItems}, {"SCAID:", Action::StoreItem, nullptr, &E::bulItems},
+    {"SCAKEY:", Action::StoreItem, nullptr, &E::rcItems},  {"SCA:", Action::StoreItem, nullptr, &E::rtnItems},
+    {"REA:", Action::StoreItem, nullptr, &E::mdnItems},    {"DEL:", Action::StoreItem, nullptr, &E::rdItems},
 };
 
 // The letter a rule's keyword begins with where it stands in a line (after the ":" of a list
@@ -122,7 +116,8 @@ inline bool KeywordAt(std::string_view line, size_t pos, const Rule& rule) {
 // Whether the line holds "\t*NOP", which makes a command line a comment.
 bool HasNop(std::string_view line) {
   constexpr std::string_view kNop = "\t*NOP";
-  for (size_t tab = line.find('\t'); tab != std::string_view::npos && tab + kNop.size() <= line.size(); tab = line.find('\t', tab + 1))
+  for (size_t tab = line.find('\t'); tab != std::string_view::npos && tab + kNop.size() <= line.size();
+       tab = line.find('\t', tab + 1))
     if (SameBytes(line.data() + tab, kNop)) return true;
   return false;
 }

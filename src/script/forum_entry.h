@@ -45,8 +45,8 @@ class ForumEntry {
   int16_t isBbs = 0;
   int16_t mesOn = 0;  // forum: meeting-room list line set; HP: TITLNEW; PATIO: MRE
   std::string mesLine;
-  int16_t annOn = 0;  // forum: ANN; HP, PATIO: GUE; MAIL: its window was opened
-  int16_t bulOn = 0;  // forum: BUL
+  int16_t annOn = 0;     // forum: ANN; HP, PATIO: GUE; MAIL: its window was opened
+  int16_t bulOn = 0;     // forum: BUL
   std::string annItems;  // forum: ANN:; HP, PATIO: new-post file name; BBS: SCANEW:
   std::string bulItems;  // forum: BUL:; BBS: SCAID:
   std::string rcItems;   // forum: RC:; PATIO: RC:1:; BBS: SCAKEY:

@@ -40,11 +40,11 @@ struct DroppedLine {
 
 // A line that a save writes otherwise than it stands, beyond the dropped lines.
 enum class ChangeKind {
-  EndMark,      // a Ctrl-Z ends the reading here: the bytes after it are not written again
-  LongLine,     // a header or footer line over 127 bytes: written again as several lines
-  LongBodyLine, // a body line over 127 bytes: each piece of 127 bytes is read as a line of its own
-  LoneCr,       // a line over 127 bytes whose line ends are CR alone (not line ends to the
-                // reader): cut into pieces of 127 bytes with CR LF between them
+  EndMark,       // a Ctrl-Z ends the reading here: the bytes after it are not written again
+  LongLine,      // a header or footer line over 127 bytes: written again as several lines
+  LongBodyLine,  // a body line over 127 bytes: each piece of 127 bytes is read as a line of its own
+  LoneCr,        // a line over 127 bytes whose line ends are CR alone (not line ends to the
+                 // reader): cut into pieces of 127 bytes with CR LF between them
 };
 struct ChangedLine {
   long lineNumber;  // 1-based line of the file (lines end with LF)

@@ -46,8 +46,8 @@ bool EnsureTable(TableSettings& table, ui::Services& services) {
       table.tablePath = *path;
       continue;
     }
-    if (ui.MessageBox(table_texts::GiveUpQuestion(), table_texts::Caption(), ui::Buttons::YesNo,
-                      ui::Icon::Question) == ui::Answer::Yes)
+    if (ui.MessageBox(table_texts::GiveUpQuestion(), table_texts::Caption(), ui::Buttons::YesNo, ui::Icon::Question) ==
+        ui::Answer::Yes)
       return false;
   }
 }

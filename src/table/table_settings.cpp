@@ -88,11 +88,21 @@ bool TableSettings::ReadVariables(platform::ChunkReader& reader) {
     std::string_view line = VariableLine(chunk);
     if (line.empty()) continue;
     switch (line[0]) {
-      case 'A': scriptDir = VariableValue(line); break;
-      case 'C': mailDir = VariableValue(line); break;
-      case 'D': forumDir = VariableValue(line); break;
-      case 'E': patioHpDir = VariableValue(line); break;
-      case 'R': mesLibDir = VariableValue(line); break;
+      case 'A':
+        scriptDir = VariableValue(line);
+        break;
+      case 'C':
+        mailDir = VariableValue(line);
+        break;
+      case 'D':
+        forumDir = VariableValue(line);
+        break;
+      case 'E':
+        patioHpDir = VariableValue(line);
+        break;
+      case 'R':
+        mesLibDir = VariableValue(line);
+        break;
       case 'B': {
         std::string value = VariableValue(line);
         size_t no = value.find(kNoMark);
@@ -106,7 +116,8 @@ bool TableSettings::ReadVariables(platform::ChunkReader& reader) {
         if (line.find("PAUSE:OFF") != std::string_view::npos) dontPauseOff = true;
         if (line.find("ERR:FIN") != std::string_view::npos) errorFinish = true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   // A read error half way would leave half a table: treat it as unreadable.

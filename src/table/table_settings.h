@@ -17,13 +17,13 @@ class PatrolScript;
 // The ID and the folders, with the table's path, the rest of B$ and the options of S$.
 class TableSettings : public TableFolders {
  public:
-  std::string tablePath;  // DOS path of the table file
-  std::string scanSuffix; // B$ from its first "No." on; "No.2" when it has none
-  bool dontPageOff = false;   // S$ holds "PAGE:OFF"
-  bool dontSendOff = false;   // S$ holds "SEND:OFF"
-  bool dontPauseOff = false;  // S$ holds "PAUSE:OFF"
-  bool errorFinish = false;   // S$ holds "ERR:FIN"
-  bool pageOffAsRead = false; // "PAGE:OFF" stood in S$ when the file was read
+  std::string tablePath;       // DOS path of the table file
+  std::string scanSuffix;      // B$ from its first "No." on; "No.2" when it has none
+  bool dontPageOff = false;    // S$ holds "PAGE:OFF"
+  bool dontSendOff = false;    // S$ holds "SEND:OFF"
+  bool dontPauseOff = false;   // S$ holds "PAUSE:OFF"
+  bool errorFinish = false;    // S$ holds "ERR:FIN"
+  bool pageOffAsRead = false;  // "PAGE:OFF" stood in S$ when the file was read
 
   // Reads tablePath; false (and nothing changed) when it cannot be opened or reading it
   // fails part way.

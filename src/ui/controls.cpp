@@ -19,7 +19,8 @@ void Control::Notify(Change change, int index) {
   if (owner_.view_) owner_.view_->ControlChanged(*this, change, index);
 }
 
-StaticText::StaticText(Dialog& owner, const ControlLayout& described) : Control(owner, described), text_(described.text) {}
+StaticText::StaticText(Dialog& owner, const ControlLayout& described)
+    : Control(owner, described), text_(described.text) {}
 
 void StaticText::SetText(std::string text) {
   text_ = std::move(text);
@@ -75,8 +76,9 @@ int ListBox::Add(std::string text, std::intptr_t data) {
   if (HasStyle(kSorted)) {
     // Without regard to the case of single-byte letters (the one rule, AnsiUpper); then by bytes.
     const std::string key = platform::AnsiUpper(text);
-    auto place = std::upper_bound(items_.begin(), items_.end(), key,
-                                  [](const std::string& k, const Item& item) { return k < platform::AnsiUpper(item.text); });
+    auto place = std::upper_bound(items_.begin(), items_.end(), key, [](const std::string& k, const Item& item) {
+      return k < platform::AnsiUpper(item.text);
+    });
     index = static_cast<int>(place - items_.begin());
   }
   return InsertAt(index, std::move(text), data);
@@ -98,8 +100,10 @@ bool ListBox::Remove(int index) {
   if (index < 0 || index >= Count()) return false;
   if (items_[index].selected) --selectedCount_;
   items_.erase(items_.begin() + index);
-  if (current_ == index) current_ = -1;
-  else if (current_ > index) --current_;
+  if (current_ == index)
+    current_ = -1;
+  else if (current_ > index)
+    --current_;
   Notify(Change::Removed, index);
   return true;
 }

@@ -62,8 +62,10 @@ void DataExchange::Integer(int id, int& value) {
 void DataExchange::Check(int id, int& value) {
   if (!Active(id)) return;
   CheckBox& box = dialog_.Check(id);
-  if (!Saving()) box.SetChecked(value != 0);
-  else if (Storing()) value = box.Checked() ? 1 : 0;
+  if (!Saving())
+    box.SetChecked(value != 0);
+  else if (Storing())
+    value = box.Checked() ? 1 : 0;
 }
 
 void DataExchange::Check(int id, std::int16_t& value) {
@@ -83,7 +85,8 @@ void DataExchange::Radio(int firstId, int& index) {
   const int group = dialog_.Radio(firstId).Group();
   std::vector<RadioButton*> buttons;
   for (const auto& control : dialog_.Controls())
-    if (auto* radio = dynamic_cast<RadioButton*>(control.get()); radio && radio->Group() == group) buttons.push_back(radio);
+    if (auto* radio = dynamic_cast<RadioButton*>(control.get()); radio && radio->Group() == group)
+      buttons.push_back(radio);
   if (!Saving()) {
     for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetChecked(static_cast<int>(i) == index);
     return;
@@ -97,8 +100,10 @@ void DataExchange::Radio(int firstId, int& index) {
 void DataExchange::ListIndex(int id, int& index) {
   if (!Active(id)) return;
   ListBox& list = dialog_.List(id);
-  if (!Saving()) list.SetCurrent(index);
-  else if (Storing()) index = list.Current();
+  if (!Saving())
+    list.SetCurrent(index);
+  else if (Storing())
+    index = list.Current();
 }
 
 void DataExchange::Range(int min, int max) {
@@ -117,32 +122,20 @@ void DataExchange::Fail(int id, const std::string& message) {
   dialog_.Focus(id);
 }
 
-std::string IntegerMessage() {
-  return Sjis("整数を入力してください。");
-}
+std::string IntegerMessage() { return Sjis("整数を入力してください。"); }
 
 std::string RangeMessage(int min, int max) {
   return std::to_string(min) + Sjis(" から ") + std::to_string(max) + Sjis(" 迄の整数を入力してください。");
 }
 
-std::string MaxBytesMessage(std::size_t max) {
-  return std::to_string(max) + Sjis(" 文字以内で入力してください。");
-}
+std::string MaxBytesMessage(std::size_t max) { return std::to_string(max) + Sjis(" 文字以内で入力してください。"); }
 
-std::string InternalErrorMessage() {
-  return Sjis("ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。");
-}
+std::string InternalErrorMessage() { return Sjis("ｱﾌﾟﾘｹｰｼｮﾝの内部ｴﾗｰです。"); }
 
-std::string MenuCommandFailedMessage() {
-  return Sjis("ｺﾏﾝﾄﾞの実行に失敗しました。");
-}
+std::string MenuCommandFailedMessage() { return Sjis("ｺﾏﾝﾄﾞの実行に失敗しました。"); }
 
-std::string OutOfMemoryMessage() {
-  return Sjis("実行するためのﾒﾓﾘが足りません。");
-}
+std::string OutOfMemoryMessage() { return Sjis("実行するためのﾒﾓﾘが足りません。"); }
 
-std::string HelpFailedMessage() {
-  return Sjis("ﾍﾙﾌﾟの起動に失敗しました。");
-}
+std::string HelpFailedMessage() { return Sjis("ﾍﾙﾌﾟの起動に失敗しました。"); }
 
 }  // namespace tesselin::ui

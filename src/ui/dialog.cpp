@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <exception>
+#include <new>
 
 namespace tesselin::ui {
 namespace {

@@ -134,7 +134,9 @@ class Dialog {
   // F1: the help topic of this dialog.
   void PressHelp();
   // The system menu item id was chosen.
-  void ChooseSystemMenuItem(int id) { if (!ended_) Command(id, Notification::SystemCommand); }
+  void ChooseSystemMenuItem(int id) {
+    if (!ended_) Command(id, Notification::SystemCommand);
+  }
   // The host tells where the user moved the window, and whether it is minimised.
   void HostMoved(Point position) { position_ = position; }
   void HostMinimized(bool minimized) { minimized_ = minimized; }

@@ -36,8 +36,6 @@ std::string EditorCloseRule::QuestionText() {
   return platform::Sjis("メールは変更されています\n変更を保存しなくてもいいですか？");
 }
 
-std::string EditorCloseRule::QuestionCaption() {
-  return platform::Sjis("終了確認");
-}
+std::string EditorCloseRule::QuestionCaption() { return platform::Sjis("終了確認"); }
 
 }  // namespace tesselin::ui

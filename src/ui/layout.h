@@ -16,15 +16,15 @@ constexpr int kIdCancel = 2;
 constexpr int kNoId = -1;
 
 enum class Kind {
-  Label,          // static text, left aligned
-  CentredLabel,   // static text, centred
-  RightLabel,     // static text, right aligned (counters)
-  Group,          // a frame with a title
-  Icon,           // the program icon
+  Label,         // static text, left aligned
+  CentredLabel,  // static text, centred
+  RightLabel,    // static text, right aligned (counters)
+  Group,         // a frame with a title
+  Icon,          // the program icon
   Button,
   DefaultButton,  // pressed by Return
   CheckBox,
-  RadioButton,    // consecutive radio buttons of a layout form one group
+  RadioButton,  // consecutive radio buttons of a layout form one group
   EditBox,
   ListBox,
 };
@@ -47,18 +47,18 @@ struct Rect {
 
 struct ControlLayout {
   Kind kind;
-  int id;             // kNoId for labels and frames
-  std::string text;   // Shift-JIS; "&" marks the accelerator
+  int id;            // kNoId for labels and frames
+  std::string text;  // Shift-JIS; "&" marks the accelerator
   Rect rect;
   unsigned style = kPlain;
 };
 
 struct Layout {
-  int resource = 0;      // the dialog resource number (help topics derive from it)
-  std::string caption;   // Shift-JIS
-  int width = 0, height = 0;  // dialog units
+  int resource = 0;                     // the dialog resource number (help topics derive from it)
+  std::string caption;                  // Shift-JIS
+  int width = 0, height = 0;            // dialog units
   std::vector<ControlLayout> controls;  // in tab order
-  bool minimizeBox = false;           // the window can be minimised
+  bool minimizeBox = false;             // the window can be minimised
 };
 
 }  // namespace tesselin::ui

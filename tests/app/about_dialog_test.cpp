@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
 #include "script/patrol_script.h"
+#include "settings/settings.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 
@@ -56,10 +56,11 @@ TEST_F(AboutDialogTest, TheLineLengthIsAnIntegerFromOneTo99) {
 
 TEST_F(AboutDialogTest, EscapeKeepsTheLineLength) {
   AboutDialog dialog(ui_, script_, 72);
-  EXPECT_EQ(ui_.Play<AboutDialog>(dialog, [](AboutDialog& d) {
-              d.Type(kLineLength, "50");
-              d.PressEscape();
-            }),
+  EXPECT_EQ(ui_.Play<AboutDialog>(dialog,
+                                  [](AboutDialog& d) {
+                                    d.Type(kLineLength, "50");
+                                    d.PressEscape();
+                                  }),
             ui::Result::Cancel);
   EXPECT_EQ(dialog.lineLength, 72);
 }

@@ -1,11 +1,11 @@
 // The main window opening the BBS window and the top menu, as the program joins them.
 #include <gtest/gtest.h>
 
+#include "app/header_footer_dialog.h"
 #include "app/program_windows.h"
+#include "app/top_menu_dialog.h"
 #include "areas/bbs_dialog.h"
 #include "areas/bbs_post_dialog.h"
-#include "app/header_footer_dialog.h"
-#include "app/top_menu_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "shell_fixture.h"
 

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,12 +10,10 @@
 #include <optional>
 #include <sstream>
 
-#include <sys/stat.h>
-
-#include "settings/settings.h"
 #include "app/terminal_ui.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
+#include "settings/settings.h"
 #include "support/child_process.h"
 #include "support/failing_calls.h"
 #include "support/world.h"
@@ -97,11 +97,11 @@ TEST_F(DemoTest, CheckReportsTheDroppedLines) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("table file C:\\V\\DEMO.TBL: ok\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("script file C:\\V\\DEMO.DAT: reads, 8 entries\n"), std::string::npos) << run.out;
-  for (const char* line : {"  line 8: a comment: * patrol of the Velkarin demo service\n",
-                           "  line 9: a global line not understood: SPEED:FAST\n",
-                           "a command line of the MAIL entry: @:WRI\n",
-                           "  line 52: a comment: * ask for the title lists of libraries 1 and 2\n",
-                           "  line 68: a command line no rule takes: PLAY:LOUD\n", "  line 10: an empty line: \n"})
+  for (const char* line :
+       {"  line 8: a comment: * patrol of the Velkarin demo service\n",
+        "  line 9: a global line not understood: SPEED:FAST\n", "a command line of the MAIL entry: @:WRI\n",
+        "  line 52: a comment: * ask for the title lists of libraries 1 and 2\n",
+        "  line 68: a command line no rule takes: PLAY:LOUD\n", "  line 10: an empty line: \n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
   EXPECT_EQ(ReadHost(script), before);
@@ -114,8 +114,7 @@ TEST_F(DemoTest, CheckReportsTheDroppedLines) {
 }
 
 TEST_F(DemoTest, SaveWritesWhatTheRulesPrescribe) {
-  const std::string expected =
-      ReadHost(fs::path(TESSELIN_SOURCE_DIR) / "tests" / "app" / "demo_expected" / "DEMO.DAT");
+  const std::string expected = ReadHost(fs::path(TESSELIN_SOURCE_DIR) / "tests" / "app" / "demo_expected" / "DEMO.DAT");
   Outcome run = Tesselin({"--save"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "script file C:\\V\\DEMO.DAT written\n");
@@ -191,7 +190,8 @@ TEST_F(DemoTest, ScriptProblemsFail) {
   run = Tesselin({"--save"});
   EXPECT_EQ(run.status, 1);
   // The cause, not the window's question.
-  EXPECT_EQ(run.err, "tesselin: script file C:\\V\\DEMO.DAT: the script file exists but cannot be read: not a regular file\n");
+  EXPECT_EQ(run.err,
+            "tesselin: script file C:\\V\\DEMO.DAT: the script file exists but cannot be read: not a regular file\n");
 }
 
 TEST_F(DemoTest, HostPathsForTheTable) {
@@ -245,8 +245,9 @@ TEST_F(DemoTest, CheckPrintsTheDriveMapAndAnUnmappedDriveIsTold) {
 
   // Only D named: C is not the root folder then.
   std::ofstream(settingsFile, std::ios::binary) << "";
-  std::vector<std::string> args = {"tesselin", "--settings", settingsFile.string(), "--drive",
-                                   "D=" + (world.Root() / "d").string(), "--check", "--table", "C:\\V\\DEMO.TBL"};
+  std::vector<std::string> args = {
+      "tesselin", "--settings", settingsFile.string(), "--drive", "D=" + (world.Root() / "d").string(),
+      "--check",  "--table",    "C:\\V\\DEMO.TBL"};
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   bool wantsWindow = false;
@@ -278,7 +279,9 @@ TEST_F(DemoTest, SpecialFilesAreRefused) {
   } cases[] = {
       {{"--check"}, true, "script file C:\\V\\DEMO.DAT: the script file exists but cannot be read: not a regular file"},
       {{"--save"}, true, "script file C:\\V\\DEMO.DAT: the script file exists but cannot be read: not a regular file"},
-      {{"--list", "--table", "C:\\V\\ZERO.TBL"}, false, "table file C:\\V\\ZERO.TBL cannot be read: not a regular file"},
+      {{"--list", "--table", "C:\\V\\ZERO.TBL"},
+       false,
+       "table file C:\\V\\ZERO.TBL cannot be read: not a regular file"},
   };
   for (const Case& c : cases) {
     int status = testing::RunInChild(
@@ -374,7 +377,8 @@ TEST_F(DemoTest, AScriptTheUserMayNotWriteIsNotReplaced) {
   }
   for (const auto& item : fs::recursive_directory_iterator(world.Root()))
     if (item.is_directory()) fs::permissions(item.path(), fs::perms::all, fs::perm_options::add);
-  fs::permissions(script, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(script,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   settingsFile = world.Root() / "nobody.ini";
   const std::string before = ReadHost(script);
   int status = testing::RunInChild(
@@ -470,10 +474,10 @@ TEST(CommandLineTest, TheWindowGetsTheTakenOptions) {
   testing::World world;
   fs::create_directories(world.Root() / "c" / "V");
   std::FILE* err = std::tmpfile();
-  std::optional<Options> options =
-      TakeOptions(ParseOptions({"tesselin", "--drive", "C=" + (world.Root() / "c").string(), "--table",
-                                (world.Root() / "c" / "V" / "ME.TBL").string(), "-style=fusion"}),
-                  err);
+  std::optional<Options> options = TakeOptions(
+      ParseOptions({"tesselin", "--drive", "C=" + (world.Root() / "c").string(), "--table",
+                    (world.Root() / "c" / "V" / "ME.TBL").string(), "-style=fusion"}),
+      err);
   ASSERT_TRUE(options);
   EXPECT_EQ(options->command, Command::Window);
   EXPECT_EQ(options->tableDosPath, "C:\\V\\ME.TBL");

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "settings/settings.h"
 #include "platform/codec.h"
+#include "settings/settings.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "table/table_choice.h"
@@ -120,8 +120,7 @@ TEST_F(EnvironmentTest, StartupAsksAgainAfterAFailedLoad) {
     EXPECT_EQ(&s, &script);
     if (++runs < 2) return;
     fs::remove(world.Host("C:\\V\\AB123.DAT"));
-    world.WriteLines("C:\\V\\AB123.DAT",
-                     {"*-------", "FORUM:FONE", "*/First", "FORUM:FTWO", "*/Second", "*END----"});
+    world.WriteLines("C:\\V\\AB123.DAT", {"*-------", "FORUM:FONE", "*/First", "FORUM:FTWO", "*/Second", "*END----"});
   };
   ASSERT_TRUE(LoadAtStartup(script, ui, env, pathSettings));
   EXPECT_EQ(runs, 2);

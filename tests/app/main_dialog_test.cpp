@@ -46,8 +46,9 @@ class MainDialogTest : public testing::ShellTest {
 TEST_F(MainDialogTest, OpensWithTitleListAndSystemMenu) {
   Run([](MainDialog& d) {
     EXPECT_EQ(d.Caption(), "Tesselin for AB123");
-    EXPECT_EQ(ListItems(d.EntryList()), (std::vector<std::string>{Sjis("未○ First"), Sjis("未○ Second"),
-                                                              Sjis("未○ Home"), Sjis("未○ Board"), Sjis("未？ Mail")}));
+    EXPECT_EQ(ListItems(d.EntryList()),
+              (std::vector<std::string>{Sjis("未○ First"), Sjis("未○ Second"), Sjis("未○ Home"), Sjis("未○ Board"),
+                                        Sjis("未？ Mail")}));
     EXPECT_EQ(d.EntryList().Current(), 0);
     EXPECT_TRUE(d.CentredOnScreen()) << "no stored position";
     std::vector<int> ids;
@@ -472,8 +473,8 @@ TEST_F(MainDialogTest, AboutWindowGivesTheLineLength) {
 class ReloadTest : public MainDialogTest {
  protected:
   ReloadTest() {
-    world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\W\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\",
-                                        " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
+    world.WriteLines("C:\\W\\XY9.TBL",
+                     {" A$ = C:\\W\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
     world.WriteLines("C:\\W\\XY9.DAT", {"*-------", "FORUM:FXY", "*/Xy forum", "*END----"});
   }
   const std::string saveQuestion = Sjis("内容は変更されています\n変更を保存しますか？");
@@ -544,8 +545,7 @@ TEST_F(ReloadTest, AFailingSaveStopsThePathChange) {
     d.Click(MainDialog::kDown);
     ExpectPathsSwitchedToXy9();
     ExpectSaveQuestion(Answer::Yes);
-    ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok,
-                     Answer::Ok);
+    ui.ExpectMessage("C:\\V\\AB123" + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
     FailSaveAfterQuestion(platform::faults::Op::Write, 1);
     d.Click(MainDialog::kPaths);
     platform::faults::Clear();
@@ -563,8 +563,8 @@ TEST_F(ReloadTest, AFailingSaveStopsThePathChange) {
 }
 
 TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
-  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\",
-                                      " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
+  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\",
+                                      " E$ = C:\\W\\P\\"});
   Run([&](MainDialog& d) {
     ExpectPathsSwitchedToXy9();
     ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nパスの指定をやり直してください"),
@@ -666,12 +666,12 @@ TEST_F(ReloadTest, AnIdChangeThatCannotBeWrittenOrRecordedChangesNothing) {
 }
 
 TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {
-  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\",
-                                      " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
+  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\",
+                                      " E$ = C:\\W\\P\\"});
   choices = {"C:\\W\\XY9.TBL", std::nullopt};
   Run([&](MainDialog& d) {
-    ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nIDの指定をやり直してください"), Sjis("データの読み込み"),
-                     Buttons::Ok, Answer::Ok);
+    ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nIDの指定をやり直してください"),
+                     Sjis("データの読み込み"), Buttons::Ok, Answer::Ok);
     d.Click(MainDialog::kChangeId);
     EXPECT_EQ(script.id, "...");
     EXPECT_EQ(requests.size(), 2u);

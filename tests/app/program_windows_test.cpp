@@ -1,20 +1,20 @@
 // The main window with the program's own name editor and about window, played by the user.
 #include "app/program_windows.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/about_dialog.h"
+#include "app/name_edit_dialog.h"
 #include "areas/hp_dialog.h"
-#include "forum/library_download_dialog.h"
 #include "areas/patio_dialog.h"
 #include "forum/forum_edit_dialog.h"
-#include "app/name_edit_dialog.h"
-#include "messages/message_edit_dialog.h"
+#include "forum/library_download_dialog.h"
 #include "forum/message_list_dialog.h"
-#include "mail/personal_mail_dialog.h"
 #include "forum/post_list_dialog.h"
+#include "mail/personal_mail_dialog.h"
+#include "messages/message_edit_dialog.h"
 #include "shell_fixture.h"
 #include "support/list_items.h"
 

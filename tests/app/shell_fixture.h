@@ -78,8 +78,8 @@ class ShellTest : public ::testing::Test {
   // A table file ID.TBL in C:\V\ whose script folder is scriptDir.
   void WriteTable(const std::string& id, const std::string& scriptDir) {
     std::string a = " A$ = " + scriptDir;
-    world.WriteLines("C:\\V\\" + id + ".TBL", {a, " B$ = C:\\V\\SCAN\\", " C$ = C:\\V\\MAIL\\", " D$ = C:\\V\\FORUM\\",
-                                              " E$ = C:\\V\\PATIO\\"});
+    world.WriteLines("C:\\V\\" + id + ".TBL",
+                     {a, " B$ = C:\\V\\SCAN\\", " C$ = C:\\V\\MAIL\\", " D$ = C:\\V\\FORUM\\", " E$ = C:\\V\\PATIO\\"});
   }
 
   // The name editor's next answer: OK with these values.

@@ -48,8 +48,8 @@ TEST_F(TesselinAppTest, FirstRunWithoutSettingsAsksForTheTable) {
 
 TEST_F(TesselinAppTest, NoAtTheFirstLoadFailureEndsWithoutAWindow) {
   WriteTable("AB123", "C:\\NOPE\\");
-  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
-                   Buttons::YesNo, Answer::No);
+  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"),
+                   Sjis("データの読み込み"), Buttons::YesNo, Answer::No);
   const std::string before = world.Read(kScriptPath);
   EXPECT_EQ(Run(), Outcome::NotLoaded);
   EXPECT_FALSE(world.Exists("C:\\NOPE"));
@@ -58,8 +58,8 @@ TEST_F(TesselinAppTest, NoAtTheFirstLoadFailureEndsWithoutAWindow) {
 
 TEST_F(TesselinAppTest, NewPathsAfterAFailedLoadGiveEachEntryOnce) {
   WriteTable("AB123", "C:\\NOPE\\");
-  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
-                   Buttons::YesNo, Answer::Yes);
+  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"),
+                   Sjis("データの読み込み"), Buttons::YesNo, Answer::Yes);
   ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
     p.Type(PathSettingsDialog::kScriptDir, "C:\\V\\");
     p.Click(ui::kIdOk);
@@ -77,8 +77,8 @@ TEST_F(TesselinAppTest, AnotherTableAfterAFailedLoadIsLoadedOnce) {
   WriteTable("AB123", "C:\\NOPE\\");
   WriteTable("XY9", "C:\\V\\");
   world.WriteLines("C:\\V\\XY9.DAT", {"*-------", "FORUM:FXY", "*/Xy", "*-------", "FORUM:FZZ", "*/Zz", "*END----"});
-  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),
-                   Buttons::YesNo, Answer::Yes);
+  ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"),
+                   Sjis("データの読み込み"), Buttons::YesNo, Answer::Yes);
   choices = {"C:\\V\\XY9.TBL"};
   ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
     p.Click(PathSettingsDialog::kChangeTable);
@@ -96,11 +96,12 @@ TEST_F(TesselinAppTest, AnotherTableAfterAFailedLoadIsLoadedOnce) {
 TEST_F(TesselinAppTest, SaveAndExitRewritesTheScriptEvenWithoutChanges) {
   ExpectMain([](MainDialog& d) { d.Click(ui::kIdOk); });
   EXPECT_EQ(Run(), Outcome::Saved);
-  EXPECT_EQ(world.Read(kScriptPath), testing::CrLf({"*-------", "*-------", "**TT:FORUM:MAIL", "***/Mail", "*-------",
-                                                    "BBS", "*/Board", "*-------", "HP:AREA1:SECRET", "*/Home",
-                                                    "*-------", "FONE", "*/First", "\tP@:960301/7:MES",
-                                                    "\tP@:960301/7:LIB", "*-------", "FTWO", "*/Second",
-                                                    "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"}));
+  EXPECT_EQ(
+      world.Read(kScriptPath),
+      testing::CrLf({"*-------",          "*-------",          "**TT:FORUM:MAIL",   "***/Mail", "*-------", "BBS",
+                     "*/Board",           "*-------",          "HP:AREA1:SECRET",   "*/Home",   "*-------", "FONE",
+                     "*/First",           "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*-------", "FTWO",     "*/Second",
+                     "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"}));
 }
 
 TEST_F(TesselinAppTest, NoToTheExitQuestionSaves) {
@@ -193,7 +194,7 @@ TEST_F(TesselinAppTest, TheWindowedProgramFailsOnlyWhenNoScriptWasLoaded) {
   ExpectMain([](MainDialog& d) { d.Click(ui::kIdOk); });
   EXPECT_EQ(RunWindowed(ui, options), kExitOk);
   EXPECT_EQ(world.Read("C:\\V\\XY9.DAT"), testing::CrLf({"*-------", "*-------", "FXY", "*/Xy", "\tP@:960301/7:MES",
-                                                          "\tP@:960301/7:LIB", "*END----"}));
+                                                         "\tP@:960301/7:LIB", "*END----"}));
 
   WriteTable("XY9", "C:\\NOPE\\");
   ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"), Sjis("データの読み込み"),

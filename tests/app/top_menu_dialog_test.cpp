@@ -151,10 +151,11 @@ TEST_F(TopMenuTest, TheHeaderAndFooterWindowOpensFromTheTopMenuAndStaysAfterItsC
     d.Type(H::kHeader, "CRT:ON\r\n");
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(Run(dialog, [](T& d) {
-              d.Click(T::kHeaderFooter);
-              d.Click(ui::kIdCancel);
-            }),
+  EXPECT_EQ(Run(dialog,
+                [](T& d) {
+                  d.Click(T::kHeaderFooter);
+                  d.Click(ui::kIdCancel);
+                }),
             ui::Result::Cancel);
   EXPECT_EQ(script.headerLines, std::vector<std::string>{"CRT:ON"});
 }

@@ -7,11 +7,11 @@
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/message_edit_dialog.h"
 #include "messages/post_edit_dialog.h"
-#include "ui/editor_close_rule.h"
 #include "script/entry_file_name.h"
 #include "support/forum_world.h"
 #include "support/list_items.h"
 #include "support/scripted_ui.h"
+#include "ui/editor_close_rule.h"
 
 namespace tesselin {
 namespace {

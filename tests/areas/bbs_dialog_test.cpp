@@ -24,7 +24,8 @@ using P = BbsPostDialog;
 
 std::string Board(int n) { return "C:\\V\\PATIO\\BBS." + std::to_string(n); }
 
-std::string Post(const std::string& title, const std::string& key = "K", std::initializer_list<std::string_view> body = {"text"}) {
+std::string Post(const std::string& title, const std::string& key = "K",
+                 std::initializer_list<std::string_view> body = {"text"}) {
   std::string block = CrLf({"SUB:" + title, "KEY:" + key});
   for (std::string_view line : body) block += std::string(line) + "\r\n";
   return block + "/POST\r\n";
@@ -71,7 +72,7 @@ TEST_F(BbsDialogTest, OpensWithTheEntrysValuesAndThePostsOfEveryBoardInBoardOrde
     EXPECT_EQ(d.Edit(B::kDeleteDocuments).Text(), "4 5");
     EXPECT_EQ(Items(d.Posts()), (std::vector<std::string>{" 3 :a@1", " 3 :b@2", "12 :c@1", "12 :d@2", "99 :z@1"}));
     EXPECT_EQ(d.Posts().Current(), -1);
-    d.Click(B::kEditPost);    // nothing selected: nothing happens
+    d.Click(B::kEditPost);  // nothing selected: nothing happens
     d.Click(B::kDeletePost);
   });
 }

@@ -71,13 +71,14 @@ TEST_F(FileChooserTest, FileModeGivesTheFullPathInCapitals) {
   chooser.path = "c:\\data\\";
   chooser.caption = Sjis("VELK.TBL を変更");
   ui_.ExpectMessage(Sjis("ファイルは選択されていません"), Sjis("ファイルの選択"), ui::Buttons::Ok, ui::Answer::Ok);
-  EXPECT_EQ(ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
-              EXPECT_EQ(d.Caption(), Sjis("VELK.TBL を変更"));
-              d.Click(ui::kIdOk);  // nothing selected yet
-              EXPECT_FALSE(d.Ended());
-              d.Select(kFileList, d.List(kFileList).Find("README.TXT"));
-              d.Click(ui::kIdOk);
-            }),
+  EXPECT_EQ(ui_.Play<FileChooserDialog>(chooser,
+                                        [](FileChooserDialog& d) {
+                                          EXPECT_EQ(d.Caption(), Sjis("VELK.TBL を変更"));
+                                          d.Click(ui::kIdOk);  // nothing selected yet
+                                          EXPECT_FALSE(d.Ended());
+                                          d.Select(kFileList, d.List(kFileList).Find("README.TXT"));
+                                          d.Click(ui::kIdOk);
+                                        }),
             ui::Result::Ok);
   EXPECT_EQ(chooser.path, "C:\\DATA\\README.TXT");
   EXPECT_TRUE(platform::Dos().IsFile(chooser.path)) << "resolved without regard to case";

@@ -75,7 +75,8 @@ TEST(PatrolModeDialogTest, TheDaysComeBackInWeekOrderForEveryMode) {
 }
 
 TEST(PatrolModeDialogTest, CancelKeepsTheCallersValues) {
-  for (auto leave : {+[](PatrolModeDialog& d) { d.Click(ui::kIdCancel); }, +[](PatrolModeDialog& d) { d.PressEscape(); }}) {
+  for (auto leave :
+       {+[](PatrolModeDialog& d) { d.Click(ui::kIdCancel); }, +[](PatrolModeDialog& d) { d.PressEscape(); }}) {
     Outcome r = Play(2, Sjis("金"), [leave](PatrolModeDialog& d) {
       d.Click(kPatrol);
       d.Click(kMonday);

@@ -72,10 +72,17 @@ TEST_F(ForumEditTest, TheListNumbersRoomsAndLibrariesBySection) {
     std::vector<std::pair<ListSection, long long>> got;
     for (const ForumListItem& item : d.ListItems()) got.push_back({item.kind, item.number});
     using S = ListSection;
-    EXPECT_EQ(got, (std::vector<std::pair<ListSection, long long>>{{S::None, 0}, {S::Rooms, 1}, {S::Rooms, 2},
-                                                                   {S::Rooms, 3}, {S::None, 0}, {S::None, 0},
-                                                                   {S::Libraries, 3}, {S::Libraries, 5}, {S::None, 0},
-                                                                   {S::None, 0}, {S::Rooms, 105}}));
+    EXPECT_EQ(got, (std::vector<std::pair<ListSection, long long>>{{S::None, 0},
+                                                                   {S::Rooms, 1},
+                                                                   {S::Rooms, 2},
+                                                                   {S::Rooms, 3},
+                                                                   {S::None, 0},
+                                                                   {S::None, 0},
+                                                                   {S::Libraries, 3},
+                                                                   {S::Libraries, 5},
+                                                                   {S::None, 0},
+                                                                   {S::None, 0},
+                                                                   {S::Rooms, 105}}));
     EXPECT_EQ(d.List(D::kList).Count(), 11);
     d.PressEscape();
   });
@@ -279,8 +286,8 @@ TEST_F(ForumEditTest, ALibraryShownWithoutARequestKeepsThePause) {
 
 TEST_F(ForumEditTest, AnUnreadableLibraryIsToldAndChangesNothing) {
   WriteLibrary5();
-  ui.ExpectMessage(Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + kLibrary5, "  5 lib five  2", ui::Buttons::Ok,
-                   ui::Answer::Ok);
+  ui.ExpectMessage(Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + kLibrary5, "  5 lib five  2",
+                   ui::Buttons::Ok, ui::Answer::Ok);
   Play([](D& d) {
     d.SelectItems(D::kList, {7});
     platform::faults::FailNth(platform::faults::Op::Read, 1);

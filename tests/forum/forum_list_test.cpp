@@ -17,7 +17,7 @@ std::vector<long long> Numbers(const std::vector<ForumListItem>& items) {
 }
 
 TEST(ForumList, SectionsNumberTheirLinesAndASeparatorEndsThem) {
-  std::vector<std::string> lines = {Sjis("番号 会議室名 未読"), "  1 room", "  2 room", "-----",
+  std::vector<std::string> lines = {Sjis("番号 会議室名 未読"),       "  1 room",   "  2 room", "-----",
                                     Sjis("番号 ライブラリ名 登録済"), "  3 library"};
   EXPECT_EQ(Numbers(NumberListLines(lines, {})), (std::vector<long long>{0, 1, 2, 0, 0, 103}));
 }
@@ -28,8 +28,8 @@ TEST(ForumList, AHeaderRightAfterARoomEndsTheRoomsAndOpensNothing) {
 }
 
 TEST(ForumList, RoomsOf100AndMoreStayRoomsAndNumbersBelow1CarryNothing) {
-  std::vector<std::string> lines = {Sjis("番号 未読"), "105 room", " -3 odd", "  +7 room", "  0 end",
-                                    Sjis("番号 登録済"), " -5 odd", "  5 library", "105 library"};
+  std::vector<std::string> lines = {Sjis("番号 未読"),   "105 room", " -3 odd",     "  +7 room",  "  0 end",
+                                    Sjis("番号 登録済"), " -5 odd",  "  5 library", "105 library"};
   std::vector<ForumListItem> items = NumberListLines(lines, {});
   EXPECT_EQ(items[1].kind, ListSection::Rooms);
   EXPECT_EQ(items[1].number, 105);
@@ -57,8 +57,8 @@ TEST(ForumList, ItemsTextsNameNumbers) {
       {"1-2", {1, 2}},
       {"3:999", {3}},
       {"T3-5 7", {3, 4, 5, 7}},
-      {"@:3  \t4", {4}},  // "@" holds no digit before its ":"; 4 comes after blanks and a tab
-      {"P@:960225:4", {}},   // a date-stamped item names nothing
+      {"@:3  \t4", {4}},    // "@" holds no digit before its ":"; 4 comes after blanks and a tab
+      {"P@:960225:4", {}},  // a date-stamped item names nothing
       {"^@:5:960220", {}},
       {"x5,y", {5}},  // the expansion keeps "5y"
       {"", {}},

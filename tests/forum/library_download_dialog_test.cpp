@@ -26,8 +26,9 @@ std::string Title(int number, long long size, const char* title = "title") {
 
 std::string WriteFailedMessage(const std::string& path) {
   return Sjis("ライブラリのタイトル一覧を書き込めませんでした。\n") + path +
-         Sjis("\n\nウィンドウを開いたままにして、あとでもう一度書き込みますか？\n"
-              "「いいえ」で閉じると、マークとダウンロードの印は失われます。");
+         Sjis(
+             "\n\nウィンドウを開いたままにして、あとでもう一度書き込みますか？\n"
+             "「いいえ」で閉じると、マークとダウンロードの印は失われます。");
 }
 
 class LibraryDownloadTest : public ::testing::Test, protected testing::ForumWorld {
@@ -35,8 +36,9 @@ class LibraryDownloadTest : public ::testing::Test, protected testing::ForumWorl
   LibraryDownloadTest() : ForumWorld("FX", "") {}
   // The title file of library 2 (".L02"): a header, items 3, 7, 12, 20, and an empty line.
   std::string WriteLibrary2() {
-    std::string bytes = CrLf({Sjis("番号   ファイル 登録日     サイズ タイトル"), Title(3, 100), Title(7, 999), Title(12, 1),
-                              "", Title(20, 2'000'000'000), Title(21, 2'000'000'000, std::string(150, 'L').c_str())});
+    std::string bytes = CrLf({Sjis("番号   ファイル 登録日     サイズ タイトル"), Title(3, 100), Title(7, 999),
+                              Title(12, 1), "", Title(20, 2'000'000'000),
+                              Title(21, 2'000'000'000, std::string(150, 'L').c_str())});
     world.Write(kPath, bytes);
     return bytes;
   }
@@ -85,15 +87,18 @@ TEST_F(LibraryDownloadTest, TheTwoDigitFileIsUsedAndWrittenBack) {
 TEST_F(LibraryDownloadTest, RequestsRunFromTheLastSelectedAndASecondPressContinuesTheGroup) {
   WriteLibrary2();
   bool requested = false;
-  std::string text = Play("", [](D& d) {
-    d.SelectItems(D::kList, {0, 1, 2, 3});  // the header, 3, 7, 12
-    d.Click(D::kDownload);
-    EXPECT_EQ(d.requestText, "2:12,7,3");
-    EXPECT_EQ(d.List(D::kList).SelectedIndices(), (std::vector<int>{0, 1, 2, 3}));
-    d.SelectItems(D::kList, {4});
-    d.Click(D::kDownload);
-    d.PressEscape();
-  }, &requested);
+  std::string text = Play(
+      "",
+      [](D& d) {
+        d.SelectItems(D::kList, {0, 1, 2, 3});  // the header, 3, 7, 12
+        d.Click(D::kDownload);
+        EXPECT_EQ(d.requestText, "2:12,7,3");
+        EXPECT_EQ(d.List(D::kList).SelectedIndices(), (std::vector<int>{0, 1, 2, 3}));
+        d.SelectItems(D::kList, {4});
+        d.Click(D::kDownload);
+        d.PressEscape();
+      },
+      &requested);
   EXPECT_EQ(text, "2:12,7,3,20");
   EXPECT_TRUE(requested);
   const std::string written = world.Read(kPath);
@@ -106,14 +111,19 @@ TEST_F(LibraryDownloadTest, RequestsRunFromTheLastSelectedAndASecondPressContinu
 TEST_F(LibraryDownloadTest, AFirstRequestStartsAGroupAfterTheGivenText) {
   WriteLibrary2();
   bool requested = true;
-  EXPECT_EQ(Play("1:4", [](D& d) {
-              d.SelectItems(D::kList, {3});
-              d.Click(D::kDownload);
-              d.PressEscape();
-            }, &requested),
+  EXPECT_EQ(Play(
+                "1:4",
+                [](D& d) {
+                  d.SelectItems(D::kList, {3});
+                  d.Click(D::kDownload);
+                  d.PressEscape();
+                },
+                &requested),
             "1:4 2:12");
   EXPECT_TRUE(requested);
-  EXPECT_EQ(Play("1:4", [](D& d) { d.PressEscape(); }, &requested), "1:4");
+  EXPECT_EQ(Play(
+                "1:4", [](D& d) { d.PressEscape(); }, &requested),
+            "1:4");
   EXPECT_FALSE(requested);
 }
 
@@ -284,13 +294,16 @@ TEST_F(LibraryDownloadTest, AFailedWriteBackOffersToStayOpenOrToGiveUp) {
     world.Write(kPath, bytes);
     ui.ExpectMessage(WriteFailedMessage(kPath), "  2 LIBRARY", ui::Buttons::YesNo, ui::Answer::No);
     bool requested = false;
-    text = Play("", [&](D& d) {
-      requestItem12(d);
-      failure.Arm();
-      d.PressEscape();
-      faults::Clear();
-      EXPECT_TRUE(d.Ended());
-    }, &requested);
+    text = Play(
+        "",
+        [&](D& d) {
+          requestItem12(d);
+          failure.Arm();
+          d.PressEscape();
+          faults::Clear();
+          EXPECT_TRUE(d.Ended());
+        },
+        &requested);
     EXPECT_EQ(world.Read(kPath), bytes);
     EXPECT_EQ(text, "2:12");
     EXPECT_TRUE(requested);

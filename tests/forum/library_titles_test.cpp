@@ -1,7 +1,8 @@
 #include "forum/library_titles.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/faults.h"
 #include "support/failing_calls.h"
@@ -74,8 +75,8 @@ TEST(LibraryTitles, ItemNumbersAndSizes) {
 }
 
 TEST(LibraryTitles, RequestsGoFromTheLastSelectedToTheFirstAndASecondPressContinues) {
-  std::vector<std::string> lines = {Sjis("番号   ファイル"), Title(3, "A", 1), Title(5, "B", 1), Title(7, "C", 1),
-                                    Title(12, "D", 1), Title(20, "E", 1)};
+  std::vector<std::string> lines = {Sjis("番号   ファイル"), Title(3, "A", 1),  Title(5, "B", 1),
+                                    Title(7, "C", 1),        Title(12, "D", 1), Title(20, "E", 1)};
   DownloadRequests requests(2, "");
   EXPECT_EQ(RequestTitles(lines, {1, 3, 4}, requests), (std::vector<int>{4, 3, 1}));
   EXPECT_EQ(requests.Text(), "2:12,7,3");
@@ -119,7 +120,10 @@ TEST(LibraryTitles, SearchStartsOnlyOnCharacterBoundaries) {
   // "A" (41) is the second byte of ア: not a match on a boundary.
   EXPECT_TRUE(FindTitles(lines, "A").empty());
   EXPECT_FALSE(HoldsText("\x83\x41", "A"));
-  EXPECT_TRUE(HoldsText("\x83\x41" "A", "A"));
+  EXPECT_TRUE(
+      HoldsText("\x83\x41"
+                "A",
+                "A"));
   // 月 is 8C 8E: its second byte does not begin a match.
   EXPECT_FALSE(HoldsText("\x8C\x8E\x9E", "\x8E\x9E"));
   EXPECT_TRUE(HoldsText("x\x8E\x9E", "\x8E\x9E"));

@@ -17,9 +17,18 @@ TEST(MeetingRoomsTest, TheRoomNumberIsTheLeadingNumberWithoutWrapping) {
     const char* line;
     int number;
   } cases[] = {
-      {"  3 ようこそ", 3},   {"\t12 話題", 12},       {"+7 会議", 7},          {"-3 過去", -3},
-      {"話題 5", 0},         {"", 0},                 {"   ", 0},              {"65537 大部屋", 65537},
-      {"007", 7},            {"99999999999 巨大", INT_MAX}, {"-99999999999", INT_MIN}, {"- 3", 0},
+      {"  3 ようこそ", 3},
+      {"\t12 話題", 12},
+      {"+7 会議", 7},
+      {"-3 過去", -3},
+      {"話題 5", 0},
+      {"", 0},
+      {"   ", 0},
+      {"65537 大部屋", 65537},
+      {"007", 7},
+      {"99999999999 巨大", INT_MAX},
+      {"-99999999999", INT_MIN},
+      {"- 3", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(RoomNumber(Sjis(c.line)), c.number) << c.line;
 }

@@ -8,12 +8,12 @@
 
 #include "messages/message_edit_dialog.h"
 #include "script/entry_file_name.h"
-#include "ui/editor_close_rule.h"
 #include "support/child_process.h"
-#include "support/list_items.h"
 #include "support/forum_world.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 #include "ui/data_exchange.h"
+#include "ui/editor_close_rule.h"
 
 namespace tesselin {
 namespace {
@@ -136,31 +136,34 @@ TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile)
   ::chmod(world.Host("C:\\V\\FORUM").c_str(), 0777);
   ::chmod(world.Host(kBul).c_str(), 0);
   // As the user nobody, since the tests may run as root, who reads every file.
-  EXPECT_EQ(testing::RunInChild([this] {
-    ScriptedServices user;
-    user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
-      d.Type(E::kTitle, "new");
-      d.Type(E::kBody, Sjis("消えては困る本文"));
-      user.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kBul), MessageEditorDialog::WriteFailedCaption(),
-                         ui::Buttons::Ok, ui::Answer::Ok);
-      d.Click(ui::kIdOk);
-      EXPECT_FALSE(d.Ended());
-      EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
-      EXPECT_EQ(d.Edit(E::kBody).Text(), Sjis("消えては困る本文"));
-      user.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(),
-                         ui::Buttons::YesNoCancel, ui::Answer::Yes);
-      d.PressEscape();
-    });
-    MessageListDialog dialog(user, script, entry, true);
-    user.Play<MessageListDialog>(dialog, [](MessageListDialog& d) {
-      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
-      d.Click(L::kAdd);
-      EXPECT_EQ(d.List(L::kMessages).Count(), 0);
-      d.PressEscape();
-    });
-    user.Verify();
-    return ::testing::Test::HasFailure() ? 1 : 0;
-  }, /*asNobody=*/true), 0);
+  EXPECT_EQ(testing::RunInChild(
+                [this] {
+                  ScriptedServices user;
+                  user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
+                    d.Type(E::kTitle, "new");
+                    d.Type(E::kBody, Sjis("消えては困る本文"));
+                    user.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kBul),
+                                       MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+                    d.Click(ui::kIdOk);
+                    EXPECT_FALSE(d.Ended());
+                    EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
+                    EXPECT_EQ(d.Edit(E::kBody).Text(), Sjis("消えては困る本文"));
+                    user.ExpectMessage(ui::EditorCloseRule::QuestionText(), ui::EditorCloseRule::QuestionCaption(),
+                                       ui::Buttons::YesNoCancel, ui::Answer::Yes);
+                    d.PressEscape();
+                  });
+                  MessageListDialog dialog(user, script, entry, true);
+                  user.Play<MessageListDialog>(dialog, [](MessageListDialog& d) {
+                    EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+                    d.Click(L::kAdd);
+                    EXPECT_EQ(d.List(L::kMessages).Count(), 0);
+                    d.PressEscape();
+                  });
+                  user.Verify();
+                  return ::testing::Test::HasFailure() ? 1 : 0;
+                },
+                /*asNobody=*/true),
+            0);
   ::chmod(world.Host(kBul).c_str(), 0644);
   EXPECT_EQ(world.Read(kBul), bulletin);
   EXPECT_FALSE(world.Exists(kSym));

@@ -7,8 +7,8 @@
 #include "messages/post_edit_dialog.h"
 #include "platform/faults.h"
 #include "support/failing_calls.h"
-#include "support/list_items.h"
 #include "support/forum_world.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 
 namespace tesselin {
@@ -109,7 +109,8 @@ TEST_F(PostListTest, TheFirstPostOfARoomCreatesItsFileAndMarksIt) {
     EXPECT_EQ(d.List(L::kRooms).Text(1), Sjis("○ 100 百番"));
     EXPECT_EQ(d.List(L::kRooms).Current(), 1);
     d.Click(L::kNew);
-    EXPECT_EQ(ListItems(d.List(L::kPosts)), (std::vector<std::string>{Sjis("発言番号 123 ヘのコメント"), Sjis("無題")}));
+    EXPECT_EQ(ListItems(d.List(L::kPosts)),
+              (std::vector<std::string>{Sjis("発言番号 123 ヘのコメント"), Sjis("無題")}));
     EXPECT_EQ(d.Static(L::kTotal).Text(), "2");
   });
   EXPECT_EQ(world.Read("C:\\V\\FORUM\\FSTAR.M100"), CrLf({"SUB:", "RE:123", "/POST", Sjis("SUB:無題"), "x", "/POST"}));

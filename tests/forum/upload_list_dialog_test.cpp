@@ -32,7 +32,8 @@ constexpr const char* kBackup = "C:\\V\\FORUM\\FSTAR.OLD";
 
 std::string Block(int number, const std::string& title, const std::string& body = "A.LZH",
                   const std::string& keys = "K", const std::string& notes = "") {
-  return CrLf({"LIB:" + std::to_string(number), "DATA:" + title, "FILE:" + body, "TYPE:BIN", "KEY:" + keys, "NOTE:" + notes});
+  return CrLf(
+      {"LIB:" + std::to_string(number), "DATA:" + title, "FILE:" + body, "TYPE:BIN", "KEY:" + keys, "NOTE:" + notes});
 }
 
 class UploadListDialogTest : public ::testing::Test, protected testing::ForumWorld {
@@ -241,14 +242,14 @@ TEST_F(UploadListDialogTest, OkRefusesAnUploadWithoutABodyOrWithAFailedCopy) {
   Run([&](L& d) {
     ui.ExpectDialog<E>([&](E& e) {
       e.Type(E::kTitle, "t");
-      ui.ExpectMessage(Sjis("アップロードする本体ファイルを選んでください"), Sjis("アップロードの編集"), ui::Buttons::Ok,
-                       ui::Answer::Ok);
+      ui.ExpectMessage(Sjis("アップロードする本体ファイルを選んでください"), Sjis("アップロードの編集"),
+                       ui::Buttons::Ok, ui::Answer::Ok);
       e.Click(ui::kIdOk);
       EXPECT_FALSE(e.Ended());
       // A source that cannot be read: the copy fails with its own message.
       chosen.push_back("C:\\ELSE\\GONE.LZH");
-      ui.ExpectMessage(Sjis("元のファイルを\n読み取りオープンできませんでした"), Sjis("ファイルコピー"), ui::Buttons::Ok,
-                       ui::Answer::Ok);
+      ui.ExpectMessage(Sjis("元のファイルを\n読み取りオープンできませんでした"), Sjis("ファイルコピー"),
+                       ui::Buttons::Ok, ui::Answer::Ok);
       e.Click(E::kChooseBody);
       EXPECT_EQ(e.Static(E::kBodyName).Text(), Sjis("失敗"));
       ui.ExpectMessage(Sjis("本体ファイルのコピーは失敗しています\nもう一度選んでください"), Sjis("アップロードの編集"),

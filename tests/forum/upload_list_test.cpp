@@ -41,8 +41,8 @@ TEST_F(UploadListTest, TheBackupIsTheListWithOld) {
 TEST_F(UploadListTest, AFirstUploadCreatesTheListWithItsSixLines) {
   UploadItem item{12, Sjis("星図"), Sjis("北天 南天"), "STAR.LZH", "STAR.DOC"};
   EXPECT_EQ(list.Rewrite(0, &item), RewriteResult::Created);
-  EXPECT_EQ(world.Read(kList),
-            CrLf({"LIB:12", "DATA:" + Sjis("星図"), "FILE:STAR.LZH", "TYPE:BIN", "KEY:" + Sjis("北天 南天"), "NOTE:STAR.DOC"}));
+  EXPECT_EQ(world.Read(kList), CrLf({"LIB:12", "DATA:" + Sjis("星図"), "FILE:STAR.LZH", "TYPE:BIN",
+                                     "KEY:" + Sjis("北天 南天"), "NOTE:STAR.DOC"}));
   UploadItem loaded;
   EXPECT_TRUE(list.Load(0, loaded));
   EXPECT_EQ(loaded, item);
@@ -80,8 +80,8 @@ TEST_F(UploadListTest, DeletingTheOnlyUploadLeavesNeitherListNorBackup) {
 }
 
 TEST_F(UploadListTest, LoadTakesTheFieldsOfBlockKOnly) {
-  world.Write(kList, Block(1, "one") +
-                         CrLf({"LIB: -7x", "DATA:", "FILE:B.LZH", "TYPE:TXT", "KEY:", "EXTRA", "NOTE:B.DOC"}));
+  world.Write(kList,
+              Block(1, "one") + CrLf({"LIB: -7x", "DATA:", "FILE:B.LZH", "TYPE:TXT", "KEY:", "EXTRA", "NOTE:B.DOC"}));
   UploadItem item;
   EXPECT_TRUE(list.Load(1, item));
   EXPECT_EQ(item, (UploadItem{-7, "", "", "B.LZH", "B.DOC"}));

@@ -20,9 +20,8 @@ const fs::path kSource = fs::path(TESSELIN_SOURCE_DIR) / "src";
 // The level of each folder; main.cpp is the folder "".
 const std::map<std::string, int>& Levels() {
   static const std::map<std::string, int> levels = {
-      {"platform", 0}, {"ui", 1},    {"script", 2}, {"settings", 2}, {"messages", 3}, {"table", 3},
-      {"dialogs", 4},  {"forum", 5}, {"mail", 5},   {"areas", 5},    {"app", 6},      {"qt", 7},
-      {"", 8},
+      {"platform", 0}, {"ui", 1},   {"script", 2}, {"settings", 2}, {"messages", 3}, {"table", 3}, {"dialogs", 4},
+      {"forum", 5},    {"mail", 5}, {"areas", 5},  {"app", 6},      {"qt", 7},       {"", 8},
   };
   return levels;
 }

@@ -115,10 +115,11 @@ TEST(DestinationChooserDialog, ChoosingTakesTheSelectedLineOrKeepsTheGivenOne) {
   {
     ScriptedServices ui;
     C dialog(ui, entry, kLines);
-    EXPECT_EQ(ui.Play<C>(dialog, [](C& d) {
-      d.Select(C::kList, 3);
-      d.DoubleClick(C::kList);
-    }),
+    EXPECT_EQ(ui.Play<C>(dialog,
+                         [](C& d) {
+                           d.Select(C::kList, 3);
+                           d.DoubleClick(C::kList);
+                         }),
               ui::Result::Ok);
     EXPECT_EQ(dialog.destination, kLines[0]);
   }
@@ -126,10 +127,11 @@ TEST(DestinationChooserDialog, ChoosingTakesTheSelectedLineOrKeepsTheGivenOne) {
     ScriptedServices ui;
     C dialog(ui, entry, {});
     dialog.destination = "GIVEN";
-    EXPECT_EQ(ui.Play<C>(dialog, [](C& d) {
-      EXPECT_EQ(d.List(C::kList).Current(), -1);
-      d.DoubleClick(C::kList);
-    }),
+    EXPECT_EQ(ui.Play<C>(dialog,
+                         [](C& d) {
+                           EXPECT_EQ(d.List(C::kList).Current(), -1);
+                           d.DoubleClick(C::kList);
+                         }),
               ui::Result::Ok);
     EXPECT_EQ(dialog.destination, "GIVEN");
   }

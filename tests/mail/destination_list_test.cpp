@@ -1,9 +1,9 @@
 #include "mail/destination_list.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "platform/faults.h"
 #include "support/failing_calls.h"
@@ -81,16 +81,15 @@ TEST(DestinationOrder, IgnoresTheCaseOfSingleByteLettersOnly) {
 }
 
 TEST(DestinationOrder, EveryInsertionOrderGivesTheSameList) {
-  std::vector<std::string> lines = {"kva01234", "KVA01234", "KVB00001", Sjis("あいう"), Sjis("ｱｲｳ"), Sjis("ヂ"),
-                                    Sjis("ア"), "kva0123",  "KVA01234"};
+  std::vector<std::string> lines = {"kva01234", "KVA01234", "KVB00001", Sjis("あいう"), Sjis("ｱｲｳ"),
+                                    Sjis("ヂ"), Sjis("ア"), "kva0123",  "KVA01234"};
   std::sort(lines.begin(), lines.end());
   std::vector<std::string> first;
   do {
     std::vector<std::string> sorted;
     for (const std::string& line : lines) AddSorted(sorted, line);
-    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-      return DestinationBefore(a, b);
-    }));
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                               [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); }));
     if (first.empty()) first = sorted;
     ASSERT_EQ(sorted, first);
   } while (std::next_permutation(lines.begin(), lines.begin() + 6));
@@ -119,7 +118,8 @@ TEST(DestinationFile, ReadsEveryNonEmptyLineInFileOrder) {
 TEST(DestinationFile, IsWrittenLineByLineWithCrLf) {
   World world;
   world.MakeDir("\\V\\LIST");
-  const std::vector<std::string> lines = {DestinationLine("KVA01234", Sjis("ミナト")), DestinationLine(std::string(25, '9'), "")};
+  const std::vector<std::string> lines = {DestinationLine("KVA01234", Sjis("ミナト")),
+                                          DestinationLine(std::string(25, '9'), "")};
   ASSERT_TRUE(WriteDestinationFile(kFile, lines));
   EXPECT_EQ(world.Read("\\V\\LIST\\MAIL.MES"), CrLf({lines[0], lines[1]}));
   ASSERT_TRUE(WriteDestinationFile(kFile, {}));

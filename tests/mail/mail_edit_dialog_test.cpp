@@ -110,7 +110,8 @@ TEST(MailEditDialog, AFailedCopyReadsFailedAndCannotBeConfirmedWithAnAttachmentT
   MailWorld world;
   world.chosenFiles = {"C:\\V\\MAIL\\GONE.LZH", "C:\\V\\MAIL\\GONE.LZH"};
   Editor editor(world);
-  const std::string refused = Sjis("添付ファイルをコピーできませんでした\nﾌｧｲﾙ ボタンで選び直すか、ﾌｧｲﾙ表題を消してください");
+  const std::string refused = Sjis(
+      "添付ファイルをコピーできませんでした\nﾌｧｲﾙ ボタンで選び直すか、ﾌｧｲﾙ表題を消してください");
   const std::string unreadable = Sjis("元のファイルを\n読み取りオープンできませんでした");
   auto& ui = editor.ui;
   ui.ExpectMessage(unreadable, Sjis("ファイルコピー"), ui::Buttons::Ok, ui::Answer::Ok);
@@ -147,8 +148,8 @@ TEST(MailEditDialog, TheFieldsAreLimitedInLength) {
   for (const auto& c : cases) {
     MailWorld world;
     Editor editor(world);
-    editor.ui.ExpectMessage(Sjis(std::to_string(c.limit) + " 文字以内で入力してください。"), "TESSELIN", ui::Buttons::Ok,
-                            ui::Answer::Ok);
+    editor.ui.ExpectMessage(Sjis(std::to_string(c.limit) + " 文字以内で入力してください。"), "TESSELIN",
+                            ui::Buttons::Ok, ui::Answer::Ok);
     EXPECT_EQ(editor.Play([&](E& e) {
       e.Type(E::kBody, "line one\r\nline two");
       e.Type(c.id, std::string(c.limit + 1, 'x'));
@@ -187,8 +188,9 @@ TEST(MailEditDialog, AFileWhoseNameIsNoPlainDosNameIsNotAttached) {
   world.files.Write("\\V\\MAIL\\LONGNAME.TEXT", "text");
   world.chosenFiles = {"C:\\V\\MAIL\\LONGNAME.TEXT"};
   Editor editor(world);
-  editor.ui.ExpectMessage(Sjis("「LONGNAME.TEXT」はファイル名に使えない文字を含むため、添付できません\n別のファイルを選んでください"),
-                          CopyCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  editor.ui.ExpectMessage(
+      Sjis("「LONGNAME.TEXT」はファイル名に使えない文字を含むため、添付できません\n別のファイルを選んでください"),
+      CopyCaption(), ui::Buttons::Ok, ui::Answer::Ok);
   EXPECT_EQ(editor.Play([](E& e) {
     e.Click(E::kChooseFile);
     EXPECT_EQ(e.Static(E::kAttachmentName).Text(), "");
@@ -202,8 +204,8 @@ TEST(MailEditDialog, BodyLinesThatWouldBeReadAsMailFieldsAreRefused) {
   const struct {
     const char* line;
     const char* keyword;
-  } cases[] = {{"TO:KVB55120", "TO:"}, {"*@*note", "*@*"}, {"FILE:A.LZH", "FILE:"},
-               {"TITL:t", "TITL:"},    {"FROM:x", "FROM:"},  {"SUB:y", "SUB:"}};
+  } cases[] = {{"TO:KVB55120", "TO:"}, {"*@*note", "*@*"},  {"FILE:A.LZH", "FILE:"},
+               {"TITL:t", "TITL:"},    {"FROM:x", "FROM:"}, {"SUB:y", "SUB:"}};
   for (const auto& [line, keyword] : cases) {
     MailWorld world;
     Editor editor(world);

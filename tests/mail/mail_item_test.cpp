@@ -1,8 +1,8 @@
 #include "mail/mail_item.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "mail/destination_list.h"
 #include "support/scripted_ui.h"
@@ -41,10 +41,9 @@ MailItem FullMail() {
 }
 
 TEST(MailBlock, WritesTheFieldsInTheirOrder) {
-  EXPECT_EQ(Written(FullMail()),
-            CrLf({"TO:KVA01234", Sjis("*@*ミナト"), "TYPE:BIN", "FILE:NORTH.LZH", Sjis("TITL:北天の星図"),
-                  Sjis("SUB:星図のお礼"), Sjis("FROM:ユキ"), Sjis("ありがとうございました。"), "", "TYPE:BIN in the body",
-                  "/POST"}));
+  EXPECT_EQ(Written(FullMail()), CrLf({"TO:KVA01234", Sjis("*@*ミナト"), "TYPE:BIN", "FILE:NORTH.LZH",
+                                       Sjis("TITL:北天の星図"), Sjis("SUB:星図のお礼"), Sjis("FROM:ユキ"),
+                                       Sjis("ありがとうございました。"), "", "TYPE:BIN in the body", "/POST"}));
 }
 
 TEST(MailBlock, LeavesOutWhatIsNotSet) {
@@ -53,14 +52,12 @@ TEST(MailBlock, LeavesOutWhatIsNotSet) {
     void (*change)(MailItem&);
     std::string bytes;
   } cases[] = {
-      {"a file name without its title",
-       [](MailItem& m) { m.attachmentTitle.clear(); },
-       CrLf({"TO:KVA01234", Sjis("*@*ミナト"), Sjis("SUB:星図のお礼"), Sjis("FROM:ユキ"), Sjis("ありがとうございました。"), "",
-             "TYPE:BIN in the body", "/POST"})},
-      {"a file title without its name",
-       [](MailItem& m) { m.attachmentName.clear(); },
-       CrLf({"TO:KVA01234", Sjis("*@*ミナト"), Sjis("SUB:星図のお礼"), Sjis("FROM:ユキ"), Sjis("ありがとうございました。"), "",
-             "TYPE:BIN in the body", "/POST"})},
+      {"a file name without its title", [](MailItem& m) { m.attachmentTitle.clear(); },
+       CrLf({"TO:KVA01234", Sjis("*@*ミナト"), Sjis("SUB:星図のお礼"), Sjis("FROM:ユキ"),
+             Sjis("ありがとうございました。"), "", "TYPE:BIN in the body", "/POST"})},
+      {"a file title without its name", [](MailItem& m) { m.attachmentName.clear(); },
+       CrLf({"TO:KVA01234", Sjis("*@*ミナト"), Sjis("SUB:星図のお礼"), Sjis("FROM:ユキ"),
+             Sjis("ありがとうございました。"), "", "TYPE:BIN in the body", "/POST"})},
       {"no sender, no note, no body, no title",
        [](MailItem& m) {
          m = MailItem{};

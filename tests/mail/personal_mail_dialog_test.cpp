@@ -1,15 +1,15 @@
 #include "mail/personal_mail_dialog.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "mail/destination_chooser_dialog.h"
 #include "mail/destination_edit_dialog.h"
 #include "mail/destination_list.h"
 #include "mail/mail_edit_dialog.h"
-#include "messages/message_editor_dialog.h"
 #include "mail_world.h"
+#include "messages/message_editor_dialog.h"
 #include "platform/faults.h"
 #include "support/failing_calls.h"
 #include "support/list_items.h"
@@ -77,25 +77,27 @@ TEST(PersonalMailDialog, OpensOnTheSortedDestinationsAndTheMailsOfTheFile) {
 
 TEST(PersonalMailDialog, NumbersOf19And20And25BytesAreStoredPaddedOrWithOneSpace) {
   MailWorld world;
-  const std::string n19 = "A" + std::string(18, '9'), n20 = "B" + std::string(19, '0'), n25 = "C" + std::string(24, '5');
+  const std::string n19 = "A" + std::string(18, '9'), n20 = "B" + std::string(19, '0'),
+                    n25 = "C" + std::string(24, '5');
   ScriptedServices ui;
   ExpectDestinationEditor(ui, n25, "");
   ExpectDestinationEditor(ui, n19, Sjis("十九"));
   ExpectDestinationEditor(ui, n20, "Twenty");
   ui.SetChooser(world.Chooser());
   P dialog(ui, world.entry, world.script);
-  EXPECT_EQ(ui.Play<P>(dialog, [&](P& d) {
-    d.Click(P::kAddDestination);
-    EXPECT_EQ(d.List(P::kDestinations).Current(), 0) << "the first destination added is selected";
-    d.Click(P::kAddDestination);
-    d.Click(P::kAddDestination);
-    EXPECT_EQ(d.List(P::kDestinations).Current(), 2) << "the selection stays on the destination it was on";
-    EXPECT_TRUE(d.destinationsModified);
-    d.Click(ui::kIdOk);
-  }),
+  EXPECT_EQ(ui.Play<P>(dialog,
+                       [&](P& d) {
+                         d.Click(P::kAddDestination);
+                         EXPECT_EQ(d.List(P::kDestinations).Current(), 0) << "the first destination added is selected";
+                         d.Click(P::kAddDestination);
+                         d.Click(P::kAddDestination);
+                         EXPECT_EQ(d.List(P::kDestinations).Current(), 2)
+                             << "the selection stays on the destination it was on";
+                         EXPECT_TRUE(d.destinationsModified);
+                         d.Click(ui::kIdOk);
+                       }),
             ui::Result::Ok);
-  EXPECT_EQ(world.files.Read(kMailMes),
-            CrLf({n19 + " " + Sjis("十九"), n20 + " Twenty", n25 + " "}));
+  EXPECT_EQ(world.files.Read(kMailMes), CrLf({n19 + " " + Sjis("十九"), n20 + " Twenty", n25 + " "}));
   EXPECT_EQ(world.entry.patrolMode, kPatrolPaused) << "no mail";
 }
 
@@ -115,12 +117,14 @@ TEST(PersonalMailDialog, AnEditedDestinationMovesToItsPlaceAndTheSelectionStaysW
   ui.Play<P>(dialog, [&](P& d) {
     d.Select(P::kDestinations, 0);
     d.DoubleClick(P::kDestinations);
-    EXPECT_EQ(ListItems(d.List(P::kDestinations)),
-              (std::vector<std::string>{"BBB                 two", "CCC                 three", "DDD                 one"}));
+    EXPECT_EQ(
+        ListItems(d.List(P::kDestinations)),
+        (std::vector<std::string>{"BBB                 two", "CCC                 three", "DDD                 one"}));
     EXPECT_EQ(d.List(P::kDestinations).Current(), 0);
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(world.files.Read(kMailMes), CrLf({"BBB                 two", "CCC                 three", "DDD                 one"}));
+  EXPECT_EQ(world.files.Read(kMailMes),
+            CrLf({"BBB                 two", "CCC                 three", "DDD                 one"}));
 }
 
 TEST(PersonalMailDialog, DeletingADestinationAsksAndSelectsTheOneBefore) {
@@ -128,8 +132,10 @@ TEST(PersonalMailDialog, DeletingADestinationAsksAndSelectsTheOneBefore) {
   world.files.WriteLines(kMailMes, {kMinato, kYuki, "KVC00001            "});
   const std::string caption = Sjis("送信先の削除");
   ScriptedServices ui;
-  ui.ExpectMessage("TO:KVB55120\n[" + Sjis("星の会 ユキ]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::No);
-  ui.ExpectMessage("TO:KVB55120\n[" + Sjis("星の会 ユキ]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::Yes);
+  ui.ExpectMessage("TO:KVB55120\n[" + Sjis("星の会 ユキ]を\n削除しますか？"), caption, ui::Buttons::YesNo,
+                   ui::Answer::No);
+  ui.ExpectMessage("TO:KVB55120\n[" + Sjis("星の会 ユキ]を\n削除しますか？"), caption, ui::Buttons::YesNo,
+                   ui::Answer::Yes);
   ui.ExpectMessage("TO:KVA01234\n[" + Sjis("ミナト]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::Yes);
   ui.ExpectMessage(Sjis("TO:KVC00001\n[]を\n削除しますか？"), caption, ui::Buttons::YesNo, ui::Answer::Yes);
   ui.SetChooser(world.Chooser());
@@ -188,7 +194,8 @@ TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
 
 TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
   MailWorld world;
-  world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "first", {"x"}) + MailBlockBytes("KVA01234", "", "second", {}));
+  world.files.Write(kMailNew,
+                    MailBlockBytes("KVA01234", "", "first", {"x"}) + MailBlockBytes("KVA01234", "", "second", {}));
   ScriptedServices ui;
   ui.SetChooser(world.Chooser());
   P dialog(ui, world.entry, world.script);
@@ -217,14 +224,16 @@ TEST(PersonalMailDialog, CancelAfterAddingAMailKeepsItAndPatrolsDaily) {
   ExpectMailWritten(ui, Sjis("星図のお礼"), Sjis("ありがとう"));
   ui.SetChooser(world.Chooser());
   P dialog(ui, world.entry, world.script);
-  EXPECT_EQ(ui.Play<P>(dialog, [&](P& d) {
-    d.Click(P::kNewMail);
-    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{Sjis("星図のお礼")}));
-    EXPECT_EQ(d.List(P::kMails).Current(), 0);
-    d.PressEscape();
-  }),
+  EXPECT_EQ(ui.Play<P>(dialog,
+                       [&](P& d) {
+                         d.Click(P::kNewMail);
+                         EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{Sjis("星図のお礼")}));
+                         EXPECT_EQ(d.List(P::kMails).Current(), 0);
+                         d.PressEscape();
+                       }),
             ui::Result::Cancel);
-  EXPECT_EQ(world.files.Read(kMailNew), MailBlockBytes("KVA01234", Sjis("ミナト"), Sjis("星図のお礼"), {Sjis("ありがとう")}));
+  EXPECT_EQ(world.files.Read(kMailNew),
+            MailBlockBytes("KVA01234", Sjis("ミナト"), Sjis("星図のお礼"), {Sjis("ありがとう")}));
   EXPECT_EQ(world.entry.patrolMode, kPatrolDaily);
 }
 
@@ -242,8 +251,8 @@ TEST(PersonalMailDialog, NewMailsAreAppendedAndAnEmptyTitleBecomesUntitled) {
     EXPECT_EQ(d.List(P::kMails).Current(), 1);
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(world.files.Read(kMailNew),
-            MailBlockBytes("KVB55120", "", "old", {}) + MailBlockBytes("KVA01234", Sjis("ミナト"), Sjis("無題"), {"body"}));
+  EXPECT_EQ(world.files.Read(kMailNew), MailBlockBytes("KVB55120", "", "old", {}) +
+                                            MailBlockBytes("KVA01234", Sjis("ミナト"), Sjis("無題"), {"body"}));
 }
 
 TEST(PersonalMailDialog, AnEditedMailReplacesItsBlockAndItsListItem) {
@@ -292,7 +301,7 @@ TEST(PersonalMailDialog, AMailReadBackShowsItsDestinationAsTheDestinationListDoe
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(world.files.Read(kMailNew), CrLf({"TO:KVA01234", Sjis("*@*ミナト"), "TYPE:BIN", "FILE:NORTH.LZH",
-                                               "TITL:map", "SUB:t", "FROM:yuki", "body", "/POST"}));
+                                              "TITL:map", "SUB:t", "FROM:yuki", "body", "/POST"}));
 }
 
 TEST(PersonalMailDialog, AnAttachmentNameWithoutTitleWritesNoAttachmentLines) {
@@ -373,7 +382,7 @@ TEST(PersonalMailDialog, TheCloseQuestionSavesDropsOrStays) {
     ui.ExpectMessage(Sjis("アドレスは変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
                      ui::Buttons::YesNoCancel, c.answer);
     ui.SetChooser(world.Chooser());
-  P dialog(ui, world.entry, world.script);
+    P dialog(ui, world.entry, world.script);
     ui::Result result = ui.Play<P>(dialog, [&](P& d) {
       d.Click(P::kAddDestination);
       d.PressEscape();

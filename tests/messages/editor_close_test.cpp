@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "messages/message_editor_dialog.h"
+#include "platform/codec.h"
 #include "platform/faults.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
 #include "ui/data_exchange.h"
-#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
@@ -23,13 +23,15 @@ using ui::Result;
 constexpr int kTitle = 1033, kReference = 1034, kBody = 1031;
 
 const ui::Layout& SmallEditorLayout() {
-  static const ui::Layout layout{
-      137, "editor", 300, 200,
-      {{ui::Kind::EditBox, kTitle, "", {10, 10, 100, 12}},
-       {ui::Kind::EditBox, kReference, "", {120, 10, 40, 12}},
-       {ui::Kind::EditBox, kBody, "", {10, 30, 280, 140}, ui::kMultiLine | ui::kVScroll},
-       {ui::Kind::DefaultButton, ui::kIdOk, "OK", {10, 180, 50, 14}},
-       {ui::Kind::Button, ui::kIdCancel, "Cancel", {70, 180, 50, 14}}}};
+  static const ui::Layout layout{137,
+                                 "editor",
+                                 300,
+                                 200,
+                                 {{ui::Kind::EditBox, kTitle, "", {10, 10, 100, 12}},
+                                  {ui::Kind::EditBox, kReference, "", {120, 10, 40, 12}},
+                                  {ui::Kind::EditBox, kBody, "", {10, 30, 280, 140}, ui::kMultiLine | ui::kVScroll},
+                                  {ui::Kind::DefaultButton, ui::kIdOk, "OK", {10, 180, 50, 14}},
+                                  {ui::Kind::Button, ui::kIdCancel, "Cancel", {70, 180, 50, 14}}}};
   return layout;
 }
 
@@ -211,20 +213,28 @@ TEST(MessageEditor, BodyLinesThatItsKindWouldReadAsFieldsAreRefused) {
     const char* line;
     const char* keyword;  // empty: accepted
   } cases[] = {
-      {MessageKind::Mail, "TO: 123", "TO:"},      {MessageKind::Mail, "*@*note", "*@*"},
-      {MessageKind::Mail, "FILE:A.LZH", "FILE:"}, {MessageKind::Mail, "TITL:x", "TITL:"},
-      {MessageKind::Mail, "FROM:me", "FROM:"},    {MessageKind::Mail, "SUB:x", "SUB:"},
-      {MessageKind::Mail, "RE:12", ""},           {MessageKind::Post, "RE:12", "RE:"},
-      {MessageKind::Post, "TO: 123", ""},         {MessageKind::Bbs, "KEY:k", "KEY:"},
-      {MessageKind::Bbs, "RE:12", ""},            {MessageKind::Plain, "RE:12", ""},
-      {MessageKind::Plain, "KEY:k", ""},          {MessageKind::Plain, "/POST", "/POST"},
+      {MessageKind::Mail, "TO: 123", "TO:"},
+      {MessageKind::Mail, "*@*note", "*@*"},
+      {MessageKind::Mail, "FILE:A.LZH", "FILE:"},
+      {MessageKind::Mail, "TITL:x", "TITL:"},
+      {MessageKind::Mail, "FROM:me", "FROM:"},
+      {MessageKind::Mail, "SUB:x", "SUB:"},
+      {MessageKind::Mail, "RE:12", ""},
+      {MessageKind::Post, "RE:12", "RE:"},
+      {MessageKind::Post, "TO: 123", ""},
+      {MessageKind::Bbs, "KEY:k", "KEY:"},
+      {MessageKind::Bbs, "RE:12", ""},
+      {MessageKind::Plain, "RE:12", ""},
+      {MessageKind::Plain, "KEY:k", ""},
+      {MessageKind::Plain, "/POST", "/POST"},
   };
   for (const Case& c : cases) {
     ScriptedServices ui;
     SmallEditor editor(ui, c.kind);
     const bool refused = *c.keyword != 0;
     if (refused) {
-      ui.ExpectMessage(MisreadBodyLineMessage({1, c.keyword}, c.line), MisreadBodyLineCaption(), Buttons::Ok, Answer::Ok);
+      ui.ExpectMessage(MisreadBodyLineMessage({1, c.keyword}, c.line), MisreadBodyLineCaption(), Buttons::Ok,
+                       Answer::Ok);
       ExpectQuestion(ui, Answer::Yes);
     }
     ui.Play(editor, [&](Dialog& d) {

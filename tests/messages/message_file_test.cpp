@@ -2,15 +2,15 @@
 
 #include <sys/stat.h>
 
-#include <optional>
-
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/codec.h"
 #include "platform/faults.h"
 #include "support/case_folders.h"
 #include "support/failing_calls.h"
 #include "support/world.h"
-#include "platform/codec.h"
 
 namespace tesselin {
 namespace {
@@ -94,7 +94,9 @@ TEST(MessageFile, ListsOneTitlePerBlock) {
   } cases[] = {
       {"three blocks", ThreeBlocks(), {"first", "second", ""}},
       // A titled tail is an item; a title in a long line's second chunk counts as a title.
-      {"titled tail", ThreeBlocks() + "TO:x\r\n" + Long('z', 127) + "SUB:in a chunk\r\n", {"first", "second", "", "in a chunk"}},
+      {"titled tail",
+       ThreeBlocks() + "TO:x\r\n" + Long('z', 127) + "SUB:in a chunk\r\n",
+       {"first", "second", "", "in a chunk"}},
       {"untitled tail", ThreeBlocks() + "TO:x\r\nbody\r\n", {"first", "second", ""}},
       // Written by hand: a block without a title, a block with two.
       {"untitled block", CrLf({"SUB:a", "/POST", "no title", "/POST", "SUB:c", "/POST"}), {"a", "", "c"}},
@@ -164,7 +166,8 @@ TEST(MessageFile, ReadBlockHandsOverTheChunksOfOneBlock) {
 
   ChunkList first, second, none;
   EXPECT_TRUE(file.ReadBlock(0, first));
-  EXPECT_EQ(first.chunks, (std::vector<std::string>{"SUB:first\n", Long('a', 127), Long('a', 73) + "\n", "\n", "short\n"}));
+  EXPECT_EQ(first.chunks,
+            (std::vector<std::string>{"SUB:first\n", Long('a', 127), Long('a', 73) + "\n", "\n", "short\n"}));
   EXPECT_TRUE(file.ReadBlock(1, second));
   EXPECT_EQ(second.chunks.front(), "/POST\n");  // the end of block 0 comes first
   EXPECT_EQ(second.chunks.size(), 6u);
@@ -238,8 +241,8 @@ TEST(MessageFile, LinesAfterTheLastTerminator) {
       // Lines without a title are part of the next block and go when it is written.
       {"untitled tail, append", "stray\r\n", 3, &fresh, ThreeBlocks() + fresh.Bytes(), RewriteResult::Rewritten},
       // A titled tail is listed as a block of its own: appending ends it first...
-      {"titled tail, append", "SUB:cut\r\nbody", 4, &fresh, ThreeBlocks() + "SUB:cut\r\nbody\r\n/POST\r\n" + fresh.Bytes(),
-       RewriteResult::Rewritten},
+      {"titled tail, append", "SUB:cut\r\nbody", 4, &fresh,
+       ThreeBlocks() + "SUB:cut\r\nbody\r\n/POST\r\n" + fresh.Bytes(), RewriteResult::Rewritten},
       // ...replacing it or deleting it drops it.
       {"titled tail, replace", "SUB:cut\r\n", 3, &fresh, ThreeBlocks() + fresh.Bytes(), RewriteResult::Rewritten},
       {"titled tail, delete", "SUB:cut\r\n", 3, nullptr, ThreeBlocks(), RewriteResult::Rewritten},
@@ -283,7 +286,8 @@ TEST(MessageFile, AFieldAtItsLimitIsReadBackWhole) {
     ASSERT_TRUE(file.ReadBlock(0, parser));
     EXPECT_EQ(parser.title, title);
     EXPECT_EQ(file.ListTitles(), std::vector<std::string>{title});
-    const std::vector<std::string> body = extra ? std::vector<std::string>{"", "body"} : std::vector<std::string>{"body"};
+    const std::vector<std::string> body = extra ? std::vector<std::string>{"", "body"}
+                                                : std::vector<std::string>{"body"};
     EXPECT_EQ(parser.bodyLines, body);
   }
 }

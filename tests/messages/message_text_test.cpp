@@ -1,11 +1,11 @@
 #include "messages/message_text.h"
 
-#include <random>
-
 #include <gtest/gtest.h>
 
-#include "support/scripted_ui.h"
+#include <random>
+
 #include "platform/codec.h"
+#include "support/scripted_ui.h"
 
 namespace tesselin {
 namespace {
@@ -23,13 +23,13 @@ TEST(JoinForDisplay, UndoesTheWrapOfABoxOf72Columns) {
     std::string text;
   } cases[] = {
       {{}, ""},
-      {{X(71), kA + "b"}, X(71) + kA + "b\r\n"},       // the double-byte character did not fit
-      {{X(71), "abc"}, X(71) + "\r\nabc\r\n"},         // ended one short for no reason: a line end
-      {{X(72), "abc"}, X(72) + "abc\r\n"},             // a full line was wrapped
-      {{X(80), "abc"}, X(80) + "abc\r\n"},             // so was a longer one
-      {{X(70), kA}, X(70) + "\r\n" + kA + "\r\n"},     // 70 bytes: always a line end
-      {{"a", X(72)}, "a\r\n" + X(72) + "\r\n"},        // the last line always ends
-      {{X(72), "", "b"}, X(72) + "\r\n\r\nb\r\n"},     // never onto an empty line
+      {{X(71), kA + "b"}, X(71) + kA + "b\r\n"},    // the double-byte character did not fit
+      {{X(71), "abc"}, X(71) + "\r\nabc\r\n"},      // ended one short for no reason: a line end
+      {{X(72), "abc"}, X(72) + "abc\r\n"},          // a full line was wrapped
+      {{X(80), "abc"}, X(80) + "abc\r\n"},          // so was a longer one
+      {{X(70), kA}, X(70) + "\r\n" + kA + "\r\n"},  // 70 bytes: always a line end
+      {{"a", X(72)}, "a\r\n" + X(72) + "\r\n"},     // the last line always ends
+      {{X(72), "", "b"}, X(72) + "\r\n\r\nb\r\n"},  // never onto an empty line
       {{X(71), "", kA}, X(71) + "\r\n\r\n" + kA + "\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinForDisplay(c.lines, 72), c.text);
@@ -51,9 +51,9 @@ TEST(TakeLines, DropsOnlyTrailingBlankLines) {
       {"", {}},
       {"\r\n  \r\n\t \r\n\r\n", {}},
       {"one\r\n\r\n\r\ntwo\r\n\r\n \r\n", {"one", "", "", "two"}},
-      {"end  \r\n", {"end  "}},                   // blanks inside a line stay
+      {"end  \r\n", {"end  "}},                       // blanks inside a line stay
       {"end\r\n" + kFullSpace, {"end", kFullSpace}},  // a full-width space is not blank
-      {X(75) + "\r\n", {X(72), "xxx"}},           // soft wraps end lines as well
+      {X(75) + "\r\n", {X(72), "xxx"}},               // soft wraps end lines as well
   };
   for (const Case& c : cases) EXPECT_EQ(TakeLines(c.text, 72), c.lines) << c.text;
 }

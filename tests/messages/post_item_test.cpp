@@ -27,10 +27,9 @@ TEST(PostItemTest, BlocksHoldTheReferenceOnlyWhenThereIsOne) {
   ASSERT_EQ(Append(file, {"", "123", {Sjis("同感です。")}}), RewriteResult::Rewritten);
   ASSERT_EQ(Append(file, {"", "", {}}), RewriteResult::Rewritten);
   ASSERT_EQ(Append(file, {Sjis("返事"), "9", {}}), RewriteResult::Rewritten);
-  EXPECT_EQ(world.Read(kFile), CrLf({Sjis("SUB:今夜の観測"), Sjis("金星が見えました。"), "/POST",
-                                     "SUB:", "RE:123", Sjis("同感です。"), "/POST",
-                                     Sjis("SUB:無題"), "/POST",
-                                     Sjis("SUB:返事"), "RE:9", "/POST"}));
+  EXPECT_EQ(world.Read(kFile),
+            CrLf({Sjis("SUB:今夜の観測"), Sjis("金星が見えました。"), "/POST", "SUB:", "RE:123", Sjis("同感です。"),
+                  "/POST", Sjis("SUB:無題"), "/POST", Sjis("SUB:返事"), "RE:9", "/POST"}));
   EXPECT_EQ(ListPostTexts(file), (std::vector<std::string>{Sjis("今夜の観測"), Sjis("発言番号 123 ヘのコメント"),
                                                            Sjis("無題"), Sjis("返事")}));
 }

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <random>
-
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "messages/message_file.h"
 #include "platform/faults.h"
@@ -47,11 +47,11 @@ std::vector<std::string> Samples() {
       "SUB:" + Long('t', 122) + "\r\nbody\r\n/POST\r\n" + a,
       "SUB:x\r\n" + Long('b', 127) + "/POST in a chunk\r\n" + a,
       "SUB:x\r\n" + Long('b', 254) + "SUB:late title\r\n/POST\r\n" + a,
-      "SUB:x\r\n/POST" + Long('p', 130) + "\r\n" + a,                  // a long terminator line
-      "SUB:x\r\n/POST" + Long('p', 122) + "\r\n" + a,                  // exactly 127 bytes
-      "SUB:x\r\n/POST" + Long('p', 121) + "\r\n" + a,                  // 126 bytes
-      "SUB:x\r\n/POST" + Long('p', 249) + "\r\n" + a,                  // 254 bytes
-      "SUB:x\r\n/POST" + Long('p', 130),                                // at the end of the file
+      "SUB:x\r\n/POST" + Long('p', 130) + "\r\n" + a,  // a long terminator line
+      "SUB:x\r\n/POST" + Long('p', 122) + "\r\n" + a,  // exactly 127 bytes
+      "SUB:x\r\n/POST" + Long('p', 121) + "\r\n" + a,  // 126 bytes
+      "SUB:x\r\n/POST" + Long('p', 249) + "\r\n" + a,  // 254 bytes
+      "SUB:x\r\n/POST" + Long('p', 130),               // at the end of the file
       "NOHEAD\r\nno title\r\n/POST\r\nSUB:one\r\nSUB:two\r\n/POST\r\n",
       a + "SUB:bare\nLF\n/POST\n" + a,
       a + "SUB:lone\rCR\r\n/POST\r\n" + a,
@@ -86,8 +86,10 @@ TEST(ChunkScan, FindsTheChunksTheChunkReaderGives) {
     ASSERT_EQ(reader.Open(kFile), platform::OpenResult::Ok);
     std::string_view chunk;
     while (reader.ReadChunkView(chunk)) {
-      if (chunk.starts_with("/POST")) expected.push_back({0, std::string(ChunkText(chunk))});
-      else if (chunk.starts_with("SUB:")) expected.push_back({1, std::string(ChunkText(chunk))});
+      if (chunk.starts_with("/POST"))
+        expected.push_back({0, std::string(ChunkText(chunk))});
+      else if (chunk.starts_with("SUB:"))
+        expected.push_back({1, std::string(ChunkText(chunk))});
     }
     std::vector<Found> found;
     int fd = ::open(world.Host(kFile).c_str(), O_RDONLY);
@@ -163,7 +165,8 @@ std::string WithBadByte(std::string bytes, size_t at, Bad bad, size_t* where = n
 // The number of the block that holds byte `at`: the terminators before it.
 int BlockAt(const std::string& bytes, size_t at) {
   int n = 0;
-  for (size_t t = bytes.find("/POST\r\n"); t != std::string::npos && t + 7 <= at; t = bytes.find("/POST\r\n", t + 1)) ++n;
+  for (size_t t = bytes.find("/POST\r\n"); t != std::string::npos && t + 7 <= at; t = bytes.find("/POST\r\n", t + 1))
+    ++n;
   return n;
 }
 
@@ -178,17 +181,19 @@ TEST(ChunkScan, TellsHowFarItHasComeAndStopsWhenAsked) {
     ASSERT_GE(fd, 0);
     uint64_t lastPassed = 0, lastChunkEnd = 0;
     int calls = 0;
-    ScanSummary summary = ChunkScanner("/POST", "SUB:").Scan(
-        fd, [&](const ScannedChunk& c) { lastChunkEnd = c.end; },
-        [&](const ScanProgress& progress) {
-          EXPECT_GT(progress.passed, lastPassed);
-          lastPassed = progress.passed;
-          EXPECT_LE(lastChunkEnd, progress.passed);
-          // A line start, or a chunk start inside the long line.
-          EXPECT_TRUE(bytes[progress.passed - 1] == '\n' || bytes[progress.passed - 1] == 't');
-          EXPECT_EQ(progress.plainText, progress.passed <= badAt) << progress.passed;
-          return ++calls < 12;
-        });
+    ScanSummary summary = ChunkScanner("/POST", "SUB:")
+                              .Scan(
+                                  fd, [&](const ScannedChunk& c) { lastChunkEnd = c.end; },
+                                  [&](const ScanProgress& progress) {
+                                    EXPECT_GT(progress.passed, lastPassed);
+                                    lastPassed = progress.passed;
+                                    EXPECT_LE(lastChunkEnd, progress.passed);
+                                    // A line start, or a chunk start inside the long line.
+                                    EXPECT_TRUE(bytes[progress.passed - 1] == '\n' ||
+                                                bytes[progress.passed - 1] == 't');
+                                    EXPECT_EQ(progress.plainText, progress.passed <= badAt) << progress.passed;
+                                    return ++calls < 12;
+                                  });
     ::close(fd);
     EXPECT_EQ(calls, 12);
     EXPECT_TRUE(summary.stopped);
@@ -200,11 +205,14 @@ TEST(ChunkScan, TellsHowFarItHasComeAndStopsWhenAsked) {
   world.Write(kFile, plain);
   int fd = ::open(world.Host(kFile).c_str(), O_RDONLY);
   uint64_t lastPassed = 0;
-  ScanSummary summary = ChunkScanner("/POST", "SUB:").Scan(fd, [](const ScannedChunk&) {}, [&](const ScanProgress& p) {
-    EXPECT_TRUE(p.plainText);
-    lastPassed = p.passed;
-    return true;
-  });
+  ScanSummary summary = ChunkScanner("/POST", "SUB:")
+                            .Scan(
+                                fd, [](const ScannedChunk&) {},
+                                [&](const ScanProgress& p) {
+                                  EXPECT_TRUE(p.plainText);
+                                  lastPassed = p.passed;
+                                  return true;
+                                });
   ::close(fd);
   EXPECT_FALSE(summary.stopped);
   EXPECT_TRUE(summary.plainText);
@@ -269,7 +277,8 @@ TEST(ChunkScan, TheRangeRewriteWritesTheBytesOfTheChunkRewrite) {
     const int count = static_cast<int>(file.ListTitlesByChunks().size());
     EXPECT_EQ(file.CountBlocks(), count) << ::testing::PrintToString(bytes);
     for (int n = -1; n <= count + 1; ++n) {
-      for (const MessageBlock* block : {static_cast<const MessageBlock*>(&fresh), static_cast<const MessageBlock*>(nullptr)}) {
+      for (const MessageBlock* block :
+           {static_cast<const MessageBlock*>(&fresh), static_cast<const MessageBlock*>(nullptr)}) {
         SCOPED_TRACE(::testing::PrintToString(bytes) + " n " + std::to_string(n) + (block ? " block" : " delete"));
         world.Write(kFile, bytes);
         world.Write(kCopy, bytes);
@@ -301,12 +310,13 @@ TEST(ChunkScan, WithoutAWorkFileBothRewritesGiveTheSameAnswer) {
                 [&] {
                   int failures = 0;
                   for (int n : {0, 1, 2}) {
-                    for (const MessageBlock* block : {static_cast<const MessageBlock*>(&fresh), static_cast<const MessageBlock*>(nullptr)}) {
+                    for (const MessageBlock* block :
+                         {static_cast<const MessageBlock*>(&fresh), static_cast<const MessageBlock*>(nullptr)}) {
                       RewriteResult byRanges = MessageFile(kFile).RewriteBlock(n, block);
                       RewriteResult byChunks = MessageFile(kCopy).RewriteBlockByChunks(n, block);
                       if (byRanges != byChunks) ++failures;
                       if (n == 0 && !block && byRanges != RewriteResult::FileError) ++failures;  // the file cannot go
-                      if (n == 0 && block && byRanges != RewriteResult::Failed) ++failures;  // nor be rewritten
+                      if (n == 0 && block && byRanges != RewriteResult::Failed) ++failures;      // nor be rewritten
                     }
                   }
                   return failures;

@@ -8,9 +8,9 @@ namespace {
 TEST(Codec, BackslashStaysBackslashAndJapaneseRoundTrips) {
   EXPECT_EQ(Cp932ToUtf8("C:\\V\\"), "C:\\V\\");
   EXPECT_EQ(Utf8ToCp932("C:\\V\\"), "C:\\V\\");
-  EXPECT_EQ(Cp932ToUtf8("\x95\x5C"), "\xE8\xA1\xA8");  // 表
+  EXPECT_EQ(Cp932ToUtf8("\x95\x5C"), "\xE8\xA1\xA8");                      // 表
   EXPECT_EQ(Utf8ToCp932("\xE3\x83\x95\xE3\x82\xA9"), "\x83\x74\x83\x48");  // フォ
-  EXPECT_EQ(Cp932ToUtf8("\xB1\xCC"), "\xEF\xBD\xB1\xEF\xBE\x8C");  // half-width ｱﾌ
+  EXPECT_EQ(Cp932ToUtf8("\xB1\xCC"), "\xEF\xBD\xB1\xEF\xBE\x8C");          // half-width ｱﾌ
 }
 
 TEST(Codec, InvalidBytesAndUnmappableCharacters) {
@@ -39,7 +39,10 @@ TEST(Codec, AnsiUpperLeavesDoubleByteCharactersAlone) {
   // "ＭＳ" is 82 6C 82 72: its second bytes look like "l" and "r".
   EXPECT_EQ(AnsiUpper("c:\\data\\readme.txt"), "C:\\DATA\\README.TXT");
   EXPECT_EQ(AnsiUpper("\x82l\x82r ms"), "\x82l\x82r MS");
-  EXPECT_EQ(AnsiUpper("\xB1" "a"), "\xB1" "A");  // half-width katakana is one byte
+  EXPECT_EQ(AnsiUpper("\xB1"
+                      "a"),
+            "\xB1"
+            "A");  // half-width katakana is one byte
 }
 
 }  // namespace

@@ -17,9 +17,13 @@ TEST(DosPath, AbsoluteAppliesDriveCurrentDirectoryAndDots) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"c:\\V\\X.DAT", "C:\\V\\X.DAT"},  {"X.DAT", "C:\\v\\X.DAT"},         {"\\A\\B", "C:\\A\\B"},
-      {"..\\..\\..\\A", "C:\\A"},         {"C:FORUM\\.\\N.SYM", "C:\\v\\FORUM\\N.SYM"},
-      {"C:/V/FORUM/", "C:\\V\\FORUM"},    {"C:\\", "C:\\"},
+      {"c:\\V\\X.DAT", "C:\\V\\X.DAT"},
+      {"X.DAT", "C:\\v\\X.DAT"},
+      {"\\A\\B", "C:\\A\\B"},
+      {"..\\..\\..\\A", "C:\\A"},
+      {"C:FORUM\\.\\N.SYM", "C:\\v\\FORUM\\N.SYM"},
+      {"C:/V/FORUM/", "C:\\V\\FORUM"},
+      {"C:\\", "C:\\"},
       // 0x5C as the second byte of a double-byte character is no separator.
       {"C:\\\x95\x5C\\A", "C:\\\x95\x5C\\A"},
   };

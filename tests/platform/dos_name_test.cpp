@@ -14,12 +14,13 @@ TEST(DosName, PlainNames) {
 }
 
 TEST(DosName, RefusedNames) {
-  for (const char* name : {"", "A?B", "A*", "A\\B", "A/B", "C:", "A\"B", "A<B", "A>B", "A|B", "A B", "A\tB", "A\r",
-                           "A+B", "A,B", "A;B", "A=B", "A[B]", "ABCDEFGHI", "NAME.ABCD", "A.B.C", ".SYM", "NAME.",
-                           "\x82",          // a lead byte without its second byte
-                           "A\x82\x20",     // a lead byte before a blank
-                           "\x80", "\xa0", "\xfd", "A\x7f",
-                           "CON", "con", "PRN.SYM", "AUX", "NUL.M01", "COM1", "LPT9.UPL"}) {
+  for (const char* name :
+       {"",          "A?B",  "A*",   "A\\B",  "A/B", "C:",  "A\"B",    "A<B",       "A>B",       "A|B",   "A B",
+        "A\tB",      "A\r",  "A+B",  "A,B",   "A;B", "A=B", "A[B]",    "ABCDEFGHI", "NAME.ABCD", "A.B.C", ".SYM",
+        "NAME.",
+        "\x82",       // a lead byte without its second byte
+        "A\x82\x20",  // a lead byte before a blank
+        "\x80",      "\xa0", "\xfd", "A\x7f", "CON", "con", "PRN.SYM", "AUX",       "NUL.M01",   "COM1",  "LPT9.UPL"}) {
     EXPECT_FALSE(IsPlainDosName(name)) << name;
   }
 }

@@ -15,7 +15,10 @@ using namespace std::string_literals;
 
 // An SZDD file whose data is all literals: each control byte 0xFF announces eight of them.
 std::string Szdd(const std::string& plain) {
-  std::string out("SZDD\x88\xF0\x27\x33" "A_", 10);
+  std::string out(
+      "SZDD\x88\xF0\x27\x33"
+      "A_",
+      10);
   uint32_t size = static_cast<uint32_t>(plain.size());
   for (int i = 0; i < 4; ++i) out += static_cast<char>((size >> (8 * i)) & 0xFF);
   for (size_t i = 0; i < plain.size(); i += 8) {

@@ -1,8 +1,9 @@
 #include "platform/profile.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
@@ -87,7 +88,8 @@ TEST_F(ProfileTest, WritesKeepEveryOtherLine) {
       {"WINDOW", "LEFT", "25", "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=25\r\n\r\n[Other]\nodd line\tno equals\n"},
       {"window", "TOP", "7", "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=10\r\nTOP=7\r\n\r\n[Other]\nodd line\tno equals\n"},
       {"EDIT", "LEN", "72", before + "\r\n[EDIT]\r\nLEN=72\r\n"},
-      {"OTHER", "X", "a\r\nB=injected", "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=10\r\n\r\n[Other]\nodd line\tno equals\nX=a\r\n"},
+      {"OTHER", "X", "a\r\nB=injected",
+       "; kept\r\n[WINDOW]\r\nSET=1\r\nleft=10\r\n\r\n[Other]\nodd line\tno equals\nX=a\r\n"},
   };
   for (const Case& c : cases) {
     WriteHost(path, before);

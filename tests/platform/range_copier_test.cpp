@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/faults.h"
 #include "support/failing_calls.h"
@@ -78,7 +78,8 @@ TEST_F(RangeCopierTest, WritesRangesAndBytesInTheOrderQueued) {
 // From tmpfs to the test's folder the kernel may refuse to copy: then the bytes go through
 // user space, with the same result.
 TEST_F(RangeCopierTest, CopiesFromAnotherFileSystem) {
-  std::string pattern = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) / "rangeXXXXXX";
+  std::string pattern = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                        "rangeXXXXXX";
   int other = ::mkstemp(pattern.data());
   ASSERT_GE(other, 0);
   ASSERT_EQ(::write(other, source_.data(), source_.size()), static_cast<ssize_t>(source_.size()));

@@ -45,7 +45,9 @@ TEST(ChunkReader, ReadsTextModeChunksOfAtMost127Bytes) {
       {"last", {"last"}},
       {std::string(200, 'x') + "\r\n", {std::string(127, 'x'), std::string(73, 'x') + "\n"}},
       {std::string(127, 'x') + "\r\n", {std::string(127, 'x'), "\n"}},
-      {"A\r\n\x1a" "after", {"A\n"}},  // Ctrl-Z ends a text file
+      {"A\r\n\x1a"
+       "after",
+       {"A\n"}},  // Ctrl-Z ends a text file
       {std::string("N\0L\r\n", 5), {std::string("N\0L\n", 4)}},
       {"", {}},
   };
@@ -105,8 +107,8 @@ TEST(ChunkReader, TellsMissingFromUnreadable) {
   for (auto dir = locked.parent_path(); dir != world.Root().parent_path(); dir = dir.parent_path())
     ::chmod(dir.c_str(), 0755);
   // As nobody, since root reads any file.
-  int status = testing::RunInChild([&reader] { return reader.Open("C:\\LOCKED.TXT") == OpenResult::Unreadable ? 0 : 1; },
-                                   true);
+  int status = testing::RunInChild(
+      [&reader] { return reader.Open("C:\\LOCKED.TXT") == OpenResult::Unreadable ? 0 : 1; }, true);
   EXPECT_EQ(status, 0);
 }
 

@@ -1,16 +1,16 @@
 #include "qt/body_box.h"
-#include "qt/dialog_window.h"
-#include "qt_test_support.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include <gtest/gtest.h>
-
 #include "messages/message_text.h"
 #include "platform/codec.h"
+#include "qt/dialog_window.h"
+#include "qt_test_support.h"
 #include "support/scripted_ui.h"
 #include "ui/dialog.h"
 #include "ui/text_box_width.h"
@@ -96,13 +96,12 @@ TEST(BodyBox, BackspaceAtAWrapDeletesTheCharacterBeforeIt) {
 }
 
 const ui::Layout& BodyLayout() {
-  static const ui::Layout layout{
-      137,
-      "editor",
-      300,
-      200,
-      {{ui::Kind::EditBox, 1031, "", {10, 10, 280, 160}, ui::kMultiLine | ui::kVScroll},
-       {ui::Kind::DefaultButton, ui::kIdOk, "OK", {10, 180, 50, 14}}}};
+  static const ui::Layout layout{137,
+                                 "editor",
+                                 300,
+                                 200,
+                                 {{ui::Kind::EditBox, 1031, "", {10, 10, 280, 160}, ui::kMultiLine | ui::kVScroll},
+                                  {ui::Kind::DefaultButton, ui::kIdOk, "OK", {10, 180, 50, 14}}}};
   return layout;
 }
 
@@ -163,7 +162,8 @@ TEST(BodyBox, EditsAcrossLinesReachTheModelExactly) {
   EXPECT_EQ(model.Text(), twin + "0\r\n" + std::string(30, 'a') + "\r\nline2\r\n" + twin + "3");
   caretAt(1, 25);  // inside the wrapped line, past two soft breaks
   Type(box, "Z");
-  EXPECT_EQ(model.Text(), twin + "0\r\n" + std::string(23, 'a') + "Z" + std::string(7, 'a') + "\r\nline2\r\n" + twin + "3");
+  EXPECT_EQ(model.Text(),
+            twin + "0\r\n" + std::string(23, 'a') + "Z" + std::string(7, 'a') + "\r\nline2\r\n" + twin + "3");
   // A selection from line 0 into line 2 deleted, then a paste of two lines, then undo.
   QTextCursor selection(box.document()->findBlockByNumber(0));
   selection.setPosition(selection.position() + 1);
@@ -176,7 +176,8 @@ TEST(BodyBox, EditsAcrossLinesReachTheModelExactly) {
   EXPECT_EQ(model.Text(), twin + "p\r\nq2\r\n" + twin + "3");
   box.undo();
   box.undo();
-  EXPECT_EQ(model.Text(), twin + "0\r\n" + std::string(23, 'a') + "Z" + std::string(7, 'a') + "\r\nline2\r\n" + twin + "3");
+  EXPECT_EQ(model.Text(),
+            twin + "0\r\n" + std::string(23, 'a') + "Z" + std::string(7, 'a') + "\r\nline2\r\n" + twin + "3");
 }
 
 // A message editor in miniature, shown in its real window.

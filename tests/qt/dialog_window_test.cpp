@@ -189,18 +189,24 @@ TEST(DialogWindowTest, ModelAndWidgetsFollowEachOther) {
 TEST(DialogWindowTest, TypingKeepsTheBytesOfWhatWasNotTouched) {
   testing::QtServices ui;
   SampleDialog dialog(ui);
-  dialog.name = "\xED\x40" "A";  // a twin of FA5C: decoding and encoding would change it
+  dialog.name =
+      "\xED\x40"
+      "A";  // a twin of FA5C: decoding and encoding would change it
   WhenModalOpens([&](QWidget* w) {
     auto* edit = Widget<QLineEdit>(w, 11);
     edit->setFocus();
     edit->end(false);
     Commit(edit, "B");
-    EXPECT_EQ(dialog.Edit(11).Text(), "\xED\x40" "AB");
+    EXPECT_EQ(dialog.Edit(11).Text(),
+              "\xED\x40"
+              "AB");
     EXPECT_TRUE(dialog.Edit(11).Modified());
     Press(edit, Qt::Key_Return);
   });
   EXPECT_EQ(ui.RunModal(dialog), Result::Ok);
-  EXPECT_EQ(dialog.name, "\xED\x40" "AB");
+  EXPECT_EQ(dialog.name,
+            "\xED\x40"
+            "AB");
 }
 
 TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
@@ -325,7 +331,8 @@ TEST(QtUiTest, MessageBoxesShowTheTextsAndJapaneseButtons) {
       Press(box, Qt::Key_Escape);
       if (box->isVisible()) button(c.labels.front())->click();
     });
-    Answer answer = ui.MessageBox(Sjis("内容は変更されています\n変更を保存しますか？"), Sjis("終了確認"), c.buttons, Icon::None);
+    Answer answer = ui.MessageBox(Sjis("内容は変更されています\n変更を保存しますか？"), Sjis("終了確認"), c.buttons,
+                                  Icon::None);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(text, Utf8("内容は変更されています\n変更を保存しますか？"));
     EXPECT_EQ(title, Utf8("終了確認"));
@@ -350,7 +357,8 @@ TEST(QtUiTest, AMessageBoxIsAsWideAsItsCaptionNeeds) {
   ui.MessageBox(Sjis("空の文字列です"), Sjis("タイトル"), Buttons::Ok, Icon::None);
   EXPECT_EQ(title, Utf8("タイトル"));
   EXPECT_GE(width, MessageBoxWidthForCaption(Utf8("タイトル")));
-  EXPECT_GT(MessageBoxWidthForCaption(Utf8("タイトル")), QFontMetrics(QApplication::font()).horizontalAdvance(Utf8("タイトル")));
+  EXPECT_GT(MessageBoxWidthForCaption(Utf8("タイトル")),
+            QFontMetrics(QApplication::font()).horizontalAdvance(Utf8("タイトル")));
 
   const QString longCaption = Utf8("とても長い見出しの付いた短い知らせの箱");
   WhenModalOpens([&](QWidget* w) {

@@ -145,9 +145,10 @@ TEST_F(ListWindowTest, EachItemChangeReachesTheRowsWithItsSignal) {
   };
   QObject::connect(items, &QAbstractItemModel::rowsInserted, rows("inserted "));
   QObject::connect(items, &QAbstractItemModel::rowsRemoved, rows("removed "));
-  QObject::connect(items, &QAbstractItemModel::dataChanged, [&heard](const QModelIndex& top, const QModelIndex& bottom) {
-    heard.push_back("changed " + std::to_string(top.row()) + "-" + std::to_string(bottom.row()));
-  });
+  QObject::connect(items, &QAbstractItemModel::dataChanged,
+                   [&heard](const QModelIndex& top, const QModelIndex& bottom) {
+                     heard.push_back("changed " + std::to_string(top.row()) + "-" + std::to_string(bottom.row()));
+                   });
   QObject::connect(items, &QAbstractItemModel::modelReset, [&heard] { heard.push_back("reset"); });
   ui::ListBox& list = dialog.List(kExtended);
   ASSERT_TRUE(list.SetSelection({3, 5}));

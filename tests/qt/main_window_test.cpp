@@ -3,15 +3,14 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "app/tesselin_app.h"
-
 #include "app/main_dialog.h"
-#include "settings/settings.h"
+#include "app/tesselin_app.h"
 #include "qt/dialog_window.h"
-#include "qt/list_box_view.h"
 #include "qt/help_window.h"
+#include "qt/list_box_view.h"
 #include "qt/qt_ui.h"
 #include "qt_test_support.h"
+#include "settings/settings.h"
 #include "support/world.h"
 
 namespace tesselin::qt {

@@ -1,10 +1,10 @@
 // The program as a user starts it, without a display or with options it does not know.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include <sys/wait.h>
 
 namespace {
 
@@ -16,8 +16,8 @@ struct ProgramRun {
 // Runs the program through the shell with the display variables removed, and extra
 // settings in front (such as DISPLAY=:97).
 ProgramRun Start(const std::string& environment, const std::string& args) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment + " '" TESSELIN_PROGRAM
-                        "' " + args + " 2>&1 </dev/null";
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                        " '" TESSELIN_PROGRAM "' " + args + " 2>&1 </dev/null";
   ProgramRun run{-1, ""};
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;

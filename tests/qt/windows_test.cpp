@@ -8,13 +8,13 @@
 
 #include "app/name_edit_dialog.h"
 #include "dialogs/file_chooser_dialog.h"
-#include "support/world.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
 #include "qt/list_box_view.h"
 #include "qt/qt_ui.h"
 #include "qt_test_support.h"
+#include "support/world.h"
 
 namespace tesselin::qt {
 namespace {
@@ -76,7 +76,8 @@ TEST(WindowsTest, ThePatrolDaysFromTheKeyboardAndEscape) {
   WhenModalOpens([&](QWidget* w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     Accelerator(Qt::Key_Y);  // the frame's accelerator: to 月
-    EXPECT_EQ(Focused(), static_cast<DialogWindow*>(w)->WidgetOf(PatrolModeDialog::kMonday)) << Focused()->metaObject()->className();
+    EXPECT_EQ(Focused(), static_cast<DialogWindow*>(w)->WidgetOf(PatrolModeDialog::kMonday))
+        << Focused()->metaObject()->className();
     QTest::keyClick(Focused(), Qt::Key_Space);
     QTest::keyClick(Focused(), Qt::Key_Return);
   });

@@ -9,10 +9,10 @@
 namespace tesselin {
 namespace {
 
+using platform::Sjis;
 using testing::CrLf;
 using testing::kScriptPath;
 using testing::ScriptWorld;
-using platform::Sjis;
 
 const std::string kScanDir = "C:\\V\\SCAN\\";
 const std::string kForumDir = "C:\\V\\FORUM\\";
@@ -45,9 +45,9 @@ TEST(WriteBlock, WritesAPausedForumDisabledButItsSeparator) {
   entry.weekDays = Sjis("月金:3");
   entry.mdnItems = "1 2";
   entry.rcItems = "P@:960301:4";
-  EXPECT_EQ(Written(world, entry), CrLf({"*-------", Sjis("***WEEK:月金:3"), "**TT:FORUM:SPORTS", "***/L",
-                                         "**\tP@:960301/7:MES", "**\tP@:960301:RC:4", "**\tMDN:1:BPL",
-                                         "**\tMDN:2:BPL", "**\tP@:960301/7:LIB", "***WEEK:OUT"}));
+  EXPECT_EQ(Written(world, entry),
+            CrLf({"*-------", Sjis("***WEEK:月金:3"), "**TT:FORUM:SPORTS", "***/L", "**\tP@:960301/7:MES",
+                  "**\tP@:960301:RC:4", "**\tMDN:1:BPL", "**\tMDN:2:BPL", "**\tP@:960301/7:LIB", "***WEEK:OUT"}));
 }
 
 TEST(WriteBlock, WritesEachKindInItsLayout) {
@@ -97,8 +97,7 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
   bbs.mdItems = "never";
   world.Write("\\V\\PH\\BBS.12", "x");
   Case cases[] = {
-      {"once, named with F", once,
-       CrLf({"*-------", "T:FOTO", "*/L", "\tP@:960301/7:MES", "\tP@:960301/7:LIB"})},
+      {"once, named with F", once, CrLf({"*-------", "T:FOTO", "*/L", "\tP@:960301/7:MES", "\tP@:960301/7:LIB"})},
       {"MAIL", mail, CrLf({"*-------", "**TT:FORUM:MAIL", "***/L"})},
       {"days \":3\" alone", week,
        CrLf({"*-------", "WEEK::3", "F", "*/L", "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "WEEK:OUT"})},
@@ -106,7 +105,8 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
        CrLf({"*-------", "HP:AREA:PW", "*/H", "\tOPME:1", "\tDEL:2", "\tDEL:3", "\tTITLNEW", "\tREANEW", "\tGUE",
              "\t@:WRI:PW.NEW"}),
        kAreaFolders},
-      {"HP without a data folder", hp,
+      {"HP without a data folder",
+       hp,
        CrLf({"*-------", "HP:AREA:PW", "*/H", "\tOPME:1", "\tDEL:2", "\tDEL:3", "\tTITLNEW", "\tREANEW", "\tGUE"}),
        {}},
       {"PATIO", patio,
@@ -116,7 +116,8 @@ TEST(WriteBlock, WritesEachKindInItsLayout) {
        CrLf({"*-------", "T:BBS", "*/B", "\tSCANEW:1", "\tSCAID:2", "\tSCAKEY:3", "\tSCA:4", "\tREA:5", "\tDEL:6",
              "\t@:WRI"}),
        kAreaFolders},
-      {"a later BBS entry", bbs,
+      {"a later BBS entry",
+       bbs,
        CrLf({"*-------", "T:BBS", "*/B", "\tSCANEW:1", "\tSCAID:2", "\tSCAKEY:3", "\tSCA:4", "\tREA:5", "\tDEL:6"}),
        {}},
   };
@@ -169,9 +170,20 @@ TEST(ExpandNumberList, ExpandsRangesOfAtMostAHundred) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"1-4,7", "1,2,3,4,7"}, {"3-1", "3,1"},   {"5,x", "5x"},       {"1-200", "1"},      {"1-102", "1"},
-      {"", ""},               {"x", "x"},       {"4-", "4"},       {"2:999", "2"},      {"1-3,", "1,2,3"},
-      {"1-3:9", "1,2,3"},   {"9-9", "9,9"},   {"007-8", "007,8"},  {"99999999999999999999-1", "99999999999999999999,1"},
+      {"1-4,7", "1,2,3,4,7"},
+      {"3-1", "3,1"},
+      {"5,x", "5x"},
+      {"1-200", "1"},
+      {"1-102", "1"},
+      {"", ""},
+      {"x", "x"},
+      {"4-", "4"},
+      {"2:999", "2"},
+      {"1-3,", "1,2,3"},
+      {"1-3:9", "1,2,3"},
+      {"9-9", "9,9"},
+      {"007-8", "007,8"},
+      {"99999999999999999999-1", "99999999999999999999,1"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandNumberList(c.in), c.out) << c.in;
   std::string hundred = "1";
@@ -185,9 +197,9 @@ TEST(ScaHasLibrary, FindsLibrariesOfItemsAndScanRequests) {
     long number;
     bool has;
   } cases[] = {
-      {"5:999", 5, true},   {"T3-6", 5, true},        {"t5", 5, true},     {"^@:5:960301", 5, false},
+      {"5:999", 5, true},        {"T3-6", 5, true},     {"t5", 5, true},    {"^@:5:960301", 5, false},
       {"^@:5:960301", 0, false}, {"1 2 T8,9", 9, true}, {"T3-6", 7, false}, {"", 5, false},
-      {"50", 5, false},     {"5:ABC", 5, true},      {"05", 5, true},
+      {"50", 5, false},          {"5:ABC", 5, true},    {"05", 5, true},
   };
   for (const Case& c : cases) EXPECT_EQ(ScaHasLibrary(c.items, c.number), c.has) << c.items << " " << c.number;
 }
@@ -332,23 +344,24 @@ TEST(WriteBlock, EveryKeywordReadsBackAsItsSetting) {
     Kind kind;
     std::string E::*items;
   } slots[] = {
-      {Forum_, &E::annItems}, {Forum_, &E::bulItems}, {Forum_, &E::rcItems},  {Forum_, &E::rtnItems},
-      {Forum_, &E::mdnItems}, {Forum_, &E::mdItems},  {Forum_, &E::rdItems},  {Forum_, &E::scaItems},
-      {Forum_, &E::dowItems}, {Hp, &E::rtnItems},     {Hp, &E::rdItems},      {Patio, &E::rdItems},
-      {Patio, &E::rcItems},   {Bbs, &E::annItems},    {Bbs, &E::bulItems},    {Bbs, &E::rcItems},
+      {Forum_, &E::annItems}, {Forum_, &E::bulItems}, {Forum_, &E::rcItems}, {Forum_, &E::rtnItems},
+      {Forum_, &E::mdnItems}, {Forum_, &E::mdItems},  {Forum_, &E::rdItems}, {Forum_, &E::scaItems},
+      {Forum_, &E::dowItems}, {Hp, &E::rtnItems},     {Hp, &E::rdItems},     {Patio, &E::rdItems},
+      {Patio, &E::rcItems},   {Bbs, &E::annItems},    {Bbs, &E::bulItems},   {Bbs, &E::rcItems},
       {Bbs, &E::rtnItems},    {Bbs, &E::mdnItems},    {Bbs, &E::rdItems},
   };
   const std::string values[] = {
-      "5", "@:3", "P@:960301:4", "^@:3:960301", "L2:9", "3:FILE.ANN", "7:GUE:MRE:RTN:1", "ANN", "BUL:1", "GUEST.NEW",
-      "TITLNEW:REANEW", "1:MES", "P@:960301:1:MES", "SRC:2", "DEL:1:5", "SCANEW:1", "12 13",
+      "5",       "@:3",      "P@:960301:4", "^@:3:960301",    "L2:9",  "3:FILE.ANN",      "7:GUE:MRE:RTN:1",
+      "ANN",     "BUL:1",    "GUEST.NEW",   "TITLNEW:REANEW", "1:MES", "P@:960301:1:MES", "SRC:2",
+      "DEL:1:5", "SCANEW:1", "12 13",
   };
   using Flag = int16_t E::*;
   struct FlagSlot {
     Kind kind;
     Flag flag;
   } flags[] = {
-      {Forum_, &E::annOn}, {Forum_, &E::bulOn}, {Hp, &E::mesOn},    {Hp, &E::libOn},    {Hp, &E::annOn},
-      {Patio, &E::mesOn},  {Patio, &E::libOn},  {Patio, &E::annOn},
+      {Forum_, &E::annOn}, {Forum_, &E::bulOn}, {Hp, &E::mesOn},    {Hp, &E::libOn},
+      {Hp, &E::annOn},     {Patio, &E::mesOn},  {Patio, &E::libOn}, {Patio, &E::annOn},
   };
   auto makeEntry = [](Kind kind, int16_t mode) {
     auto entry = std::make_unique<ForumEntry>();

@@ -54,12 +54,14 @@ TEST(CopyFile, ShowsWhyACopyFailed) {
   world.Write("\\SRC\\A.TXT", "body");
   {
     ScriptedUi ui;
-    ui.ExpectMessage(Sjis("元のファイルを\n読み取りオープンできませんでした"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
+    ui.ExpectMessage(Sjis("元のファイルを\n読み取りオープンできませんでした"), Sjis(kCaption), ui::Buttons::Ok,
+                     ui::Answer::Ok);
     EXPECT_EQ(CopyFile("C:\\SRC\\NONE.TXT", "C:\\SRC\\B.TXT", "FOO", MessagesOf(ui)), CopyResult::Failed);
   }
   {
     ScriptedUi ui;
-    ui.ExpectMessage(Sjis("コピー先のファイルを\n新規作成できませんでした"), Sjis(kCaption), ui::Buttons::Ok, ui::Answer::Ok);
+    ui.ExpectMessage(Sjis("コピー先のファイルを\n新規作成できませんでした"), Sjis(kCaption), ui::Buttons::Ok,
+                     ui::Answer::Ok);
     EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", "C:\\NOWHERE\\B.TXT", "FOO", MessagesOf(ui)), CopyResult::Failed);
   }
   {
@@ -80,7 +82,8 @@ TEST(CopyFile, AsksBeforeReplacingAnotherFile) {
     world.Write("\\SRC\\A.TXT", "new");
     world.Write("\\F\\b.txt", "old");
     ScriptedUi ui;
-    ui.ExpectMessage(Sjis("「C:\\F\\B.TXT」は既にあります\n置き換えますか？"), Sjis(kCaption), ui::Buttons::YesNo, answer);
+    ui.ExpectMessage(Sjis("「C:\\F\\B.TXT」は既にあります\n置き換えますか？"), Sjis(kCaption), ui::Buttons::YesNo,
+                     answer);
     CopyResult result = CopyFile("C:\\SRC\\A.TXT", "C:\\F\\B.TXT", "FOO", MessagesOf(ui));
     EXPECT_EQ(result, answer == ui::Answer::Yes ? CopyResult::Copied : CopyResult::Kept);
     EXPECT_EQ(world.Read("\\F\\b.txt"), answer == ui::Answer::Yes ? "new" : "old");
@@ -90,15 +93,16 @@ TEST(CopyFile, AsksBeforeReplacingAnotherFile) {
 // The work file and the entry's own prepared files are never replaced, in any letter case,
 // whether they exist or not; other entries' files and look-alike names are only asked about.
 TEST(CopyFile, NeverReplacesTheWorkFileOrTheEntrysPreparedFiles) {
-  for (const char* target : {"TESSELIN.WRK", "tesselin.wrk", "FOO.SYM", "foo.bul", "FOO.UPL", "FOO.OLD", "FOO.M1",
-                             "Foo.m01", "FOO.M99"}) {
+  for (const char* target :
+       {"TESSELIN.WRK", "tesselin.wrk", "FOO.SYM", "foo.bul", "FOO.UPL", "FOO.OLD", "FOO.M1", "Foo.m01", "FOO.M99"}) {
     World world;
     world.Write("\\SRC\\A.TXT", "attachment");
     world.Write(std::string("\\F\\") + target, "prepared");
     ScriptedUi ui;
     ui.ExpectMessage(RefusedTargetMessage(std::string("C:\\F\\") + target), Sjis(kCaption), ui::Buttons::Ok,
                      ui::Answer::Ok);
-    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", std::string("C:\\F\\") + target, "foo", MessagesOf(ui)), CopyResult::Kept) << target;
+    EXPECT_EQ(CopyFile("C:\\SRC\\A.TXT", std::string("C:\\F\\") + target, "foo", MessagesOf(ui)), CopyResult::Kept)
+        << target;
     EXPECT_EQ(world.Read(std::string("\\F\\") + target), "prepared") << target;
   }
   EXPECT_TRUE(IsRefusedCopyTarget("C:\\F\\FOO.M12", "FOO"));  // missing, still refused

@@ -1,6 +1,7 @@
 #include "script/forum_entry.h"
 
 #include <gtest/gtest.h>
+
 #include "platform/codec.h"
 
 namespace tesselin {
@@ -80,21 +81,14 @@ TEST(ParseCommandLine, SetsFlagsOnlyForWholeKeywords) {
     std::string line;
     Flag flag;  // nullptr: no flag at all
   } cases[] = {
-      {Kind::Forum, "ANN", &E::annOn},
-      {Kind::Forum, "BUL", &E::bulOn},
+      {Kind::Forum, "ANN", &E::annOn},  {Kind::Forum, "BUL", &E::bulOn},
       {Kind::Forum, "ANN:", nullptr},  // an empty announcement item, not the flag
-      {Kind::Forum, "ANNEX", nullptr},
-      {Kind::Forum, "X.ANN", nullptr},
-      {Kind::Hp, "TITLNEW", &E::mesOn},
-      {Kind::Hp, "REANEW", &E::libOn},
-      {Kind::Hp, "GUE", &E::annOn},
-      {Kind::Hp, "GUEST.NEW", nullptr},
-      {Kind::Hp, "@:GUE", &E::annOn},
-      {Kind::Patio, "GUE", &E::annOn},
-      {Kind::Patio, "MRE", &E::mesOn},
-      {Kind::Patio, "RTN:1", &E::libOn},
-      {Kind::Patio, "RTN:12", nullptr},
-      {Kind::Patio, "MRE2", nullptr},
+      {Kind::Forum, "ANNEX", nullptr},  {Kind::Forum, "X.ANN", nullptr},
+      {Kind::Hp, "TITLNEW", &E::mesOn}, {Kind::Hp, "REANEW", &E::libOn},
+      {Kind::Hp, "GUE", &E::annOn},     {Kind::Hp, "GUEST.NEW", nullptr},
+      {Kind::Hp, "@:GUE", &E::annOn},   {Kind::Patio, "GUE", &E::annOn},
+      {Kind::Patio, "MRE", &E::mesOn},  {Kind::Patio, "RTN:1", &E::libOn},
+      {Kind::Patio, "RTN:12", nullptr}, {Kind::Patio, "MRE2", nullptr},
   };
   for (const Case& c : cases) {
     ForumEntry entry = MakeEntry(c.kind);
@@ -152,8 +146,8 @@ TEST(DeriveNewPostFile, TakesThePartAfterTheFirstSeparator) {
   struct Case {
     std::string name, file;
   } cases[] = {
-      {"AREA:SECRET", "SECRET.NEW"}, {"AREA SECRET", "SECRET.NEW"}, {"AREA\tS", "S.NEW"},
-      {"AREA", ".NEW"},              {"A:B:C", "B:C.NEW"},
+      {"AREA:SECRET", "SECRET.NEW"}, {"AREA SECRET", "SECRET.NEW"}, {"AREA\tS", "S.NEW"}, {"AREA", ".NEW"},
+      {"A:B:C", "B:C.NEW"},
   };
   for (const Case& c : cases) {
     ForumEntry entry;
@@ -195,12 +189,9 @@ TEST(PatrolStateText, NamesEveryMode) {
     const std::string* days;
     std::string text;
   } cases[] = {
-      {0, nullptr, Sjis("毎日巡回")},
-      {1, nullptr, Sjis("１回だけ巡回")},
-      {2, nullptr, Sjis("休止中")},
-      {3, &days, Sjis("月金") + suffix},
-      {3, &colonOnly, suffix},
-      {3, nullptr, Sjis("？") + suffix},
+      {0, nullptr, Sjis("毎日巡回")}, {1, nullptr, Sjis("１回だけ巡回")},
+      {2, nullptr, Sjis("休止中")},   {3, &days, Sjis("月金") + suffix},
+      {3, &colonOnly, suffix},        {3, nullptr, Sjis("？") + suffix},
       {7, nullptr, "unchanged"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "script/list_line.h"
 
 #include <gtest/gtest.h>
+
 #include "platform/codec.h"
 
 namespace tesselin {

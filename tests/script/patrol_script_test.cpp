@@ -17,10 +17,10 @@
 namespace tesselin {
 namespace {
 
+using platform::Sjis;
 using testing::CrLf;
 using testing::kScriptPath;
 using testing::ScriptWorld;
-using platform::Sjis;
 
 struct Loaded {
   PatrolScript script;
@@ -51,11 +51,16 @@ std::string EveryLineKindSaved() { return testing::CaseFile(kEveryLineKind, "exp
 
 const char* ReasonName(DropReason reason) {
   switch (reason) {
-    case DropReason::EmptyLine: return "EmptyLine";
-    case DropReason::Comment: return "Comment";
-    case DropReason::UnknownGlobalLine: return "UnknownGlobalLine";
-    case DropReason::UnknownCommand: return "UnknownCommand";
-    case DropReason::MailCommand: return "MailCommand";
+    case DropReason::EmptyLine:
+      return "EmptyLine";
+    case DropReason::Comment:
+      return "Comment";
+    case DropReason::UnknownGlobalLine:
+      return "UnknownGlobalLine";
+    case DropReason::UnknownCommand:
+      return "UnknownCommand";
+    case DropReason::MailCommand:
+      return "MailCommand";
   }
   return "?";
 }
@@ -141,8 +146,7 @@ TEST(PatrolScript, ReadsTheEdgesOfTheFileLayout) {
       {"no separator", CrLf({"A", "B"}), CrLf({"A", "B", "*-------", "*END----"})},
       {"no end marker", CrLf({"*---", "FORUM:X", "*/x", "\tP@:960301/7:MES", "\tP@:960301/7:LIB"}),
        CrLf({"*-------", "*-------", "FORUM:X", "*/x", "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"})},
-      {"NEW: without its tab sets NEW only", CrLf({"*---", "NEW:5", "*END"}),
-       CrLf({"*-------", "NEW", "*END----"})},
+      {"NEW: without its tab sets NEW only", CrLf({"*---", "NEW:5", "*END"}), CrLf({"*-------", "NEW", "*END----"})},
       {"*/ before the first entry is dropped", CrLf({"*---", "*/lost", "*END"}), CrLf({"*-------", "*END----"})},
       {"a global line after an entry goes to the entry", CrLf({"*---", "BBS", "@:BILL", "*END"}),
        CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*END----"})},
@@ -150,12 +154,10 @@ TEST(PatrolScript, ReadsTheEdgesOfTheFileLayout) {
        CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*END----"})},
       {"a line beginning with F is a forum named by it", CrLf({"*---", "FX", "\tP@:1/7:MES", "\tP@:1/7:LIB", "*END"}),
        CrLf({"*-------", "*-------", "FX", Sjis("*/フォーラム FX"), "\tP@:1/7:MES", "\tP@:1/7:LIB", "*END----"})},
-      {"a line with F inside an entry starts the next",
-       CrLf({"*---", "BBS", "  F2", "FA", "*END"}),
+      {"a line with F inside an entry starts the next", CrLf({"*---", "BBS", "  F2", "FA", "*END"}),
        CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*-------", "FA", Sjis("*/フォーラム FA"),
              "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"})},
-      {"an unclosed WEEK: line puts later entries on days",
-       CrLf({"*---", Sjis("WEEK:月:3"), "BBS", "T:BBS", "*END"}),
+      {"an unclosed WEEK: line puts later entries on days", CrLf({"*---", Sjis("WEEK:月:3"), "BBS", "T:BBS", "*END"}),
        CrLf({"*-------", "*-------", Sjis("WEEK:月:3"), "BBS", Sjis("*/ＢＢＳ"), "WEEK:OUT", "*-------",
              Sjis("*WEEK:月:3"), "T:BBS", Sjis("*/ＢＢＳ"), "*WEEK:OUT", "*END----"})},
       {"mode 3 with \":3\" alone", CrLf({"*---", "WEEK::3", "BBS", "*END"}),
@@ -171,7 +173,8 @@ TEST(PatrolScript, ReadsTheEdgesOfTheFileLayout) {
       {"a long head line starts two entries", CrLf({"*---", "BBS" + std::string(197, 'F'), "*END"}),
        CrLf({"*-------", "*-------", "BBS", Sjis("*/ＢＢＳ"), "*-------", std::string(73, 'F'),
              Sjis("*/フォーラム ") + std::string(73, 'F'), "\tP@:960301/7:MES", "\tP@:960301/7:LIB", "*END----"})},
-      {"MODE defaults", CrLf({"*---", "MODE:", "*END"}), CrLf({"*-------", "MODE:MENU:OFF PAGE:OFF READ:P", "*END----"})},
+      {"MODE defaults", CrLf({"*---", "MODE:", "*END"}),
+       CrLf({"*-------", "MODE:MENU:OFF PAGE:OFF READ:P", "*END----"})},
       {"MODE options", CrLf({"*---", "MODE:MENU:ON READ:N", "*END"}),
        CrLf({"*-------", "MODE:MENU:ON PAGE:OFF READ:N", "*END----"})},
   };
@@ -192,9 +195,8 @@ TEST(PatrolScript, MakesTheDefaultScriptOnlyWhenTheFileIsMissing) {
             (std::vector<std::string>{"MCHK", Sjis("WEEK:月:3"), "\tBILL", "WEEK:OFF", "CRT:ON", "LCUT:FIN"}));
   EXPECT_EQ(loaded->script.EntryCount(), 0u);
   ASSERT_TRUE(loaded->script.Save());
-  EXPECT_EQ(world.Read(kScriptPath),
-            CrLf({"CRT:OFF", "SCADATE:999", "*-------", "*END----", "MCHK", Sjis("WEEK:月:3"), "\tBILL", "WEEK:OFF",
-                  "CRT:ON", "LCUT:FIN"}));
+  EXPECT_EQ(world.Read(kScriptPath), CrLf({"CRT:OFF", "SCADATE:999", "*-------", "*END----", "MCHK", Sjis("WEEK:月:3"),
+                                           "\tBILL", "WEEK:OFF", "CRT:ON", "LCUT:FIN"}));
 }
 
 TEST(PatrolScript, FailsWithoutTouchingAScriptThatCannotBeRead) {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "support/world.h"
 #include "platform/codec.h"
+#include "support/world.h"
 
 namespace tesselin {
 namespace {
@@ -43,18 +43,30 @@ TEST(EditFontTest, ParsesAndFormats) {
     platform::LogicalFont font;
     std::string formatted;
   } cases[] = {
-      {std::string(settings::kDefaultFont), {.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128},
+      {std::string(settings::kDefaultFont),
+       {.face = "TERMINAL", .height = -14, .weight = 400, .charset = 128},
        "TERMINAL,-14,0,0,0,400,0,0,0,128"},
-      {gothic + ",-12,0,0,0,700,1,0,0,128", {.face = gothic, .height = -12, .weight = 700, .italic = 1, .charset = 128},
+      {gothic + ",-12,0,0,0,700,1,0,0,128",
+       {.face = gothic, .height = -12, .weight = 700, .italic = 1, .charset = 128},
        gothic + ",-12,0,0,0,700,1,0,0,128"},
       {"COURIER", {.face = "COURIER"}, "COURIER,0,0,0,0,0,0,0,0,0"},
       {"A,-10,5,x,7", {.face = "A", .height = -10, .width = 5}, "A,-10,5,0,0,0,0,0,0,0"},
-      {"A,1,2,3,4,5,257,258,259,384", {.face = "A", .height = 1, .width = 2, .escapement = 3, .orientation = 4,
-                                        .weight = 5, .italic = 1, .underline = 2, .strikeout = 3, .charset = 128},
+      {"A,1,2,3,4,5,257,258,259,384",
+       {.face = "A",
+        .height = 1,
+        .width = 2,
+        .escapement = 3,
+        .orientation = 4,
+        .weight = 5,
+        .italic = 1,
+        .underline = 2,
+        .strikeout = 3,
+        .charset = 128},
        "A,1,2,3,4,5,1,2,3,128"},
       {"", {}, ",0,0,0,0,0,0,0,0,0"},
       {"B,,400", {.face = "B"}, "B,0,0,0,0,0,0,0,0,0"},
-      {"C,99999999999,-99999999999", {.face = "C", .height = 2147483647, .width = -2147483647 - 1},
+      {"C,99999999999,-99999999999",
+       {.face = "C", .height = 2147483647, .width = -2147483647 - 1},
        "C,2147483647,-2147483648,0,0,0,0,0,0,0"},
   };
   for (const Case& c : cases) {
@@ -75,8 +87,7 @@ TEST(EditFontTest, FaceIsCutTo31BytesWithoutSplittingACharacter) {
 TEST(DriveSettingsTest, DrivesSectionFeedsTheMap) {
   testing::World world;
   fs::create_directories(SettingsPath().parent_path());
-  std::ofstream(SettingsPath(), std::ios::binary)
-      << "[drives]\r\nd=/srv/velkarin\r\nE = /mnt/e \r\nXY=/nope\r\nF=\r\n";
+  std::ofstream(SettingsPath(), std::ios::binary) << "[drives]\r\nd=/srv/velkarin\r\nE = /mnt/e \r\nXY=/nope\r\nF=\r\n";
   platform::DriveMap map;
   map.Set('C', "/c");
   ApplyDriveSettings(map);

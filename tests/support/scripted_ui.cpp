@@ -7,10 +7,14 @@ namespace {
 
 const char* ButtonsName(ui::Buttons b) {
   switch (b) {
-    case ui::Buttons::Ok: return "Ok";
-    case ui::Buttons::OkCancel: return "OkCancel";
-    case ui::Buttons::YesNo: return "YesNo";
-    case ui::Buttons::YesNoCancel: return "YesNoCancel";
+    case ui::Buttons::Ok:
+      return "Ok";
+    case ui::Buttons::OkCancel:
+      return "OkCancel";
+    case ui::Buttons::YesNo:
+      return "YesNo";
+    case ui::Buttons::YesNoCancel:
+      return "YesNoCancel";
   }
   return "?";
 }
@@ -100,8 +104,7 @@ const ScriptedUi::Step* ScriptedUi::Next(What what, const std::string& seen) {
   return &current_;
 }
 
-ui::Answer ScriptedUi::MessageBox(const std::string& text, const std::string& caption, ui::Buttons buttons,
-                                  ui::Icon) {
+ui::Answer ScriptedUi::MessageBox(const std::string& text, const std::string& caption, ui::Buttons buttons, ui::Icon) {
   std::string seen = "message box \"" + Shown(text) + "\" caption \"" + Shown(caption) + "\" buttons " +
                      ButtonsName(buttons);
   const Step* step = Next(What::Message, seen);

@@ -2,11 +2,12 @@
 // A Ui for tests that plays a user: it expects each message box (text, caption, buttons)
 // and gives the scripted answer, and hands each modal dialog to a handler that acts on it
 // (types, clicks, confirms). An unexpected or missing question fails the test.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <gtest/gtest.h>
 
 #include "platform/codec.h"
 #include "ui/dialog.h"

@@ -72,8 +72,8 @@ TEST_F(PathSettingsDialogTest, AnEmptyRequiredFolderIsToldAndTheWindowStays) {
   EXPECT_EQ(Run([&](P& d) {
               d.Type(P::kForumDir, "");
               d.Type(P::kMailDir, "C:\\M2\\");
-              ui.ExpectMessage(std::string(kTablePath) + Sjis(" に書き込めません\n空のパスがあります：D$"), "Velkarin.TBL",
-                               ui::Buttons::Ok, ui::Answer::Ok);
+              ui.ExpectMessage(std::string(kTablePath) + Sjis(" に書き込めません\n空のパスがあります：D$"),
+                               "Velkarin.TBL", ui::Buttons::Ok, ui::Answer::Ok);
               d.Click(ui::kIdOk);
               EXPECT_FALSE(d.Ended());
               EXPECT_EQ(d.Edit(P::kMailDir).Text(), "C:\\M2\\");
@@ -210,8 +210,8 @@ TEST_F(PathSettingsDialogTest, ChangingTheTableShowsTheOtherFile) {
 // The other table is written, but the settings cannot record it: told with the settings
 // file's path, and the window stays so that OK can be tried again.
 TEST_F(PathSettingsDialogTest, ASwitchThatCannotBeRecordedIsToldAndTheWindowStays) {
-  world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\W\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\",
-                                      " E$ = C:\\W\\P\\"});
+  world.WriteLines("C:\\W\\XY9.TBL",
+                   {" A$ = C:\\W\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\", " E$ = C:\\W\\P\\"});
   choices = {"C:\\W\\XY9.TBL"};
   EXPECT_EQ(Run([&](P& d) {
               d.Click(P::kChangeTable);

@@ -62,8 +62,8 @@ TEST_F(TableChoiceTest, AsksForAnotherFileUntilOneIsValid) {
   EXPECT_EQ(table.tablePath, kPath);
   EXPECT_EQ(table.id, "ME");
   EXPECT_EQ(table.forumDir, "C:\\V\\FORUM\\");
-  EXPECT_EQ(table_texts::MissingVariables(),
-            Sjis(" には\n必要な変数が設定されていません\n\n誤ったﾌｧｲﾙを指定している可能性があります\nもう一度指定してください"));
+  EXPECT_EQ(table_texts::MissingVariables(), Sjis(" には\n必要な変数が設定されていません\n\n誤ったﾌｧｲﾙを指定している可"
+                                                  "能性があります\nもう一度指定してください"));
   // Finding a table records nothing: that is the caller's step.
   EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), "C:\\V\\BAD.TBL");
 }
@@ -88,8 +88,7 @@ TEST_F(TableChoiceTest, RecordingWritesOnlyAChangedPathAndTellsAFailure) {
   services.ExpectMessage(SettingsNotWrittenMessage(), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
   EXPECT_FALSE(RecordTablePath("C:\\W\\XY9.TBL", services));
   EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), kPath);
-  EXPECT_EQ(SettingsNotWrittenMessage(),
-            Sjis("設定ファイルに書き込めませんでした\n") + SettingsPath().string());
+  EXPECT_EQ(SettingsNotWrittenMessage(), Sjis("設定ファイルに書き込めませんでした\n") + SettingsPath().string());
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "settings/settings.h"
 #include "platform/codec.h"
 #include "platform/faults.h"
+#include "script/patrol_script.h"
+#include "settings/settings.h"
 #include "support/failing_calls.h"
 #include "support/scripted_ui.h"
-#include "script/patrol_script.h"
 #include "support/world.h"
 
 namespace tesselin {
@@ -71,8 +71,8 @@ TEST_F(TableTest, VariableValues) {
 }
 
 TEST_F(TableTest, ReaderSkipsCommentsBlanksAndOtherLines) {
-  Write({"* A$ = C:\\COMMENT\\", "", "   ", "  *A$=C:\\NO\\", "a$ = C:\\LOWER\\", "A$ = C:\\FIRST\\",
-         "AA$ = C:\\NOT\\", "Z$ = C:\\Z\\", "A$ = C:\\LAST\\"});
+  Write({"* A$ = C:\\COMMENT\\", "", "   ", "  *A$=C:\\NO\\", "a$ = C:\\LOWER\\", "A$ = C:\\FIRST\\", "AA$ = C:\\NOT\\",
+         "Z$ = C:\\Z\\", "A$ = C:\\LAST\\"});
   ASSERT_TRUE(table.ReadTable());
   EXPECT_EQ(table.scriptDir, "C:\\LAST\\");
   EXPECT_FALSE(table.CheckTable());
@@ -227,11 +227,13 @@ TEST_F(TableTest, RewriteReadsBackToTheSameDirectories) {
       "\x00\x00\x00\x00xxxxx\nE$x\nB$:\nC$\\\nD$x";
   static const char kPlaceholderWithLoneCr[] =
       "A$C\nC$\\\nD$\x00\n G$ \xff\xff\xff\xed\x89\xce\x90\x85\x96\xd8\x8b\xe0\x93y\x93\xfa* xxxxxxx\x01"
-      "DAY WEEK \x89\xbc\x92u\x82\xab\x83" "f\x81[\x83^v\x15\xb9Wxxxxxxxxxxxxxxxxxxxx@\x06\x07\x00"
+      "DAY WEEK \x89\xbc\x92u\x82\xab\x83"
+      "f\x81[\x83^v\x15\xb9Wxxxxxxxxxxxxxxxxxxxx@\x06\x07\x00"
       "0`\x00\x00xxxxxx\xe7\x03xxxxxxxxxxxxxxxx\x0d B\x00\x08\x86\x10\x10"
       "c\x00\x00xxxxxxx\x0d B$\nB$\\\nE$x";
   static const char kPlaceholderAsVariable[] =
-      "C$\\\nD$\\\nE$[\n  R$DAY WEEK \x89\xbc\x92u\x82\xab\x83" "f\x81[\x83^\nR$\nA$C\nB$\x00";
+      "C$\\\nD$\\\nE$[\n  R$DAY WEEK \x89\xbc\x92u\x82\xab\x83"
+      "f\x81[\x83^\nR$\nA$C\nB$\x00";
   const std::string cases[] = {std::string(kLongScriptDir, sizeof kLongScriptDir - 1),
                                std::string(kPlaceholderWithLoneCr, sizeof kPlaceholderWithLoneCr - 1),
                                std::string(kPlaceholderAsVariable, sizeof kPlaceholderAsVariable - 1)};
@@ -258,17 +260,53 @@ TEST_F(TableTest, RewriteReadsBackToTheSameDirectories) {
 
 TEST_F(TableTest, RewriteCarriesVelkarinsLines) {
   const std::string placeholder = "* " + Sjis("DAY WEEK 仮置きデータ");
-  Write({"* header one", "*A header two", "", " A$ = C:\\OLD\\", "*A note on A", "F$ = keep f", "  G$ = g one",
-         "*G note on G", "lower = dropped", "9$ = digits", "Q$=q", " B$ = C:\\S\\No.3", "*B note on B",
-         "S$ = DONT:PAGE:OFF", "C$ = C:\\M\\", "D$ = C:\\F\\", "E$ = C:\\P\\", "Z$ = z", placeholder,
-         "H$=h1", "H$=h2", "*Y nothing", "*  comment of no letter", "G$ = g two"});
+  Write({"* header one",
+         "*A header two",
+         "",
+         " A$ = C:\\OLD\\",
+         "*A note on A",
+         "F$ = keep f",
+         "  G$ = g one",
+         "*G note on G",
+         "lower = dropped",
+         "9$ = digits",
+         "Q$=q",
+         " B$ = C:\\S\\No.3",
+         "*B note on B",
+         "S$ = DONT:PAGE:OFF",
+         "C$ = C:\\M\\",
+         "D$ = C:\\F\\",
+         "E$ = C:\\P\\",
+         "Z$ = z",
+         placeholder,
+         "H$=h1",
+         "H$=h2",
+         "*Y nothing",
+         "*  comment of no letter",
+         "G$ = g two"});
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   table.scriptDir = "C:\\NEW\\";
   ASSERT_TRUE(table.WriteTable());
-  EXPECT_EQ(Read(), CrLf({"* header one", "*A header two", "*A note on A", " A$ = C:\\NEW\\", "*B note on B",
-                          " B$ = C:\\S\\No.3", " C$ = C:\\M\\", " D$ = C:\\F\\", " E$ = C:\\P\\", "F$ = keep f",
-                          "H$=h1", "H$=h2", "Q$=q", " R$ = C:\\OLD\\", " S$ = DONT:PAGE:OFF", "*Y nothing", "Z$ = z",
-                          placeholder, "*G note on G", "G$ = g two"}));
+  EXPECT_EQ(Read(), CrLf({"* header one",
+                          "*A header two",
+                          "*A note on A",
+                          " A$ = C:\\NEW\\",
+                          "*B note on B",
+                          " B$ = C:\\S\\No.3",
+                          " C$ = C:\\M\\",
+                          " D$ = C:\\F\\",
+                          " E$ = C:\\P\\",
+                          "F$ = keep f",
+                          "H$=h1",
+                          "H$=h2",
+                          "Q$=q",
+                          " R$ = C:\\OLD\\",
+                          " S$ = DONT:PAGE:OFF",
+                          "*Y nothing",
+                          "Z$ = z",
+                          placeholder,
+                          "*G note on G",
+                          "G$ = g two"}));
   // (A line with two blanks in front is no variable line of any letter: it is dropped.)
 }
 
@@ -283,7 +321,8 @@ TEST_F(TableTest, LastLineWithoutLineEndDoesNotJoinTheNext) {
   world.Write(kPath, CrLf(kPlainTable) + "* " + Sjis("DAY WEEK 仮置きデータ") + "\r\nG$ = g\r\nZ$ = z");
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   ASSERT_TRUE(table.WriteTable());
-  EXPECT_EQ(Read(), CrLf(kPlainTable) + CrLf({" R$ = C:\\V\\", "Z$ = z", "* " + Sjis("DAY WEEK 仮置きデータ"), "G$ = g"}));
+  EXPECT_EQ(Read(),
+            CrLf(kPlainTable) + CrLf({" R$ = C:\\V\\", "Z$ = z", "* " + Sjis("DAY WEEK 仮置きデータ"), "G$ = g"}));
 }
 
 TEST_F(TableTest, LongLinesArePiecesOf127Bytes) {
@@ -304,8 +343,8 @@ TEST_F(TableTest, LongLinesArePiecesOf127Bytes) {
 TEST_F(TableTest, LongCarriedLinesStayWholeAndApart) {
   const std::string longH = "H$=" + std::string(200, 'h');
   const std::string longNote = "*A " + std::string(300, 'n');
-  Write({" A$ = C:\\V\\", " B$ = C:\\V\\", " C$ = C:\\V\\", " D$ = C:\\V\\", " E$ = C:\\V\\", longNote, longH,
-         "I$ = i", "x" + std::string(130, 'x'), "J$ = j"});
+  Write({" A$ = C:\\V\\", " B$ = C:\\V\\", " C$ = C:\\V\\", " D$ = C:\\V\\", " E$ = C:\\V\\", longNote, longH, "I$ = i",
+         "x" + std::string(130, 'x'), "J$ = j"});
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   ASSERT_TRUE(table.WriteTable());
   EXPECT_EQ(Read(), CrLf({longNote, " A$ = C:\\V\\", " B$ = C:\\V\\No.2", " C$ = C:\\V\\", " D$ = C:\\V\\",
@@ -357,8 +396,8 @@ TEST_F(TableTest, FailedWriteOrRenameKeepsTheOldTable) {
 
 // A read error part way through leaves the table as it was: half a table is no table.
 TEST_F(TableTest, AReadErrorPartWayChangesNothing) {
-  Write({" A$ = C:\\V\\", " B$ = C:\\V\\SCAN\\No.3", " C$ = C:\\V\\", " D$ = C:\\V\\FORUM\\",
-         " E$ = C:\\V\\PATIO\\", " S$ = DONT:SEND:OFF", " R$ = C:\\V\\LIST\\"});
+  Write({" A$ = C:\\V\\", " B$ = C:\\V\\SCAN\\No.3", " C$ = C:\\V\\", " D$ = C:\\V\\FORUM\\", " E$ = C:\\V\\PATIO\\",
+         " S$ = DONT:SEND:OFF", " R$ = C:\\V\\LIST\\"});
   testing::ForEachFailingCall(
       platform::faults::Op::Read,
       [&](testing::Failure& none) {
@@ -407,7 +446,8 @@ TEST_F(TableTest, BadInput) {
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   ASSERT_TRUE(table.WriteTable());
   EXPECT_EQ(Read().size(), many.size() + std::string(" R$ = C:\\V\\\r\n").size());
-  std::string huge = CrLf(kPlainTable) + "H$=" + std::string(10 << 20, 'h') + "\r\n" + std::string(10 << 20, '*') + "\r\n";
+  std::string huge = CrLf(kPlainTable) + "H$=" + std::string(10 << 20, 'h') + "\r\n" + std::string(10 << 20, '*') +
+                     "\r\n";
   world.Write(kPath, huge);
   ASSERT_TRUE(table.ReadTable() && table.CheckTable());
   ASSERT_TRUE(table.WriteTable());

@@ -1,6 +1,7 @@
 #include "ui/body_wrap.h"
 
 #include <gtest/gtest.h>
+
 #include "platform/codec.h"
 
 namespace tesselin::ui {
@@ -8,7 +9,7 @@ namespace {
 
 using platform::Sjis;
 
-const std::string kA = Sjis("あ");  // two columns
+const std::string kA = Sjis("あ");    // two columns
 const std::string kKana = Sjis("ｱ");  // half-width: one column
 
 std::string Repeat(const std::string& s, int n) {

@@ -60,16 +60,17 @@ class SampleDialog : public Dialog {
 TEST(DialogTest, ExchangeFillsControlsAndTakesThemBackOnOk) {
   ScriptedServices ui;
   SampleDialog dialog(ui);
-  EXPECT_EQ(ui.Play(dialog, [](Dialog& d) {
-              EXPECT_EQ(d.Edit(10).Text(), "5");
-              EXPECT_EQ(d.Edit(11).Text(), "AB");
-              EXPECT_FALSE(d.Edit(11).Modified());
-              EXPECT_TRUE(d.Check(12).Checked());
-              EXPECT_EQ(d.FocusedId(), 10);
-              d.Type(10, " 42 ");
-              d.Click(12);
-              d.PressReturn();
-            }),
+  EXPECT_EQ(ui.Play(dialog,
+                    [](Dialog& d) {
+                      EXPECT_EQ(d.Edit(10).Text(), "5");
+                      EXPECT_EQ(d.Edit(11).Text(), "AB");
+                      EXPECT_FALSE(d.Edit(11).Modified());
+                      EXPECT_TRUE(d.Check(12).Checked());
+                      EXPECT_EQ(d.FocusedId(), 10);
+                      d.Type(10, " 42 ");
+                      d.Click(12);
+                      d.PressReturn();
+                    }),
             Result::Ok);
   EXPECT_EQ(dialog.count, 42);
   EXPECT_EQ(dialog.flag, 0);

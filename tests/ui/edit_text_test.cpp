@@ -10,7 +10,9 @@ namespace {
 TEST(EditTextTest, UnchangedCharactersKeepTheirBytes) {
   // ED40 and FA5C are twins: both show as the same character; 0x80 does not decode.
   const std::string twin = "\xED\x40";
-  const std::string bytes = "A" + twin + "\x80" "B";
+  const std::string bytes = "A" + twin +
+                            "\x80"
+                            "B";
   std::string shown = ShownText(bytes);
   EXPECT_EQ(MergeEdit(bytes, shown).bytes, bytes);
   // An edit after them keeps them as they were.
@@ -18,7 +20,9 @@ TEST(EditTextTest, UnchangedCharactersKeepTheirBytes) {
   // An edit before them too.
   EXPECT_EQ(MergeEdit(bytes, "Z" + shown).bytes, "Z" + bytes);
   // Deleting the first character leaves the rest as it was.
-  EXPECT_EQ(MergeEdit(bytes, shown.substr(1)).bytes, twin + "\x80" "B");
+  EXPECT_EQ(MergeEdit(bytes, shown.substr(1)).bytes, twin +
+                                                         "\x80"
+                                                         "B");
 }
 
 TEST(EditTextTest, EditsInsideLongerTextKeepEverythingAround) {
@@ -45,7 +49,9 @@ TEST(EditTextTest, TypedJapaneseIsEncoded) {
 }
 
 TEST(EditTextTest, TextThatCp932CannotHoldIsRefused) {
-  MergedEdit merged = MergeEdit("AB", "A\xF0\x9F\x98\x80" "B");  // an emoji
+  MergedEdit merged = MergeEdit("AB",
+                                "A\xF0\x9F\x98\x80"
+                                "B");  // an emoji
   EXPECT_FALSE(merged.bytes);
   EXPECT_EQ(merged.refused, "\xF0\x9F\x98\x80");
 }

@@ -14,7 +14,16 @@ namespace {
 
 using testing::ScriptedServices;
 
-enum : int { kSingle = 10, kExtended = 11, kMultiple = 12, kFlag = 20, kFirstRadio = 30, kMiddleRadio = 31, kLastRadio = 32, kOther = 40 };
+enum : int {
+  kSingle = 10,
+  kExtended = 11,
+  kMultiple = 12,
+  kFlag = 20,
+  kFirstRadio = 30,
+  kMiddleRadio = 31,
+  kLastRadio = 32,
+  kOther = 40
+};
 
 const Layout kLayout{
     901,
@@ -198,16 +207,35 @@ TEST(ListBoxTest, TheCaretItemAloneIsClearedOnlyWhenItIsTheOneSelected) {
   const Step steps[] = {
       {"a caret item", [&] { list.SetCurrent(2); }, {2}},
       {"another", [&] { list.SetCurrent(4); }, {4}},
-      {"several", [&] { list.SetSelection({0, 1, 5}); }, {0, 1, 5}},
+      {"several",
+       [&] {
+         list.SetSelection({0, 1, 5});
+       },
+       {0, 1, 5}},
       {"one after several", [&] { list.SetCurrent(3); }, {3}},
       {"an item besides the caret", [&] { list.SetSelected(0, true); }, {0, 3}},
       {"the caret's item cleared", [&] { list.SetSelected(0, false); }, {3}},
-      {"selected, not the caret", [&] { list.SetSelected(1, true); list.SetSelected(1, false); list.SetSelected(5, true); list.SetSelected(3, false); }, {5}},
+      {"selected, not the caret",
+       [&] {
+         list.SetSelected(1, true);
+         list.SetSelected(1, false);
+         list.SetSelected(5, true);
+         list.SetSelected(3, false);
+       },
+       {5}},
       {"one while another is selected", [&] { list.SetCurrent(2); }, {2}},
       {"the selected item removed", [&] { list.Remove(2); }, {}},
       {"after the removal", [&] { list.SetCurrent(1); }, {1}},
       {"none", [&] { list.SetCurrent(-1); }, {}},
-      {"cleared", [&] { list.SetSelection({0, 2}); list.Clear(); list.Add("A"); list.Add("B"); list.SetCurrent(1); }, {1}},
+      {"cleared",
+       [&] {
+         list.SetSelection({0, 2});
+         list.Clear();
+         list.Add("A");
+         list.Add("B");
+         list.SetCurrent(1);
+       },
+       {1}},
   };
   for (const Step& step : steps) {
     step.act();
