@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,10 +71,7 @@ std::string Violation(const Include& include) {
   if (to.empty() || toLevel == Levels().end()) return "an include outside the folders of src/";
   if (to == from) return "";
   if (toLevel->second > fromLevel->second) return "a lower layer includes a higher one";
-  // The message editor base is no window of its own: the BBS post editor derives from it.
-  if (toLevel->second == fromLevel->second && include.target.ends_with("_dialog.h") &&
-      include.target != "messages/message_editor_dialog.h")
-    return "a window of a folder of the same level (join them in app/)";
+  if (toLevel->second == fromLevel->second) return "a folder includes another of its own level";
   return "";
 }
 
@@ -89,13 +88,38 @@ TEST(IncludeLayersTest, TheRuleSeesEdgesAgainstTheOrder) {
   EXPECT_NE(Violation({"table/table_settings.cpp", "app/settings.h", true}), "");
   EXPECT_NE(Violation({"ui/dialog.h", "script/patrol_script.h", true}), "");
   EXPECT_NE(Violation({"areas/area_dialog.cpp", "forum/post_list_dialog.h", true}), "");
+  EXPECT_NE(Violation({"areas/bbs_board.h", "mail/mail_item.h", true}), "");
+  EXPECT_NE(Violation({"script/patrol_script.cpp", "settings/settings.h", true}), "");
+  EXPECT_NE(Violation({"messages/message_file.cpp", "dialogs/file_chooser_dialog.h", true}), "");
   EXPECT_NE(Violation({"app/main_dialog.cpp", "QListWidget", false}), "");
   EXPECT_NE(Violation({"extra/thing.cpp", "ui/ui.h", true}), "");
   EXPECT_EQ(Violation({"areas/area_dialog.h", "messages/message_file.h", true}), "");
+  EXPECT_EQ(Violation({"forum/post_list_dialog.cpp", "messages/post_edit_dialog.h", true}), "");
   EXPECT_EQ(Violation({"app/window_registry.cpp", "forum/post_list_dialog.h", true}), "");
   EXPECT_EQ(Violation({"qt/dialog_window.cpp", "QListWidget", false}), "");
   EXPECT_EQ(Violation({"main.cpp", "qt/gui.h", true}), "");
   EXPECT_EQ(Violation({"script/copy_file.h", "string_view", false}), "");
+}
+
+// Each folder is a library of the top CMakeLists.txt, "tesselin_floor(folder below...)",
+// that links only folders of lower levels: the build refuses what this test would.
+TEST(IncludeLayersTest, EachFolderIsALibraryLinkedToLowerLevelsOnly) {
+  std::ifstream in(fs::path(TESSELIN_SOURCE_DIR) / "CMakeLists.txt");
+  const std::string cmake{std::istreambuf_iterator<char>(in), {}};
+  static const std::regex floor(R"(\ntesselin_floor\(([a-z]+)([a-z ]*)\))");
+  std::map<std::string, int> floors;
+  for (std::sregex_iterator it(cmake.begin(), cmake.end(), floor), end; it != end; ++it) {
+    const std::string folder = (*it)[1];
+    ASSERT_TRUE(Levels().contains(folder)) << folder;
+    floors[folder] = Levels().at(folder);
+    std::istringstream below((*it)[2]);
+    for (std::string dependency; below >> dependency;) {
+      ASSERT_TRUE(Levels().contains(dependency)) << dependency;
+      EXPECT_LT(Levels().at(dependency), Levels().at(folder)) << folder << " links " << dependency;
+    }
+  }
+  for (const auto& [folder, level] : Levels())
+    if (folder != "" && folder != "qt") EXPECT_TRUE(floors.contains(folder)) << folder << " is no library";
 }
 
 }  // namespace
