@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,16 @@ namespace tesselin {
 namespace {
 
 std::string Text(const std::string& sjis) { return platform::Cp932ToUtf8(sjis); }
+
+// The table's six folders, each with the variable that names it.
+std::array<std::pair<const char*, const std::string*>, 6> NamedFolders(const TableFolders& folders) {
+  return {{{"A$", &folders.scriptDir},
+           {"B$", &folders.scanDir},
+           {"C$", &folders.mailDir},
+           {"D$", &folders.forumDir},
+           {"E$", &folders.patioHpDir},
+           {"R$", &folders.mesLibDir}}};
+}
 
 // A message of several lines, its later lines indented.
 std::string Indented(std::string text) {
@@ -106,10 +117,7 @@ bool ReportTable(TableSettings& table, std::FILE* err) {
                  Indented(Text(table.tablePath + table_texts::MissingVariables())).c_str(), missing.c_str());
     return false;
   }
-  const std::pair<const char*, const std::string*> dirs[] = {{"A$", &table.scriptDir},  {"B$", &table.scanDir},
-                                                             {"C$", &table.mailDir},    {"D$", &table.forumDir},
-                                                             {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
-  for (const auto& [name, dir] : dirs) {
+  for (const auto& [name, dir] : NamedFolders(table)) {
     if (dir->find('\0') == std::string::npos) continue;
     std::fprintf(err, "tesselin: table file %s: %s holds a NUL byte; nothing is read or written through it\n",
                  path.c_str(), name);
@@ -141,10 +149,7 @@ bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err
   if (!ReportTable(table, err)) return false;
   if (report) {
     std::fprintf(report, "table file %s: ok\n", Text(table.tablePath).c_str());
-    const std::pair<const char*, const std::string*> dirs[] = {{"A$", &table.scriptDir},  {"B$", &table.scanDir},
-                                                               {"C$", &table.mailDir},    {"D$", &table.forumDir},
-                                                               {"E$", &table.patioHpDir}, {"R$", &table.mesLibDir}};
-    for (const auto& [name, dir] : dirs)
+    for (const auto& [name, dir] : NamedFolders(table))
       if (!platform::Dos().IsDirectory(*dir))
         std::fprintf(report, "  warning: %s %s is no folder\n", name, Text(*dir).c_str());
   }

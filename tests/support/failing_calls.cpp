@@ -7,8 +7,17 @@ namespace faults = platform::faults;
 namespace {
 
 const char* Name(faults::Op op) {
-  const char* names[] = {"write", "rename", "delete", "read"};
-  return names[static_cast<int>(op)];
+  switch (op) {
+    case faults::Op::Write:
+      return "write";
+    case faults::Op::Rename:
+      return "rename";
+    case faults::Op::Delete:
+      return "delete";
+    case faults::Op::Read:
+      return "read";
+  }
+  return "operation";
 }
 
 // Clears every fault after a run; false (and a test failure) when the run did not arm its
