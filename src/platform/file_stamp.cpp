@@ -1,0 +1,93 @@
+#include "platform/file_stamp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace tesselin::platform {
+namespace {
+
+FileStamp FromStat(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<long long>(st.st_size);
+  stamp.changeTimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
+  h ^= word * kMultiplier;
+  h = (h << 29) | (h >> 35);
+  return h * 0xBF58476D1CE4E5B9ULL;
+}
+
+// The file's bytes hashed from its start, without moving its offset; false on a read error.
+bool HashDescriptor(int fd, std::uint64_t& hash) {
+  constexpr size_t kBuffer = 1 << 20;
+  auto buffer = std::make_unique<char[]>(kBuffer);
+  std::uint64_t h = 0;
+  off_t offset = 0;
+  for (;;) {
+    ssize_t got = ::pread(fd, buffer.get(), kBuffer, offset);
+    if (got < 0) return false;
+    if (got == 0) break;
+    h = HashBytes(std::string_view(buffer.get(), static_cast<size_t>(got)), h);
+    offset += got;
+  }
+  hash = h;
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) {
+  std::uint64_t h = seed ^ (bytes.size() * kMultiplier);
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    h = Mix(h, word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  return Mix(h, tail ^ 0xFF);
+}
+
+FileStamp StampOfDescriptor(int fd, bool withHash) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {};
+  FileStamp stamp = FromStat(st);
+  if (withHash && S_ISREG(st.st_mode)) stamp.hashed = HashDescriptor(fd, stamp.hash);
+  return stamp;
+}
+
+FileStamp StampOf(const std::filesystem::path& hostPath, bool withHash) {
+  if (!withHash) {
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) != 0) return {};
+    return FromStat(st);
+  }
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    struct stat st;
+    return ::stat(hostPath.c_str(), &st) == 0 ? FromStat(st) : FileStamp{};
+  }
+  FileStamp stamp = StampOfDescriptor(fd, true);
+  ::close(fd);
+  return stamp;
+}
+
+bool StillUnchanged(const FileStamp& stamp, const std::filesystem::path& hostPath) {
+  FileStamp now = StampOf(hostPath, stamp.hashed);
+  if (!stamp.SameIdentity(now)) return false;
+  return !stamp.hashed || (now.hashed && now.hash == stamp.hash);
+}
+
+}  // namespace tesselin::platform

@@ -1,0 +1,41 @@
+#pragma once
+// What a file was when the program read it: its identity (device, inode), size and last
+// change time, and a hash of its bytes. A writer that read a file keeps its stamp and, before
+// it replaces the file, checks that the file on disk is still the one it read, so a change
+// made meanwhile by another program (or another copy of this one) is never written over
+// without a word.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace tesselin::platform {
+
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  long long size = 0;
+  long long changeTimeNs = 0;  // last modification, nanoseconds since the epoch
+  bool hashed = false;
+  std::uint64_t hash = 0;  // of the file's bytes, when hashed
+
+  // The same file, size and time (the hash is not compared: see StillUnchanged).
+  bool SameIdentity(const FileStamp& other) const {
+    return exists == other.exists && (!exists || (device == other.device && inode == other.inode &&
+                                                  size == other.size && changeTimeNs == other.changeTimeNs));
+  }
+};
+
+// The stamp of the file at the path (exists false when nothing is there); with withHash the
+// file's bytes are hashed as well.
+FileStamp StampOf(const std::filesystem::path& hostPath, bool withHash = false);
+// The stamp of an open file, read from its start for the hash (the file offset is kept).
+FileStamp StampOfDescriptor(int fd, bool withHash = false);
+// True when the file at the path is still the one stamped: the same identity, size and time,
+// and, when the stamp holds a hash, the same bytes too (a change within one tick of the
+// clock leaves the time as it was).
+bool StillUnchanged(const FileStamp& stamp, const std::filesystem::path& hostPath);
+
+// A 64-bit hash of bytes, chained through seed; not for security, for telling changes apart.
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed = 0);
+
+}  // namespace tesselin::platform

@@ -1,0 +1,74 @@
+#include "platform/file_stamp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/world.h"
+
+namespace tesselin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+void SetTime(const fs::path& path, const FileStamp& like) {
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = like.changeTimeNs / 1000000000LL;
+  times[0].tv_nsec = times[1].tv_nsec = like.changeTimeNs % 1000000000LL;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(FileStamp, TellsEveryKindOfChange) {
+  testing::World world;
+  fs::path file = world.Root() / "A.DAT";
+  Put(file, "one\r\n");
+  FileStamp stamp = StampOf(file, true);
+  ASSERT_TRUE(stamp.exists);
+  ASSERT_TRUE(stamp.hashed);
+  EXPECT_TRUE(StillUnchanged(stamp, file));
+
+  // Same size and time, other bytes: only the hash tells.
+  Put(file, "two\r\n");
+  SetTime(file, stamp);
+  EXPECT_FALSE(StillUnchanged(stamp, file));
+  EXPECT_TRUE(StillUnchanged(StampOf(file, false), file)) << "without a hash the time decides";
+
+  // Replaced by a new file of the same bytes and time: another inode.
+  Put(file, "one\r\n");
+  SetTime(file, stamp);
+  FileStamp same = StampOf(file, true);
+  fs::path other = world.Root() / "B.DAT";
+  Put(other, "one\r\n");
+  SetTime(other, same);
+  fs::rename(other, file);
+  EXPECT_FALSE(StillUnchanged(same, file));
+
+  // Removed, and created where nothing was.
+  fs::remove(file);
+  EXPECT_FALSE(StillUnchanged(same, file));
+  FileStamp missing = StampOf(file, true);
+  EXPECT_FALSE(missing.exists);
+  EXPECT_TRUE(StillUnchanged(missing, file));
+  Put(file, "");
+  EXPECT_FALSE(StillUnchanged(missing, file));
+}
+
+TEST(FileStamp, HashDependsOnEveryByteAndLength) {
+  std::string text(4096 + 5, 'a');
+  std::uint64_t base = HashBytes(text);
+  for (size_t at : {size_t{0}, size_t{7}, size_t{8}, size_t{4096}, text.size() - 1}) {
+    std::string changed = text;
+    changed[at] = 'b';
+    EXPECT_NE(HashBytes(changed), base) << at;
+  }
+  EXPECT_NE(HashBytes(std::string_view(text).substr(1)), base);
+  EXPECT_NE(HashBytes(""), HashBytes(std::string(1, '\0')));
+}
+
+}  // namespace
+}  // namespace tesselin::platform
