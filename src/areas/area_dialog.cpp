@@ -3,6 +3,7 @@
 #include "areas/new_post_file.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/list_after_rewrite.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
 
@@ -107,7 +108,10 @@ void AreaDialog::DeletePost() {
 }
 
 void AreaDialog::UpdatePosts(RewriteResult result, int n, const std::string* title) {
-  if (result == RewriteResult::Rewritten || result == RewriteResult::Created) entry_.DeriveNewPostFile();
+  if (Written(result)) {
+    entry_.DeriveNewPostFile();
+    script_.NotePreparedFileWritten();
+  }
   UpdateListAfterRewrite(Posts(), result, n, title, AfterDeletion::Previous);
 }
 

@@ -128,6 +128,7 @@ std::optional<BbsPost> BbsDialog::RunEditor(const BbsPost& post, int board, int 
   editor.SetPost(post);
   editor.WriteIntoBoards(boardDir_, board, position);
   if (editor.DoModal() != ui::Result::Ok) return std::nullopt;
+  script_.NotePreparedFileWritten();  // the editor wrote its post before it closed
   written = editor.WrittenPosition();
   return editor.Post();
 }
@@ -185,6 +186,7 @@ void BbsDialog::DeletePost() {
     if (result == RewriteResult::FileError) ReportInternalError();
     return;
   }
+  script_.NotePreparedFileWritten();
   UpdateListAfterRewrite(Posts(), result, index, nullptr, AfterDeletion::Previous);
   ClosePositionGap(board, position);
 }

@@ -2,6 +2,7 @@
 
 #include "messages/list_after_rewrite.h"
 #include "messages/message_edit_dialog.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
 
@@ -93,6 +94,7 @@ void MessageListDialog::DeleteMessage() {
 }
 
 void MessageListDialog::UpdateList(RewriteResult result, int n, const MessageItem* message) {
+  if (Written(result)) script_.NotePreparedFileWritten();
   UpdateListAfterRewrite(Messages(), result, n, message ? &message->title : nullptr, AfterDeletion::Previous);
 }
 

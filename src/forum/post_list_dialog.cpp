@@ -3,6 +3,7 @@
 #include "forum/meeting_rooms.h"
 #include "messages/list_after_rewrite.h"
 #include "messages/post_edit_dialog.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
 
@@ -155,6 +156,7 @@ void PostListDialog::DeletePost() {
 }
 
 void PostListDialog::UpdatePosts(RewriteResult result, int n, const PostItem* post) {
+  if (Written(result)) script_.NotePreparedFileWritten();
   std::string text = post ? PostListText(*post) : std::string();
   UpdateListAfterRewrite(Posts(), result, n, post ? &text : nullptr, AfterDeletion::Next);
 }

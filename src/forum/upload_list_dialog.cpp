@@ -94,6 +94,7 @@ bool UploadListDialog::Write(int k, const UploadItem* item) {
       ReportInternalError();
     return false;
   }
+  script_.NotePreparedFileWritten();
   // A list the write made anew shows the upload in place of item k, as a rewrite would.
   UpdateListAfterRewrite(Titles(), RewriteResult::Rewritten, k, item ? &item->title : nullptr, AfterDeletion::Previous);
   return true;

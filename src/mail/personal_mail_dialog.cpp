@@ -7,6 +7,7 @@
 #include "mail/mail_edit_dialog.h"
 #include "mail/mail_item.h"
 #include "messages/list_after_rewrite.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -174,6 +175,7 @@ void PersonalMailDialog::DeleteMail() {
 void PersonalMailDialog::ShowRewrite(RewriteResult result, int n, const std::string* title) {
   // Failed: the mail editor has told the failed write and stayed open.
   if (result == RewriteResult::FileError) ReportInternalError();
+  if (Written(result)) script_.NotePreparedFileWritten();
   UpdateListAfterRewrite(Mails(), result, n, title, AfterDeletion::Previous);
 }
 

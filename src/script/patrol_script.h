@@ -86,6 +86,10 @@ class PatrolScript : public TableFolders {
   void DeleteAllEntries() { entries_.clear(); }
   void ClearHeaderFooter();
   bool IsModified() const;
+  // A window wrote a prepared file (a mail, post, message, upload, board or area post). The
+  // send lines of the script are made from those files when it is saved, so until then the
+  // script counts as changed.
+  void NotePreparedFileWritten() { modified = 1; }
 
   size_t EntryCount() const { return entries_.size(); }
   ForumEntry* EntryAt(size_t index) const;

@@ -13,6 +13,7 @@
 #include "forum/library_download_dialog.h"
 #include "forum/message_list_dialog.h"
 #include "forum/post_list_dialog.h"
+#include "mail/mail_edit_dialog.h"
 #include "mail/personal_mail_dialog.h"
 #include "messages/message_edit_dialog.h"
 #include "shell_fixture.h"
@@ -281,6 +282,66 @@ TEST_F(ProgramWindowsDemoTest, TheForumEditorOpensTheSysopMailBulletinBoardAndPo
     d.Click(MainDialog::kEditContent);
     d.PressEscape();
   });
+}
+
+// A message prepared in a window is written at once, but its send line comes only from the
+// save: leaving without saving asks, whatever the window that prepared it ended with.
+TEST_F(ProgramWindowsDemoTest, AMessagePreparedInAWindowMakesLeavingWithoutSavingAsk) {
+  ForumEntry& hana = *script.EntryAt(7);
+  ASSERT_EQ(hana.name, "FHANA");
+  const std::string leaveQuestion = Sjis("内容は変更されています\n変更を保存しなくてもいいですか？");
+  ui.ExpectDialog<ForumEditDialog>([](ForumEditDialog& d) {
+    d.Click(ForumEditDialog::kSysopMail);
+    d.Click(ForumEditDialog::kStop);
+  });
+  ui.ExpectDialog<MessageListDialog>([](MessageListDialog& d) {
+    d.Click(MessageListDialog::kAdd);
+    d.PressEscape();
+  });
+  ui.ExpectDialog<MessageEditDialog>([](MessageEditDialog& d) {
+    d.Type(MessageEditDialog::kTitle, "hello");
+    d.Type(MessageEditDialog::kBody, "a line\r\n");
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectMessage(leaveQuestion, Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Answer::No);
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  EXPECT_EQ(ui.Play<MainDialog>(dialog,
+                                [&](MainDialog& d) {
+                                  d.Select(MainDialog::kList, 7);
+                                  d.Click(MainDialog::kEditContent);
+                                  EXPECT_EQ(hana.changed, 0) << "the forum editor was cancelled";
+                                  d.Click(ui::kIdCancel);
+                                }),
+            ui::Result::Ok);
+  EXPECT_TRUE(world.Exists("\\V\\FORUM\\FHANA.SYM"));
+  const std::string saved = world.Read("\\V\\DEMO.DAT");
+  const size_t block = saved.find("FHANA\r\n");
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_NE(saved.find("\t@:WRI\r\n", block), std::string::npos) << saved.substr(block);
+}
+
+TEST_F(ProgramWindowsDemoTest, AMailWrittenInThePersonalMailWindowMakesLeavingWithoutSavingAsk) {
+  const std::string leaveQuestion = Sjis("内容は変更されています\n変更を保存しなくてもいいですか？");
+  ui.ExpectDialog<PersonalMailDialog>([](PersonalMailDialog& d) {
+    d.Click(PersonalMailDialog::kNewMail);
+    d.PressEscape();
+  });
+  ui.ExpectDialog<MailEditDialog>([](MailEditDialog& d) {
+    d.Type(MailEditDialog::kTitle, "thanks");
+    d.Click(ui::kIdOk);
+  });
+  ui.ExpectMessage(leaveQuestion, Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Answer::Yes);
+  const std::string before = world.Read("\\V\\DEMO.DAT");
+  MainDialog dialog(ui, script, ProgramWindows(), env);
+  EXPECT_EQ(ui.Play<MainDialog>(dialog,
+                                [&](MainDialog& d) {
+                                  d.Select(MainDialog::kList, 0);
+                                  d.Click(MainDialog::kEditContent);
+                                  d.PressEscape();
+                                }),
+            ui::Result::Cancel);
+  EXPECT_NE(world.Read("\\V\\MAIL\\MAIL.NEW").find("SUB:thanks"), std::string::npos);
+  EXPECT_EQ(world.Read("\\V\\DEMO.DAT"), before) << "Yes leaves without writing the script";
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(AreaDialogTest, PostsStayWrittenWhenTheWindowIsCancelled) {
   EXPECT_EQ(hp.rtnItems, "1");
   EXPECT_EQ(hp.annOn, 0);
   EXPECT_EQ(hp.annItems, "KUMO7.NEW");  // the send line names the file written
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
 TEST_F(AreaDialogTest, MondayAndFridayFromThePatrolDaysDialog) {

@@ -92,6 +92,7 @@ TEST_F(BbsDialogTest, ANewPostIsAppendedToItsBoardAndListedAtTheEnd) {
     EXPECT_EQ(d.Posts().Current(), 4);
   });
   EXPECT_EQ(world.Read(Board(3)), Post("a") + Post("b") + Post("new", Sjis("無題"), {"hello"}));
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
 TEST_F(BbsDialogTest, EmptyTitleAndKeyAreStoredAsUntitledAndBoard99IsListedAgain) {
@@ -141,6 +142,7 @@ TEST_F(BbsDialogTest, DeletingTheLastPostOfABoardDeletesItsFile) {
   });
   EXPECT_FALSE(world.Exists(Board(12)));
   EXPECT_FALSE(world.Exists("C:\\V\\PATIO\\TESSELIN.WRK"));
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
 TEST_F(BbsDialogTest, ConfirmingWithoutAChangeWritesNothing) {
@@ -151,6 +153,7 @@ TEST_F(BbsDialogTest, ConfirmingWithoutAChangeWritesNothing) {
     d.Click(B::kEditPost);
   });
   EXPECT_EQ(world.Read(Board(3)), Post("a") + Post("b"));
+  EXPECT_FALSE(script.IsModified()) << "nothing written";
 }
 
 TEST_F(BbsDialogTest, TheEditorChecksNumberTitleAndKey) {

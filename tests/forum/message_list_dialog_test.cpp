@@ -66,6 +66,8 @@ TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
   EXPECT_EQ(world.Read(kSym), CrLf({Sjis("SUB:登録のお願い"), Sjis("お願いします。"), "/POST", Sjis("SUB:無題"),
                                     Sjis("二通目"), "/POST"}));
   EXPECT_EQ(world.Read(kBul), bulletin);
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
+  script.modified = 0;
 
   const std::string sysop = world.Read(kSym);
   Play(true, [&](MessageListDialog& d) {
@@ -77,6 +79,7 @@ TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
   });
   EXPECT_FALSE(world.Exists(kBul));
   EXPECT_EQ(world.Read(kSym), sysop);
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
 TEST_F(MessageListTest, ATitleOfTwentyOneBytesIsRefusedAndTheEditorStaysOpen) {

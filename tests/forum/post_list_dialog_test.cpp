@@ -114,6 +114,7 @@ TEST_F(PostListTest, TheFirstPostOfARoomCreatesItsFileAndMarksIt) {
     EXPECT_EQ(d.Static(L::kTotal).Text(), "2");
   });
   EXPECT_EQ(world.Read("C:\\V\\FORUM\\FSTAR.M100"), CrLf({"SUB:", "RE:123", "/POST", Sjis("SUB:無題"), "x", "/POST"}));
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
 TEST_F(PostListTest, EditReplacesThePostInPlace) {
@@ -160,6 +161,7 @@ TEST_F(PostListTest, DeletingTheLastPostOfARoomRemovesItsFileAndMark) {
   });
   EXPECT_FALSE(world.Exists(kRoom3));
   EXPECT_EQ(world.Read(kRoom1), CrLf({"SUB:keep", "/POST"}));
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
 TEST_F(PostListTest, ABodyLineThatWouldReadBackAsTheReferenceIsRefused) {
@@ -199,6 +201,7 @@ TEST_F(PostListTest, ACancelledEditorWritesNothing) {
     EXPECT_EQ(d.List(L::kPosts).Count(), 1);
   });
   EXPECT_EQ(world.Read(kRoom3), before);
+  EXPECT_FALSE(script.IsModified()) << "nothing written";
 }
 
 // A user who answers every message box with OK, and what the boxes said.

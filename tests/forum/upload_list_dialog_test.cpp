@@ -125,6 +125,7 @@ TEST_F(UploadListDialogTest, TheFirstUploadCreatesTheList) {
     EXPECT_EQ(d.Titles().Current(), 0);
   });
   EXPECT_EQ(world.Read(kList), Block(3, "first"));
+  EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
 // The list file removed while the editor was open: the save makes it anew with the one
@@ -176,6 +177,7 @@ TEST_F(UploadListDialogTest, CancelledEditorWritesNothing) {
     EXPECT_EQ(ListItems(d.Titles()), std::vector<std::string>{"one"});
   });
   EXPECT_EQ(world.Read(kList), Block(1, "one"));
+  EXPECT_FALSE(script.IsModified()) << "nothing written";
 }
 
 TEST_F(UploadListDialogTest, DeleteSelectsTheUploadBeforeAndTheFirstAfterTheFirst) {

@@ -190,6 +190,7 @@ TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
   });
   EXPECT_FALSE(world.files.Exists(kMailNew));
   EXPECT_EQ(world.entry.patrolMode, kPatrolDaily) << "the list still shows a mail";
+  EXPECT_FALSE(world.script.IsModified()) << "nothing written";
 }
 
 TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
@@ -214,6 +215,7 @@ TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(world.entry.patrolMode, kPatrolPaused);
+  EXPECT_TRUE(world.script.IsModified());
 }
 
 TEST(PersonalMailDialog, CancelAfterAddingAMailKeepsItAndPatrolsDaily) {
@@ -235,6 +237,7 @@ TEST(PersonalMailDialog, CancelAfterAddingAMailKeepsItAndPatrolsDaily) {
   EXPECT_EQ(world.files.Read(kMailNew),
             MailBlockBytes("KVA01234", Sjis("ミナト"), Sjis("星図のお礼"), {Sjis("ありがとう")}));
   EXPECT_EQ(world.entry.patrolMode, kPatrolDaily);
+  EXPECT_TRUE(world.script.IsModified()) << "the mail entry's patrol follows the mail: the script must be saved";
 }
 
 TEST(PersonalMailDialog, NewMailsAreAppendedAndAnEmptyTitleBecomesUntitled) {
