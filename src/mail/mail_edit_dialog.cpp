@@ -7,6 +7,7 @@
 #include "script/copy_file.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
+#include "ui/data_exchange.h"
 
 namespace tesselin {
 namespace {
@@ -89,10 +90,27 @@ void MailEditDialog::Exchange(ui::DataExchange& dx) {
   dx.MaxBytes(kMaxMailSender);
   dx.Text(kTitle, mail.title);
   dx.MaxBytes(kMaxMailTitle);
+  if (dx.Saving() && dx.Ok()) CheckComplete(dx);
+}
+
+// The mail file names an attachment only with its title, and a mail with nothing in it
+// would be sent as an empty "無題": both are refused, saying what is missing.
+void MailEditDialog::CheckComplete(ui::DataExchange& dx) {
+  const bool failedCopy = mail.attachmentName == FailedAttachmentName();
+  const bool hasFile = !mail.attachmentName.empty() && !failedCopy;
+  const bool hasFileTitle = !Edit(kAttachmentTitle).Text().empty();
   // A mail stored so would ask Velkarin to send a file named "失敗".
-  if (dx.Saving() && mail.attachmentName == FailedAttachmentName() && !Edit(kAttachmentTitle).Text().empty())
-    dx.Fail(kAttachmentTitle, Sjis("添付ファイルをコピーできませんでした\n"
-                                   "ﾌｧｲﾙ ボタンで選び直すか、ﾌｧｲﾙ表題を消してください"));
+  if (failedCopy && hasFileTitle)
+    return dx.Fail(kAttachmentTitle, Sjis("添付ファイルをコピーできませんでした\n"
+                                          "ﾌｧｲﾙ ボタンで選び直すか、ﾌｧｲﾙ表題を消してください"));
+  if (hasFile && !hasFileTitle)
+    return dx.Fail(kAttachmentTitle, Sjis("添付ファイル ") + mail.attachmentName +
+                                         Sjis(" の表題がありません\nﾌｧｲﾙ表題を入力してください"));
+  if (hasFileTitle && !hasFile)
+    return dx.Fail(kAttachmentTitle, Sjis("ﾌｧｲﾙ表題の添付ファイルがありません\n"
+                                          "ﾌｧｲﾙ ボタンでファイルを選ぶか、ﾌｧｲﾙ表題を消してください"));
+  if (!hasFile && Edit(kTitle).Text().empty() && bodyLines.empty())
+    dx.Fail(kTitle, Sjis("表題も内容も添付ファイルもありません\n表題か内容を入力してください"));
 }
 
 void MailEditDialog::WriteMessage(BlockOutput& out) const {

@@ -54,6 +54,9 @@ class MailEditDialog : public MessageEditorDialog {
   void WriteMessage(BlockOutput& out) const override;
 
  private:
+  // Refuses an attachment without its title (or a title without a file) and a mail without
+  // title, body and attachment.
+  void CheckComplete(ui::DataExchange& dx);
   void ChooseDestination();
   void ChooseAttachment();
   void ShowChoices();

@@ -10,6 +10,7 @@
 namespace tesselin {
 namespace {
 
+using testing::kMailNew;
 using testing::MailWorld;
 using testing::ScriptedServices;
 using testing::Sjis;
@@ -48,6 +49,7 @@ TEST(MailEditDialog, ANewMailConfirmedUnchangedClosesAsCancelled) {
 TEST(MailEditDialog, ChoosingADestinationIsAChange) {
   MailWorld world;
   Editor editor(world);
+  editor.dialog.mail.title = "kept";
   editor.ui.ExpectDialog<C>([](C& c) {
     EXPECT_EQ(c.List(C::kList).Current(), 0);
     c.Select(C::kList, 1);
@@ -76,21 +78,76 @@ TEST(MailEditDialog, ACancelledChooserChangesNothing) {
   EXPECT_EQ(world.requests.size(), 1u);
 }
 
-TEST(MailEditDialog, AFileInTheForumFolderIsNotCopiedButItsNameIsAChange) {
+TEST(MailEditDialog, AFileInTheForumFolderIsNotCopiedButItsNameIsAChangeThatNeedsItsTitle) {
   MailWorld world;
   world.files.Write("\\V\\FORUM\\SOUTH.LZH", "south");
   world.chosenFiles = {"C:\\V\\FORUM\\SOUTH.LZH"};
   Editor editor(world);
-  editor.dialog.mail.title = "kept";
+  editor.ui.ExpectMessage(Sjis("添付ファイル SOUTH.LZH の表題がありません\nﾌｧｲﾙ表題を入力してください"), "TESSELIN",
+                          ui::Buttons::Ok, ui::Answer::Ok);
   EXPECT_EQ(editor.Play([](E& e) {
     e.Click(E::kChooseFile);
     EXPECT_EQ(e.Static(E::kAttachmentName).Text(), "SOUTH.LZH");
     EXPECT_FALSE(e.attachmentCopied);
+    e.Click(ui::kIdOk);  // nothing else given: refused, not an empty mail
+    EXPECT_FALSE(e.Ended());
+    EXPECT_EQ(e.FocusedId(), E::kAttachmentTitle);
+    e.Type(E::kAttachmentTitle, "south map");
     e.Click(ui::kIdOk);
   }),
             ui::Result::Ok);
   EXPECT_EQ(editor.dialog.mail.attachmentName, "SOUTH.LZH");
+  EXPECT_EQ(editor.dialog.mail.attachmentTitle, "south map");
   EXPECT_EQ(world.files.Read("\\V\\FORUM\\SOUTH.LZH"), "south");
+}
+
+// Each incomplete mail is refused at "保存送信" with what it lacks, in the field to fill; the
+// close question's No (which saves) is refused the same way.
+TEST(MailEditDialog, AnIncompleteMailIsRefusedSayingWhatIsMissing) {
+  const std::string noTitle = Sjis("添付ファイル A.LZH の表題がありません\nﾌｧｲﾙ表題を入力してください");
+  const std::string noFile = Sjis(
+      "ﾌｧｲﾙ表題の添付ファイルがありません\nﾌｧｲﾙ ボタンでファイルを選ぶか、ﾌｧｲﾙ表題を消してください");
+  const std::string empty = Sjis("表題も内容も添付ファイルもありません\n表題か内容を入力してください");
+  const struct {
+    const char* what;
+    std::string attachmentName;  // the mail as it was opened
+    std::function<void(E&)> type;
+    std::string message;
+    int focus;
+  } cases[] = {
+      {"an attachment without its title", "A.LZH", [](E& e) { e.Type(E::kTitle, "t"); }, noTitle, E::kAttachmentTitle},
+      {"an attachment title without a file", "", [](E& e) { e.Type(E::kAttachmentTitle, "map"); }, noFile,
+       E::kAttachmentTitle},
+      {"only a sender", "", [](E& e) { e.Type(E::kSender, "me"); }, empty, E::kTitle},
+      {"a body of blank lines", "", [](E& e) { e.Type(E::kBody, "  \r\n\t\r\n\r\n"); }, empty, E::kTitle},
+      {"a failed copy and nothing else", Sjis("失敗"), [](E& e) { e.Type(E::kSender, "me"); }, empty, E::kTitle},
+  };
+  for (const auto& c : cases) {
+    for (bool throughQuestion : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (throughQuestion ? ", by No to the question" : ""));
+      MailWorld world;
+      world.files.Write(kMailNew, "");
+      Editor editor(world);
+      editor.dialog.mail.attachmentName = c.attachmentName;
+      editor.dialog.WriteInto(MessageFile(std::string("C:") + kMailNew), 0);
+      const std::string question = Sjis("メールは変更されています\n変更を保存しなくてもいいですか？");
+      if (throughQuestion)
+        editor.ui.ExpectMessage(question, Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Answer::No);
+      editor.ui.ExpectMessage(c.message, "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+      editor.ui.ExpectMessage(question, Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Answer::Yes);
+      editor.Play([&](E& e) {
+        c.type(e);
+        if (throughQuestion)
+          e.PressEscape();
+        else
+          e.Click(ui::kIdOk);
+        EXPECT_FALSE(e.Ended());
+        EXPECT_EQ(e.FocusedId(), c.focus);
+        e.PressEscape();  // Yes: the mail is dropped
+      });
+      EXPECT_EQ(world.files.Read(kMailNew), "") << "nothing is written";
+    }
+  }
 }
 
 TEST(MailEditDialog, ChoosingTheSameAttachmentAgainIsNoChange) {
@@ -132,6 +189,7 @@ TEST(MailEditDialog, AFailedCopyReadsFailedAndCannotBeConfirmedWithAnAttachmentT
     EXPECT_FALSE(e.Ended());
     e.Click(E::kChooseFile);  // fails again: still no title allowed
     e.Type(E::kAttachmentTitle, "");
+    e.Type(E::kTitle, "map to follow");  // a mail that goes without the file
     e.Click(ui::kIdOk);
   }),
             ui::Result::Ok);
@@ -148,6 +206,7 @@ TEST(MailEditDialog, TheFieldsAreLimitedInLength) {
   for (const auto& c : cases) {
     MailWorld world;
     Editor editor(world);
+    if (c.id == E::kAttachmentTitle) editor.dialog.mail.attachmentName = "A.LZH";
     editor.ui.ExpectMessage(Sjis(std::to_string(c.limit) + " 文字以内で入力してください。"), "TESSELIN",
                             ui::Buttons::Ok, ui::Answer::Ok);
     EXPECT_EQ(editor.Play([&](E& e) {
@@ -171,6 +230,7 @@ TEST(MailEditDialog, AnExistingFileInTheForumFolderIsReplacedOnlyOnYes) {
     world.chosenFiles = {"C:\\V\\MAIL\\NORTH.LZH"};
     Editor editor(world);
     editor.dialog.mail.attachmentName = "EARLIER.LZH";
+    editor.dialog.mail.attachmentTitle = "map";
     editor.ui.ExpectMessage(ReplaceQuestion("C:\\V\\FORUM\\NORTH.LZH"), CopyCaption(), ui::Buttons::YesNo, answer);
     editor.Play([](E& e) {
       e.Click(E::kChooseFile);

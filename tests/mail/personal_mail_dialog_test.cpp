@@ -307,17 +307,23 @@ TEST(PersonalMailDialog, AMailReadBackShowsItsDestinationAsTheDestinationListDoe
                                               "TITL:map", "SUB:t", "FROM:yuki", "body", "/POST"}));
 }
 
-TEST(PersonalMailDialog, AnAttachmentNameWithoutTitleWritesNoAttachmentLines) {
+TEST(PersonalMailDialog, AnAttachmentIsWrittenOnlyWithItsTitle) {
   MailWorld world;
   world.files.WriteLines(kMailMes, {kMinato});
   world.files.Write("\\V\\MAIL\\NORTH.LZH", "star map");
   world.chosenFiles = {"C:\\V\\MAIL\\NORTH.LZH"};
   ScriptedServices ui;
-  ui.ExpectDialog<E>([](E& e) {
+  ui.ExpectDialog<E>([&](E& e) {
     e.Click(E::kChooseFile);
     EXPECT_EQ(e.Static(E::kAttachmentName).Text(), "NORTH.LZH");
     EXPECT_TRUE(e.attachmentCopied);
     e.Type(E::kTitle, "map");
+    ui.ExpectMessage(Sjis("添付ファイル NORTH.LZH の表題がありません\nﾌｧｲﾙ表題を入力してください"), "TESSELIN",
+                     ui::Buttons::Ok, ui::Answer::Ok);
+    e.Click(ui::kIdOk);
+    EXPECT_FALSE(e.Ended());
+    EXPECT_FALSE(world.files.Exists(kMailNew)) << "nothing written without the attachment's title";
+    e.Type(E::kAttachmentTitle, "north sky");
     e.Click(ui::kIdOk);
   });
   ui.SetChooser(world.Chooser());
@@ -326,7 +332,8 @@ TEST(PersonalMailDialog, AnAttachmentNameWithoutTitleWritesNoAttachmentLines) {
     d.Click(P::kNewMail);
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(world.files.Read(kMailNew), MailBlockBytes("KVA01234", Sjis("ミナト"), "map", {}));
+  EXPECT_EQ(world.files.Read(kMailNew), CrLf({"TO:KVA01234", Sjis("*@*ミナト"), "TYPE:BIN", "FILE:NORTH.LZH",
+                                              "TITL:north sky", "SUB:map", "/POST"}));
   EXPECT_EQ(world.files.Read("\\V\\FORUM\\NORTH.LZH"), "star map");
   ASSERT_EQ(world.requests.size(), 1u);
   EXPECT_EQ(world.requests[0].caption, Sjis("バイナリ転送するファイル"));
@@ -347,7 +354,8 @@ TEST(PersonalMailDialog, TheChooserOffersTheListAsTheWindowShowsIt) {
     EXPECT_EQ(e.Static(E::kDestination).Text(), kYuki);
     e.Click(E::kChooseDestination);
     EXPECT_EQ(e.Static(E::kDestination).Text(), added);
-    e.Click(ui::kIdOk);  // the new destination alone makes the mail changed
+    e.Type(E::kTitle, "hi");
+    e.Click(ui::kIdOk);
   });
   ui.ExpectDialog<C>([&](C& c) {
     EXPECT_EQ(ListItems(c.List(C::kList)), (std::vector<std::string>{kYuki, added}));
@@ -366,7 +374,7 @@ TEST(PersonalMailDialog, TheChooserOffersTheListAsTheWindowShowsIt) {
     d.PressEscape();
   });
   EXPECT_EQ(world.files.Read(kMailMes), CrLf({kMinato, kYuki})) << "Yes drops the destination changes";
-  EXPECT_EQ(world.files.Read(kMailNew), MailBlockBytes("KVC00001", "new", Sjis("無題"), {}));
+  EXPECT_EQ(world.files.Read(kMailNew), MailBlockBytes("KVC00001", "new", "hi", {}));
   EXPECT_EQ(world.entry.patrolMode, kPatrolDaily);
 }
 
