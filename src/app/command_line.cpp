@@ -255,6 +255,8 @@ int Check(const Options& options, std::FILE* out, std::FILE* err) {
   }
   RehearseSave(script);
   ambiguity.Report(out);
+  if (LineLengthSetting length = ReadLineLength(); length.refused)
+    std::fprintf(out, "warning: %s\n", LineLengthRefusedReport(*length.refused).c_str());
   std::fprintf(out, "script file %s: reads, %zu entries\n", Text(script.ScriptPath()).c_str(), script.EntryCount());
   if (dropped.empty() && changes.empty()) {
     std::fprintf(out, "a save keeps every line\n");
@@ -273,7 +275,7 @@ int Check(const Options& options, std::FILE* out, std::FILE* err) {
 }
 
 // What a save records in the settings, as the window does: the table file of --table, and
-// the default line length where none is set. False, with the reason on err, on a failure.
+// the default line length where no usable one is set. False, with the reason on err, on a failure.
 bool RecordSettings(const Options& options, std::FILE* err) {
   bool ok = true;
   if (!options.tableDosPath.empty() && !WriteSettingString(settings::kFile, settings::kTable, options.tableDosPath)) {
@@ -281,7 +283,7 @@ bool RecordSettings(const Options& options, std::FILE* err) {
                  SettingsPath().c_str(), platform::Describe(platform::LastFileError()).c_str());
     ok = false;
   }
-  if (ok && GetSettingInt(settings::kEdit, settings::kLen, 0) == 0 &&
+  if (ok && !ReadLineLength().recorded &&
       !WriteSettingInt(settings::kEdit, settings::kLen, settings::kDefaultLineLength)) {
     std::fprintf(err, "tesselin: settings file %s could not be written (%s): the line length is not recorded\n",
                  SettingsPath().c_str(), platform::Describe(platform::LastFileError()).c_str());

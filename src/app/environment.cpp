@@ -1,7 +1,5 @@
 #include "app/environment.h"
 
-#include <algorithm>
-
 #include "platform/codec.h"
 #include "settings/settings.h"
 #include "table/table_choice.h"
@@ -38,14 +36,16 @@ bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environ
   if (!EnsureTable(table, services)) return false;
   const bool tableRecorded = !env.writeSettings || RecordTablePath(table.tablePath, services.ui);
 
-  int length = GetSettingInt(settings::kEdit, settings::kLen, 0);
-  if (length == 0) {
-    length = settings::kDefaultLineLength;
-    // A settings file that refused the table's path has been told about once already.
-    if (env.writeSettings && !WriteSettingInt(settings::kEdit, settings::kLen, length) && tableRecorded)
-      TellSettingsNotWritten(services.ui);
-  }
-  script.lineLength = static_cast<int16_t>(std::min(length, 32767));
+  LineLengthSetting length = ReadLineLength();
+  // Told once: the length used is written back, as a missing one is.
+  if (length.refused)
+    services.ui.MessageBox(LineLengthRefusedMessage(*length.refused), ui::kProgramName, ui::Buttons::Ok,
+                           ui::Icon::Warning);
+  // A settings file that refused the table's path has been told about once already.
+  if (!length.recorded && env.writeSettings && !WriteSettingInt(settings::kEdit, settings::kLen, length.length) &&
+      tableRecorded)
+    TellSettingsNotWritten(services.ui);
+  script.lineLength = static_cast<int16_t>(length.length);
 
   std::string font = GetSettingString(settings::kEdit, settings::kFont, settings::kDefaultFont);
   if (font.empty()) font = settings::kDefaultFont;

@@ -114,7 +114,8 @@ void MainDialog::OnInitDialog() {
   if (GetSettingInt(settings::kWindow, settings::kSet, 0) == 0)
     CentreOnScreen();
   else
-    MoveTo({GetSettingInt(settings::kWindow, settings::kLeft, 0), GetSettingInt(settings::kWindow, settings::kTop, 0)});
+    MoveTo({GetSignedSettingInt(settings::kWindow, settings::kLeft, 0),
+            GetSignedSettingInt(settings::kWindow, settings::kTop, 0)});
   SetTitle();
   FillList(EntryList(), script_);
 }

@@ -115,6 +115,17 @@ std::optional<size_t> FindKey(const std::vector<Line>& lines, std::pair<size_t, 
 
 std::string Cut(std::string_view value) { return std::string(value.substr(0, ProfileFile::kMaxValue)); }
 
+// The leading decimal digits of text, at most INT_MAX; 0 when it has none.
+int LeadingDigits(std::string_view text) {
+  long long number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+    if (number > INT_MAX) return INT_MAX;
+  }
+  return static_cast<int>(number);
+}
+
 }  // namespace
 
 std::optional<std::string> ProfileFile::Get(std::string_view section, std::string_view key) const {
@@ -134,14 +145,15 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 
 int ProfileFile::GetInt(std::string_view section, std::string_view key, int fallback) const {
   auto value = Get(section, key);
+  return value ? LeadingDigits(*value) : fallback;
+}
+
+int ProfileFile::GetSignedInt(std::string_view section, std::string_view key, int fallback) const {
+  auto value = Get(section, key);
   if (!value) return fallback;
-  long long number = 0;
-  for (char c : *value) {
-    if (c < '0' || c > '9') break;
-    number = number * 10 + (c - '0');
-    if (number > INT_MAX) return INT_MAX;
-  }
-  return static_cast<int>(number);
+  std::string_view text = *value;
+  if (!text.starts_with('-')) return LeadingDigits(text);
+  return -LeadingDigits(text.substr(1));
 }
 
 std::vector<std::pair<std::string, std::string>> ProfileFile::Keys(std::string_view section) const {

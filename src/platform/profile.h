@@ -29,6 +29,9 @@ class ProfileFile {
   // The value's leading decimal digits; a value without one reads as 0, a missing key as
   // the fallback.
   int GetInt(std::string_view section, std::string_view key, int fallback) const;
+  // GetInt for a value that may be negative: a "-" before the leading digits makes it so
+  // (as WriteInt writes a negative value).
+  int GetSignedInt(std::string_view section, std::string_view key, int fallback) const;
   // Every key of the section with its value, in file order.
   std::vector<std::pair<std::string, std::string>> Keys(std::string_view section) const;
 

@@ -20,6 +20,7 @@
 #include "qt/body_box.h"
 #include "qt/list_box_view.h"
 #include "qt/program_icon.h"
+#include "qt/screen_place.h"
 #include "qt/text.h"
 #include "ui/edit_text.h"
 #include "ui/text_box_width.h"
@@ -413,7 +414,8 @@ void DialogWindow::PlacementChanged() {
     }
     return;
   }
-  move(dialog_.Position().x, dialog_.Position().y);
+  QRect frame(QPoint(dialog_.Position().x, dialog_.Position().y), frameGeometry().size());
+  move(PlaceOnScreens(frame, AvailableScreenAreas()));
 }
 
 void DialogWindow::moveEvent(QMoveEvent* event) {

@@ -70,6 +70,10 @@ int GetSettingInt(std::string_view section, std::string_view key, int fallback) 
   return Profile().GetInt(section, key, fallback);
 }
 
+int GetSignedSettingInt(std::string_view section, std::string_view key, int fallback) {
+  return Profile().GetSignedInt(section, key, fallback);
+}
+
 bool WriteSettingInt(std::string_view section, std::string_view key, int value) {
   return Profile().WriteInt(section, key, value);
 }
@@ -82,9 +86,40 @@ bool WriteSettingString(std::string_view section, std::string_view key, std::str
   return Profile().WriteString(section, key, value);
 }
 
-std::string SettingsNotWrittenMessage() {
+namespace {
+
+// The settings file's path for a message box.
+std::string SettingsPathText() {
   const std::string path = SettingsPath().string();
-  return Sjis("設定ファイルに書き込めませんでした\n") + platform::Utf8ToCp932(path).value_or(path);
+  return platform::Utf8ToCp932(path).value_or(path);
+}
+
+}  // namespace
+
+std::string SettingsNotWrittenMessage() { return Sjis("設定ファイルに書き込めませんでした\n") + SettingsPathText(); }
+
+LineLengthSetting ReadLineLength() {
+  LineLengthSetting setting;
+  int length = GetSettingInt(settings::kEdit, settings::kLen, 0);
+  if (length == 0) return setting;
+  if (length > kMaxLineLength) {
+    setting.refused = GetSettingString(settings::kEdit, settings::kLen, "");
+    return setting;
+  }
+  setting.length = length;
+  setting.recorded = true;
+  return setting;
+}
+
+std::string LineLengthRefusedMessage(const std::string& value) {
+  return Sjis("設定ファイルの [EDIT] LEN=") + value + Sjis(" は 1 から 99 の範囲にありません\n") +
+         Sjis("1行の文字数は ") + std::to_string(settings::kDefaultLineLength) + Sjis(" にします\n") +
+         SettingsPathText();
+}
+
+std::string LineLengthRefusedReport(const std::string& value) {
+  return "settings file " + SettingsPath().string() + ": [EDIT] LEN=" + platform::Cp932ToUtf8(value) +
+         " is outside 1 to 99: the line length is " + std::to_string(settings::kDefaultLineLength);
 }
 
 void TellSettingsNotWritten(ui::Ui& ui) {

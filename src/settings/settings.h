@@ -46,6 +46,8 @@ void SetSettingsPath(std::optional<std::filesystem::path> path);
 std::filesystem::path SettingsPath();
 
 int GetSettingInt(std::string_view section, std::string_view key, int fallback);
+// For the keys whose values may be negative ([WINDOW] LEFT and TOP): "-N" reads as -N.
+int GetSignedSettingInt(std::string_view section, std::string_view key, int fallback);
 bool WriteSettingInt(std::string_view section, std::string_view key, int value);
 // At most 259 bytes of the value are used.
 std::string GetSettingString(std::string_view section, std::string_view key, std::string_view fallback);
@@ -56,6 +58,21 @@ bool WriteSettingString(std::string_view section, std::string_view key, std::str
 std::string SettingsNotWrittenMessage();  // Shift-JIS
 void TellSettingsNotWritten(ui::Ui& ui);
 void ReportSettingsNotWritten(std::FILE* err);
+
+// [EDIT] LEN as the program uses it: 1 to 99. A value that reads as 0 (a missing key, no
+// leading digit) stands for none and reads as 72, to be recorded; a value above 99 reads as
+// 72 too, and is kept to be told.
+struct LineLengthSetting {
+  int length = settings::kDefaultLineLength;
+  bool recorded = false;               // the file holds the length used: nothing to write
+  std::optional<std::string> refused;  // the value the file holds, when it is above 99
+};
+inline constexpr int kMaxLineLength = 99;
+LineLengthSetting ReadLineLength();
+// What the user is told about a refused line length (Shift-JIS), and the same for a
+// terminal (UTF-8, one line).
+std::string LineLengthRefusedMessage(const std::string& value);
+std::string LineLengthRefusedReport(const std::string& value);
 
 // The editing font from its settings text: face (at most 31 bytes), height, width,
 // escapement, orientation, weight, italic, underline, strikeout, charset. Reading stops at

@@ -113,6 +113,28 @@ TEST_F(DemoTest, CheckReportsTheDroppedLines) {
   EXPECT_NE(run.out.find("  warning: E$ C:\\V\\PATIO\\ is no folder\n"), std::string::npos) << run.out;
 }
 
+TEST_F(DemoTest, ALineLengthOutOfRangeIsToldOnStandardErrorAndNamedByTheCheck) {
+  SetSettingsPath(settingsFile);
+  ASSERT_TRUE(WriteSettingString(settings::kEdit, settings::kLen, "200"));
+  Outcome run = Tesselin({"--list"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("tesselin: [TESSELIN] 設定ファイルの [EDIT] LEN=200 は 1 から 99 の範囲にありません"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("LEN=200"), run.err.rfind("LEN=200")) << "told once: " << run.err;
+
+  run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("warning: " + LineLengthRefusedReport("200") + "\n"), std::string::npos) << run.out;
+  EXPECT_EQ(GetSettingString(settings::kEdit, settings::kLen, ""), "200") << "the read-only commands write nothing";
+
+  run = Tesselin({"--save"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(GetSettingString(settings::kEdit, settings::kLen, ""), "72") << "a save records the length used";
+  run = Tesselin({"--list"});
+  EXPECT_EQ(run.err, "");
+}
+
 TEST_F(DemoTest, SaveWritesWhatTheRulesPrescribe) {
   const std::string expected = ReadHost(fs::path(TESSELIN_SOURCE_DIR) / "tests" / "app" / "demo_expected" / "DEMO.DAT");
   Outcome run = Tesselin({"--save"});

@@ -84,6 +84,29 @@ TEST_F(EnvironmentTest, StoredSettingsAreUsed) {
   EXPECT_EQ(GetSettingString(settings::kEdit, settings::kFont, "x"), "");  // the empty value stays
 }
 
+// A hand-made length the message boxes cannot take (wider than the screen, body lines over
+// the 127 bytes the reader takes) is replaced by 72, told once, and recorded.
+TEST_F(EnvironmentTest, ALineLengthOutOfRangeIsUsedAs72AndToldOnce) {
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
+  WriteSettingString(settings::kEdit, settings::kLen, "200");
+  ui.ExpectMessage(LineLengthRefusedMessage("200"), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+  ASSERT_TRUE(LoadEnvironment(script, ui, env));
+  EXPECT_EQ(script.lineLength, 72);
+  EXPECT_EQ(GetSettingString(settings::kEdit, settings::kLen, ""), "72");
+  ASSERT_TRUE(LoadEnvironment(script, ui, env)) << "a second load tells nothing";
+  EXPECT_EQ(script.lineLength, 72);
+
+  // Read-only loads do not write it: they tell it at every load.
+  WriteSettingString(settings::kEdit, settings::kLen, "100");
+  env.writeSettings = false;
+  for (int load = 0; load < 2; ++load) {
+    ui.ExpectMessage(LineLengthRefusedMessage("100"), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+    ASSERT_TRUE(LoadEnvironment(script, ui, env));
+    EXPECT_EQ(script.lineLength, 72);
+  }
+  EXPECT_EQ(GetSettingString(settings::kEdit, settings::kLen, ""), "100");
+}
+
 TEST_F(EnvironmentTest, GivingUpChangesNothing) {
   ui.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
   script.id = "OLD";

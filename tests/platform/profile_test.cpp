@@ -59,6 +59,21 @@ TEST_F(ProfileTest, IntegersComeFromLeadingDigits) {
   EXPECT_EQ(profile.GetInt("W", "F", 7), 7);
 }
 
+TEST_F(ProfileTest, SignedIntegersTakeTheMinusThatWriteIntWrites) {
+  ASSERT_TRUE(profile.WriteInt("WINDOW", "LEFT", -40));
+  EXPECT_EQ(profile.Get("WINDOW", "LEFT"), "-40");
+  EXPECT_EQ(profile.GetSignedInt("WINDOW", "LEFT", 7), -40);
+  EXPECT_EQ(profile.GetInt("WINDOW", "LEFT", 7), 0) << "other keys keep the leading-digit rule";
+  WriteHost(path, "[W]\nA=-12px\nB=-\nC=--3\nD=+4\nE=15\nF=-99999999999999\n");
+  EXPECT_EQ(profile.GetSignedInt("W", "A", 7), -12);
+  EXPECT_EQ(profile.GetSignedInt("W", "B", 7), 0);
+  EXPECT_EQ(profile.GetSignedInt("W", "C", 7), 0);
+  EXPECT_EQ(profile.GetSignedInt("W", "D", 7), 0);
+  EXPECT_EQ(profile.GetSignedInt("W", "E", 7), 15);
+  EXPECT_EQ(profile.GetSignedInt("W", "F", 7), -2147483647);
+  EXPECT_EQ(profile.GetSignedInt("W", "G", 7), 7);
+}
+
 TEST_F(ProfileTest, StringsAreCutTo259Bytes) {
   std::string longValue(400, 'x');
   WriteHost(path, "[FILE]\r\nTABLE=" + longValue + "\r\n");

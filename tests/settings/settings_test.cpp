@@ -36,6 +36,45 @@ TEST(SettingsPathTest, FollowsXdgConfigHomeOrTheChosenFile) {
   ::setenv("HOME", oldHome.c_str(), 1);
 }
 
+// 0 (no digits) stands for no length and is replaced without a word; a length above 99 is
+// kept to be told.
+TEST(LineLengthSettingTest, OnlyOneTo99IsUsedAndLengthsAbove99AreKeptToBeTold) {
+  const struct {
+    const char* stored;  // nullptr: no LEN key
+    int length;
+    bool recorded;
+    bool refused;
+  } cases[] = {
+      {nullptr, 72, false, false}, {"64", 64, true, false},   {"1", 1, true, false},
+      {"99", 99, true, false},     {"0", 72, false, false},   {"100", 72, false, true},
+      {"200", 72, false, true},    {"-5", 72, false, false},  {"", 72, false, false},
+      {"abc", 72, false, false},   {"72px", 72, true, false}, {"99999999999", 72, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    testing::World world;
+    if (c.stored) {
+      ASSERT_TRUE(WriteSettingString(settings::kEdit, settings::kLen, c.stored));
+    }
+    LineLengthSetting setting = ReadLineLength();
+    EXPECT_EQ(setting.length, c.length);
+    EXPECT_EQ(setting.recorded, c.recorded);
+    EXPECT_EQ(setting.refused.has_value(), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(*setting.refused, c.stored);
+    }
+  }
+}
+
+TEST(LineLengthSettingTest, TheRefusalNamesTheValueTheRangeAndTheLengthUsed) {
+  testing::World world;
+  EXPECT_EQ(LineLengthRefusedMessage("200"),
+            Sjis("設定ファイルの [EDIT] LEN=200 は 1 から 99 の範囲にありません\n1行の文字数は 72 にします\n") +
+                SettingsPath().string());
+  EXPECT_EQ(LineLengthRefusedReport("200"),
+            "settings file " + SettingsPath().string() + ": [EDIT] LEN=200 is outside 1 to 99: the line length is 72");
+}
+
 TEST(EditFontTest, ParsesAndFormats) {
   const std::string gothic = Sjis("ＭＳ ゴシック");
   struct Case {
