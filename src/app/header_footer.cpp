@@ -1,5 +1,7 @@
 #include "app/header_footer.h"
 
+#include <vector>
+
 namespace tesselin {
 
 std::string JoinScriptLines(const std::vector<std::string>& lines) {
@@ -25,6 +27,10 @@ std::vector<std::string> TakeScriptLines(std::string_view text) {
   }
   while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
   return lines;
+}
+
+size_t RemoveEmptyLines(std::vector<std::string>& lines) {
+  return std::erase_if(lines, [](const std::string& line) { return line.empty(); });
 }
 
 std::optional<RefusedLine> FindRefusedLine(const std::vector<std::string>& lines, bool header) {

@@ -20,6 +20,10 @@ std::string JoinScriptLines(const std::vector<std::string>& lines);
 // empty or hold only blanks and tabs removed; blank lines between others stay.
 std::vector<std::string> TakeScriptLines(std::string_view text);
 
+// Removes the empty lines: the script reader skips them, so they would be gone after the next
+// load (a line of blanks is read back as it stands). Gives the number removed.
+size_t RemoveEmptyLines(std::vector<std::string>& lines);
+
 // Why a line cannot stand in the header or the footer.
 enum class ScriptLineFault {
   TooLong,    // over kMaxScriptLine bytes: read back as two lines

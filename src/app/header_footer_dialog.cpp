@@ -30,6 +30,11 @@ ui::Layout MakeLayout() {
 
 }  // namespace
 
+std::string HeaderFooterDialog::EmptyLinesRemovedMessage(size_t removed) {
+  return Sjis("空の行 ") + std::to_string(removed) +
+         Sjis(" 行を取り除いて保存します\n空の行はスクリプトを読むときに読み飛ばされ、残らないためです");
+}
+
 const ui::Layout& HeaderFooterDialog::Layout() {
   static const ui::Layout layout = MakeLayout();
   return layout;
@@ -64,6 +69,8 @@ void HeaderFooterDialog::OnOK() {
   if (!header) return;
   auto footer = TakeBox(kFooter, false);
   if (!footer) return;
+  if (size_t removed = RemoveEmptyLines(*header) + RemoveEmptyLines(*footer); removed > 0)
+    Message(EmptyLinesRemovedMessage(removed), Caption(), ui::Buttons::Ok, ui::Icon::Information);
   if (*header != script_.headerLines || *footer != script_.footerLines) {
     script_.headerLines = std::move(*header);
     script_.footerLines = std::move(*footer);

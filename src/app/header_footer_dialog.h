@@ -1,6 +1,7 @@
 #pragma once
 // The header and footer of the script (resource 148, "ﾍｯﾀﾞｰ・ﾌｯﾀｰ"): the free lines before the
-// first entry and after the end mark, one box each. OK replaces both lists of the script.
+// first entry and after the end mark, one box each. OK replaces both lists of the script,
+// leaving out the empty lines (the reader skips them) and saying so.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class HeaderFooterDialog : public ui::Dialog {
   HeaderFooterDialog(ui::Services& services, PatrolScript& script);
 
   static const ui::Layout& Layout();
+  // What the user is told when the boxes held empty lines, which are not stored.
+  static std::string EmptyLinesRemovedMessage(size_t removed);
 
  protected:
   void OnInitDialog() override;

@@ -6,6 +6,7 @@
 #include "app/header_footer_dialog.h"
 #include "script/patrol_script.h"
 #include "support/scripted_ui.h"
+#include "support/world.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -92,13 +93,38 @@ TEST_F(TopMenuTest, TheHeaderAndFooterBoxesShowAndReplaceTheLines) {
   RunHeaderFooter([](H& d) {
     EXPECT_EQ(d.Edit(H::kHeader).Text(), "CRT:OFF\r\nSCADATE:999\r\n");
     EXPECT_EQ(d.Edit(H::kFooter).Text(), "MCHK\r\n\tBILL\r\n");
-    d.Type(H::kHeader, "CRT:OFF\r\n\r\n* note\r\n  \r\n\r\n");
+    d.Type(H::kHeader, "CRT:OFF\r\n* note\r\n  \r\n\r\n");
     d.Type(H::kFooter, "");
-    d.Click(ui::kIdOk);
+    d.Click(ui::kIdOk);  // trailing blank lines go without a word
   });
-  EXPECT_EQ(script.headerLines, (std::vector<std::string>{"CRT:OFF", "", "* note"}));
+  EXPECT_EQ(script.headerLines, (std::vector<std::string>{"CRT:OFF", "* note"}));
   EXPECT_TRUE(script.footerLines.empty());
   EXPECT_EQ(script.modified, 1);
+}
+
+// The reader skips empty lines: the window leaves them out, says so, and the script read
+// again holds what the window stored. A line of blanks between others is read back as it is.
+TEST_F(TopMenuTest, EmptyLinesBetweenOthersAreLeftOutAndToldSoTheScriptReadsBackTheSame) {
+  testing::World world;
+  world.MakeDir("C:\\V");
+  script.scriptDir = "C:\\V\\";
+  script.id = "AB123";
+  ui.ExpectMessage(H::EmptyLinesRemovedMessage(3), Sjis("ﾍｯﾀﾞｰ・ﾌｯﾀｰ"), ui::Buttons::Ok, ui::Answer::Ok);
+  RunHeaderFooter([](H& d) {
+    d.Type(H::kHeader, "CRT:OFF\r\n\r\n \t\r\nSCADATE:999\r\n");
+    d.Type(H::kFooter, "\r\nMCHK\r\n\r\n\tBILL\r\n\r\n");
+    d.Click(ui::kIdOk);
+    EXPECT_TRUE(d.Ended());
+  });
+  EXPECT_EQ(script.headerLines, (std::vector<std::string>{"CRT:OFF", " \t", "SCADATE:999"}));
+  EXPECT_EQ(script.footerLines, (std::vector<std::string>{"MCHK", "\tBILL"}));
+  ASSERT_TRUE(script.Save());
+  PatrolScript again;
+  again.scriptDir = script.scriptDir;
+  again.id = script.id;
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.headerLines, script.headerLines);
+  EXPECT_EQ(again.footerLines, script.footerLines);
 }
 
 TEST_F(TopMenuTest, SavingUnchangedLinesChangesNothingAndCancelKeepsThem) {
