@@ -59,6 +59,10 @@ class PatrolScript : public TableFolders {
   virtual ~PatrolScript() = default;
   PatrolScript(const PatrolScript&) = delete;
   PatrolScript& operator=(const PatrolScript&) = delete;
+  // A whole script moves: a reload is read into a script of its own and taken only once it
+  // has loaded.
+  PatrolScript(PatrolScript&&) noexcept = default;
+  PatrolScript& operator=(PatrolScript&&) noexcept = default;
 
   // The script file's DOS path: scriptDir + id + ".DAT".
   std::string ScriptPath() const { return scriptDir + id + ".DAT"; }
