@@ -13,6 +13,7 @@
 #include "platform/dos_fs.h"
 #include "platform/file_error.h"
 #include "script/list_line.h"
+#include "script/load_report.h"
 #include "script/patrol_script.h"
 #include "settings/settings.h"
 #include "table/table_choice.h"
@@ -141,8 +142,8 @@ std::string LoadFailure(const PatrolScript& script) {
 
 // Loads the environment and the script, without writing the settings. A missing script is
 // an error, or, for a save, created empty as the window does.
-bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err, std::vector<DroppedLine>* dropped,
-                    std::vector<ChangedLine>* changes, std::FILE* report, bool createMissing = false) {
+bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err, LoadReport* findings,
+                    std::FILE* report, bool createMissing = false) {
   TableSettings table;
   table.tablePath = TablePathOf(options);
   if (report) ReportDrives(report);
@@ -170,7 +171,7 @@ bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err
                  Text(path).c_str(), HostNote(path).c_str());
     return false;
   }
-  if (!script.Load(dropped, changes)) {
+  if (!(findings ? LoadReporting(script, *findings) : script.Load())) {
     std::fprintf(err, "tesselin: script file %s: %s\n", Text(path).c_str(), LoadFailure(script).c_str());
     return false;
   }
@@ -179,7 +180,7 @@ bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err
 
 int List(const Options& options, std::FILE* out, std::FILE* err) {
   PatrolScript script;
-  if (!LoadForCommand(options, script, err, nullptr, nullptr, nullptr)) return kExitFailed;
+  if (!LoadForCommand(options, script, err, nullptr, nullptr)) return kExitFailed;
   for (size_t i = 0; i < script.EntryCount(); ++i)
     std::fprintf(out, "%s\n", Text(ListLineText(*script.EntryAt(i))).c_str());
   return kExitOk;
@@ -204,6 +205,14 @@ void ReportChange(const ChangedLine& change, std::FILE* out) {
                    "  line %ld: %lld bytes whose line ends are CR without LF (no line ends to the reader): "
                    "cut into %ld lines of at most 127 bytes with CR LF\n",
                    change.lineNumber, change.bytes, change.pieces);
+      break;
+    case ChangeKind::PieceStartsEntry:
+      std::fprintf(out, "  line %ld: the piece from byte %lld starts an entry of its own: %s\n", change.lineNumber,
+                   change.bytes + 1, Text(change.text).c_str());
+      break;
+    case ChangeKind::PieceEndsBody:
+      std::fprintf(out, "  line %ld: the piece from byte %lld ends the entries: %s\n", change.lineNumber,
+                   change.bytes + 1, Text(change.text).c_str());
       break;
   }
 }
@@ -247,9 +256,8 @@ void RehearseSave(PatrolScript& script) {
 int Check(const Options& options, std::FILE* out, std::FILE* err) {
   AmbiguityWatch ambiguity;
   PatrolScript script;
-  std::vector<DroppedLine> dropped;
-  std::vector<ChangedLine> changes;
-  if (!LoadForCommand(options, script, err, &dropped, &changes, out)) {
+  LoadReport findings;
+  if (!LoadForCommand(options, script, err, &findings, out)) {
     ambiguity.Report(out);
     return kExitFailed;
   }
@@ -258,7 +266,9 @@ int Check(const Options& options, std::FILE* out, std::FILE* err) {
   if (LineLengthSetting length = ReadLineLength(); length.refused)
     std::fprintf(out, "warning: %s\n", LineLengthRefusedReport(*length.refused).c_str());
   std::fprintf(out, "script file %s: reads, %zu entries\n", Text(script.ScriptPath()).c_str(), script.EntryCount());
-  if (dropped.empty() && changes.empty()) {
+  const std::vector<DroppedLine>& dropped = findings.dropped;
+  const std::vector<ChangedLine>& changes = findings.changes;
+  if (findings.Empty()) {
     std::fprintf(out, "a save keeps every line\n");
     return kExitOk;
   }
@@ -294,7 +304,7 @@ bool RecordSettings(const Options& options, std::FILE* err) {
 
 int Save(const Options& options, std::FILE* out, std::FILE* err) {
   PatrolScript script;
-  if (!LoadForCommand(options, script, err, nullptr, nullptr, nullptr, true)) return kExitFailed;
+  if (!LoadForCommand(options, script, err, nullptr, nullptr, true)) return kExitFailed;
   TerminalUi ui(err);
   if (!AcceptEndMark(script, ui)) {
     std::fprintf(err, "tesselin: script file %s not written; it is unchanged\n", Text(script.ScriptPath()).c_str());

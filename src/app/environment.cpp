@@ -1,5 +1,8 @@
 #include "app/environment.h"
 
+#include <algorithm>
+
+#include "app/load_report_message.h"
 #include "platform/codec.h"
 #include "settings/settings.h"
 #include "table/table_choice.h"
@@ -56,10 +59,10 @@ bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environ
   return true;
 }
 
-bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env,
-                std::vector<DroppedLine>* dropped) {
-  if (!LoadEnvironment(script, services, env) || !script.Load(dropped)) return false;
-  if (AcceptEndMark(script, services.ui)) return true;
+bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env) {
+  LoadReport report;
+  if (!LoadEnvironment(script, services, env) || !LoadReporting(script, report)) return false;
+  if (ShowLoadReport(script, report, services.ui)) return true;
   // The script is not used: nothing of it stays in the model.
   script.DeleteAllEntries();
   script.ClearHeaderFooter();

@@ -27,11 +27,11 @@ struct Environment {
 // receives the TableSettings that was used.
 bool LoadEnvironment(PatrolScript& script, ui::Services& services, const Environment& env,
                      TableSettings* table = nullptr);
-// LoadEnvironment, then the script's Load, then AcceptEndMark. The script's entry list must
-// be empty.
-bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env,
-                std::vector<DroppedLine>* dropped = nullptr);
-// After a load: when a Ctrl-Z in the middle of the script hides bytes that a save would drop,
+// LoadEnvironment, then the script's Load, then the load report (ShowLoadReport): what a
+// save would change is told once. False when the user did not take a script whose Ctrl-Z hides
+// bytes; nothing of it then stays in the model.
+bool LoadScript(PatrolScript& script, ui::Services& services, const Environment& env);
+// After a load in a terminal: when a Ctrl-Z in the middle of the script hides bytes that a save would drop,
 // asks whether to use the script all the same. False when the user answered No.
 bool AcceptEndMark(const PatrolScript& script, ui::Ui& ui);
 

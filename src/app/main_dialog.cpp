@@ -282,10 +282,13 @@ std::string MainDialog::RecordedTable() {
 
 void MainDialog::RecordTable(const std::string& tablePath) { RecordTablePath(tablePath, GetUi()); }
 
-bool MainDialog::Reload() {
-  script_.DeleteAllEntries();
-  script_.Reset();
-  return LoadScript(script_, GetServices(), env_);
+bool MainDialog::Reload(const TableSettings& table, std::string& tried) {
+  PatrolScript fresh;
+  const bool loaded = LoadScript(fresh, GetServices(), env_);
+  tried = fresh.id.empty() ? table.scriptDir + table.id : fresh.scriptDir + fresh.id;
+  if (!loaded) return false;
+  script_ = std::move(fresh);
+  return true;
 }
 
 void MainDialog::ShowReloaded() {
@@ -293,30 +296,29 @@ void MainDialog::ShowReloaded() {
   SetTitle();
 }
 
-// After a failed reload the model is empty: the list shows that too, so that a list row is
-// always the entry of the same index (old lines left standing would let a command act on
-// another entry than the one the row names).
-void MainDialog::ShowEmptied() {
-  script_.id = "...";
-  FillList(EntryList(), script_);
-}
-
 void MainDialog::PathSettings() {
   const std::string recordedTable = RecordedTable();
   TableSettings table;
   EnsureTable(table, GetServices());
+  // After a failed reload the window goes on with its script: the settings name its table
+  // again when the user gives up.
+  bool reloadFailed = false;
   for (;;) {
     PathSettingsDialog dialog(GetServices(), table, script_);
-    if (dialog.DoModal() != ui::Result::Ok) return;
+    if (dialog.DoModal() != ui::Result::Ok) {
+      if (reloadFailed) RecordTable(recordedTable);
+      return;
+    }
     if (table.id == script_.id) {
       script_.Folders() = table.Folders();
       return;
     }
-    if (!SaveBeforeReload()) return RecordTable(recordedTable);
-    if (Reload()) return ShowReloaded();
-    Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nパスの指定をやり直してください"),
-            LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
-    ShowEmptied();
+    if (!reloadFailed && !SaveBeforeReload()) return RecordTable(recordedTable);
+    std::string tried;
+    if (Reload(table, tried)) return ShowReloaded();
+    reloadFailed = true;
+    Message(tried + Sjis(".DAT が読めません\nパスの指定をやり直してください"), LoadFailedCaption(), ui::Buttons::Ok,
+            ui::Icon::Error);
   }
 }
 
@@ -324,14 +326,20 @@ void MainDialog::ChangeId() {
   const std::string recordedTable = RecordedTable();
   TableSettings table;
   EnsureTable(table, GetServices());
+  // After a failed reload the window goes on with its script: the settings name its table
+  // again when the user gives up.
+  bool reloadFailed = false;
+  auto giveUp = [&] {
+    if (reloadFailed) RecordTable(recordedTable);
+  };
   for (;;) {
     ui::FileChooserRequest request{table.id + Sjis(".TBL を変更"), platform::SplitDosPath(table.tablePath).first,
                                    "*.TBL", false};
     std::optional<std::string> chosen = GetServices().Choose(request);
-    if (!chosen) return;
+    if (!chosen) return giveUp();
     table.tablePath = *chosen;
-    if (!EnsureTable(table, GetServices())) return;
-    if (table.id == script_.id) return;
+    if (!EnsureTable(table, GetServices())) return giveUp();
+    if (table.id == script_.id) return giveUp();
 
     // Without the new table recorded the reload would bring the old script back.
     if (!table.WriteTable()) {
@@ -341,14 +349,12 @@ void MainDialog::ChangeId() {
     }
     TakeNewPageOff(table, script_);
     if (!RecordTablePath(table.tablePath, GetUi())) continue;
-    if (!SaveBeforeReload()) return RecordTable(recordedTable);
-    script_.DeleteAllEntries();
-    script_.Reset();
-    script_.id = table.id;
-    if (LoadScript(script_, GetServices(), env_)) return ShowReloaded();
-    Message(script_.scriptDir + script_.id + Sjis(".DAT が読めません\nIDの指定をやり直してください"),
-            LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
-    ShowEmptied();
+    if (!reloadFailed && !SaveBeforeReload()) return RecordTable(recordedTable);
+    std::string tried;
+    if (Reload(table, tried)) return ShowReloaded();
+    reloadFailed = true;
+    Message(tried + Sjis(".DAT が読めません\nIDの指定をやり直してください"), LoadFailedCaption(), ui::Buttons::Ok,
+            ui::Icon::Error);
   }
 }
 

@@ -100,10 +100,12 @@ class MainDialog : public ui::Dialog {
   void Leave(ui::Result result);
   static std::string RecordedTable();
   void RecordTable(const std::string& tablePath);
-  // Empties the model and loads it again from the table file the settings name.
-  bool Reload();
+  // Loads the script of the table file the settings name into a model of its own, which
+  // the window's model becomes only when it loaded: after a failure the window keeps the
+  // script and ID it had. tried receives the script's folder and ID that were tried (those
+  // of table when the environment did not load).
+  bool Reload(const TableSettings& table, std::string& tried);
   void ShowReloaded();
-  void ShowEmptied();
 
   PatrolScript& script_;
   MainWindows windows_;

@@ -2,6 +2,7 @@
 
 #include "app/header_footer_dialog.h"
 #include "platform/codec.h"
+#include "script/block_writer.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -57,6 +58,8 @@ void TopMenuDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kMenuOn, menuOn);
   dx.Check(kNews, news);
   dx.Text(kNewsItems, newsItems);
+  // Announcement lines are never written disabled.
+  dx.MaxItemBytes(LongestItem("NEW:", "\n", false));
   dx.Check(kBill, bill);
   dx.Check(kClock, clock);
 }
@@ -67,7 +70,7 @@ void TopMenuDialog::OnInitDialog() {
 }
 
 void TopMenuDialog::ModeLineClicked() {
-  UpdateData(true);
+  if (!UpdateData(true)) return;
   EnableModeBoxes(modeLine != 0);
   if (!modeLine) ctrlOn = readByNumber = pageOn = menuOn = 0;
   UpdateData(false);

@@ -354,7 +354,8 @@ bool LoadDemoScript(const std::filesystem::path& demoFolder, const std::filesyst
   ui::Services services{quiet, {}};
   Environment env;
   env.writeSettings = false;
-  return LoadScript(script, services, env);
+  // The pictures show the demo as it is: no load report.
+  return LoadEnvironment(script, services, env) && script.Load();
 }
 
 }  // namespace tesselin

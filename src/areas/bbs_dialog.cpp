@@ -5,6 +5,7 @@
 #include "messages/list_after_rewrite.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
+#include "script/block_writer.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/data_exchange.h"
@@ -74,12 +75,17 @@ BbsDialog::BbsDialog(ui::Services& services, ForumEntry& entry, PatrolScript& sc
 }
 
 void BbsDialog::Exchange(ui::DataExchange& dx) {
-  dx.Text(kScanNew, annItems);
-  dx.Text(kScanId, bulItems);
-  dx.Text(kScanKey, rcItems);
-  dx.Text(kScanTitles, rtnItems);
-  dx.Text(kRead, mdnItems);
-  dx.Text(kDeleteDocuments, rdItems);
+  // Each item becomes a command line that must be read back in one piece.
+  auto items = [&dx](int id, std::string& value, std::string_view keyword) {
+    dx.Text(id, value);
+    dx.MaxItemBytes(LongestItem(keyword, "\n"));
+  };
+  items(kScanNew, annItems, "SCANEW:");
+  items(kScanId, bulItems, "SCAID:");
+  items(kScanKey, rcItems, "SCAKEY:");
+  items(kScanTitles, rtnItems, "SCA:");
+  items(kRead, mdnItems, "REA:");
+  items(kDeleteDocuments, rdItems, "DEL:");
   if (!dx.Saving()) Static(kStateLabel).SetText(stateText);
 }
 
@@ -101,7 +107,7 @@ void BbsDialog::OnInitDialog() {
 }
 
 void BbsDialog::OnOK() {
-  UpdateData(true);
+  if (!UpdateData(true)) return;
   entry_.annItems = annItems;
   entry_.bulItems = bulItems;
   entry_.rcItems = rcItems;
@@ -114,7 +120,7 @@ void BbsDialog::OnOK() {
 }
 
 void BbsDialog::PatrolState() {
-  UpdateData(true);
+  if (!UpdateData(true)) return;
   if (!EditPatrolMode(GetServices(), patrolMode, weekDays)) return;
   PatrolStateText(patrolMode, &weekDays, stateText);
   weekDays += ":3";

@@ -2,6 +2,7 @@
 
 #include "messages/message_edit_dialog.h"
 #include "messages/message_item.h"
+#include "script/block_writer.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -22,7 +23,9 @@ void HpDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kTitleList, mesOn);
   dx.Check(kLastVisit, annOn);
   dx.Text(kDeletePosts, rdItems);
+  dx.MaxItemBytes(LongestItem("DEL:", "\n"));
   dx.Text(kOpening, rtnItems);
+  dx.MaxItemBytes(LongestItem("OPME:", "\n"));
 }
 
 RewriteResult HpDialog::EditBlock(int n, bool existing, std::string& title) {

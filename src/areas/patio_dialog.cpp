@@ -2,6 +2,7 @@
 
 #include "messages/post_edit_dialog.h"
 #include "messages/post_item.h"
+#include "script/block_writer.h"
 #include "ui/data_exchange.h"
 
 namespace tesselin {
@@ -22,7 +23,9 @@ void PatioDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kTitleList, libOn);
   dx.Check(kShowUserId, annOn);
   dx.Text(kDeletePosts, rdItems);
+  dx.MaxItemBytes(LongestItem("DEL:1:", "\n"));
   dx.Text(kReadCount, rcItems);
+  dx.MaxItemBytes(LongestItem("RC:1:", "\n"));
 }
 
 RewriteResult PatioDialog::EditBlock(int n, bool existing, std::string& title) {

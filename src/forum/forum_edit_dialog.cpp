@@ -116,18 +116,23 @@ void ForumEditDialog::OnInitDialog() {
 
 void ForumEditDialog::Exchange(ui::DataExchange& dx) {
   dx.Check(kRoomListRequest, v_.roomListRequest);
-  dx.Text(kUnreadAdjust, v_.rcItems);
-  dx.Text(kUnreadTitles, v_.rtnItems);
-  dx.Text(kUnreadDownload, v_.mdnItems);
-  dx.Text(kPostDownload, v_.mdItems);
-  dx.Text(kPostCancel, v_.rdItems);
+  // Each item becomes a command line that must be read back in one piece.
+  auto items = [&dx](int id, std::string& value, std::string_view keyword, std::string_view suffix) {
+    dx.Text(id, value);
+    dx.MaxItemBytes(LongestItem(keyword, suffix));
+  };
+  items(kUnreadAdjust, v_.rcItems, "RC:", "\n");
+  items(kUnreadTitles, v_.rtnItems, "RTN:", "\n");
+  items(kUnreadDownload, v_.mdnItems, "MDN:", ":BPL\n");
+  items(kPostDownload, v_.mdItems, "MD:", ":BPL\n");
+  items(kPostCancel, v_.rdItems, "RD:", "\n");
   dx.Check(kLibraryListRequest, v_.libraryListRequest);
-  dx.Text(kTitleScan, v_.scaItems);
-  dx.Text(kDownloads, v_.dowItems);
+  items(kTitleScan, v_.scaItems, "SCA:", "\n");
+  items(kDownloads, v_.dowItems, "DOW:", "\n");
   dx.Check(kAnnouncementList, v_.annOn);
-  dx.Text(kAnnouncements, v_.annItems);
+  items(kAnnouncements, v_.annItems, "ANN:", "\n");
   dx.Check(kBoardList, v_.bulOn);
-  dx.Text(kBoardItems, v_.bulItems);
+  items(kBoardItems, v_.bulItems, "BUL:", "\n");
 }
 
 const std::string* ForumEditDialog::FieldText(int id) const {
@@ -169,12 +174,14 @@ void ForumEditDialog::Highlight(ListSection section, const std::string& items, s
 }
 
 void ForumEditDialog::FieldFocused(ListSection section, int id) {
-  UpdateData(true);
+  // The field's text as it stands: a focus change checks nothing (a failed check gives the
+  // focus to its field, which would check again).
+  const std::string text = Edit(id).Text();
   const ui::ListBox& list = List(kList);
   std::vector<bool> wanted(items_.size());
   for (size_t i = 0; i < items_.size(); ++i)
     wanted[i] = items_[i].kind != section && list.Selected(static_cast<int>(i));
-  Highlight(section, *FieldText(id), wanted);
+  Highlight(section, text, wanted);
   ApplySelection(wanted);
 }
 
@@ -197,7 +204,7 @@ void ForumEditDialog::ShowValues() {
 void ForumEditDialog::RecomputeState() { PatrolStateText(v_.patrolMode, &v_.weekDays, v_.stateText); }
 
 void ForumEditDialog::PatrolState() {
-  UpdateData(true);
+  if (!UpdateData(true)) return;
   if (!EditPatrolMode(GetServices(), v_.patrolMode, v_.weekDays)) return;
   RecomputeState();
   v_.weekDays += ":3";
@@ -232,7 +239,7 @@ void ForumEditDialog::ListDoubleClicked() {
 }
 
 void ForumEditDialog::OpenLibrary(int index, long long library) {
-  UpdateData(true);
+  if (!UpdateData(true)) return;
   const std::string title = List(kList).Text(index);
   LibraryWindow shown = OpenLibraryDownload(GetServices(), script_, entry_, static_cast<long>(library), title,
                                             v_.dowItems);

@@ -63,12 +63,17 @@ long long TitleItemNumber(std::string_view line) { return LeadingNumber(line); }
 long long TitleFileSize(std::string_view line) { return line.size() > 23 ? LeadingNumber(line.substr(23)) : 0; }
 
 void DownloadRequests::Add(long long item) {
-  if (requested_) {
-    text_ += "," + std::to_string(item);
+  const std::string number = std::to_string(item);
+  // A group continues while its "DOW:" line stays within one piece of the reader; the next
+  // group of the same library goes on from there.
+  const size_t space = text_.rfind(' ');
+  const size_t group = space == std::string::npos ? text_.size() : text_.size() - space - 1;
+  if (requested_ && group + 1 + number.size() <= LongestItem("DOW:", "\n")) {
+    text_ += "," + number;
     return;
   }
   if (!text_.empty()) text_ += ' ';
-  text_ += std::to_string(library_) + ":" + std::to_string(item);
+  text_ += std::to_string(library_) + ":" + number;
   requested_ = true;
 }
 

@@ -43,7 +43,8 @@ long long TitleFileSize(std::string_view line);
 
 // The download request text of a forum ("3:12,9,5 4:2"): one group per library, the items
 // of one library after a comma. The first request of a window starts a group for its
-// library; every later one continues it.
+// library; every later one continues it, or starts a new group of the same library where the
+// group's "DOW:" line would no longer be read back in one piece ("1:1,...,40 1:41,...").
 class DownloadRequests {
  public:
   DownloadRequests(long library, std::string text) : library_(library), text_(std::move(text)) {}

@@ -111,7 +111,7 @@ void WriteForumLayout(const ForumEntry& entry, const BlockFolders& folders, Text
   LineStart(out, d);
   out.Write("\t" + entry.libLine + "\n");
   WriteScanItems(entry, folders.scan, out);
-  WriteItems(out, entry.dowItems, "DOW:", "\n", d);
+  WriteItems(out, SplitDownloadGroups(entry.dowItems, LongestItem("DOW:", "\n")), "DOW:", "\n", d);
   WriteOutgoingMark(entry, folders, out, outgoing);
 }
 
@@ -205,6 +205,55 @@ void WriteItems(TextWriter& out, std::string_view items, std::string_view keywor
     out.Write(value);
     out.Write(suffix);
   });
+}
+
+size_t LongestItem(std::string_view keyword, std::string_view suffix, bool mayBeDisabled) {
+  if (suffix.ends_with('\n')) suffix.remove_suffix(1);
+  const size_t around = (mayBeDisabled ? 2 : 0) + 1 + keyword.size() + suffix.size() + 1;
+  return platform::ChunkReader::kChunk > around ? platform::ChunkReader::kChunk - around : 0;
+}
+
+namespace {
+
+// "3:12,9,5": a library number, ":" and item numbers separated by commas.
+bool IsDownloadGroup(std::string_view item) {
+  size_t colon = LeadingDigits(item);
+  if (colon == 0 || colon >= item.size() || item[colon] != ':') return false;
+  std::string_view numbers = item.substr(colon + 1);
+  if (numbers.empty() || !IsDigit(numbers.front()) || !IsDigit(numbers.back())) return false;
+  return std::all_of(numbers.begin(), numbers.end(), [](char c) { return IsDigit(c) || c == ','; }) &&
+         numbers.find(",,") == std::string_view::npos;
+}
+
+void AppendSplitGroup(std::string& out, std::string_view group, size_t longest) {
+  const std::string_view library = group.substr(0, group.find(':') + 1);
+  std::string_view numbers = group.substr(library.size());
+  std::string current;
+  while (!numbers.empty()) {
+    std::string_view number = numbers.substr(0, numbers.find(','));
+    numbers.remove_prefix(std::min(numbers.size(), number.size() + 1));
+    if (!current.empty() && current.size() + 1 + number.size() <= longest) {
+      current.append(",").append(number);
+      continue;
+    }
+    if (!current.empty()) out.append(out.empty() ? "" : " ").append(current);
+    current.assign(library).append(number);
+  }
+  out.append(out.empty() ? "" : " ").append(current);
+}
+
+}  // namespace
+
+std::string SplitDownloadGroups(std::string_view items, size_t longest) {
+  bool fits = true;
+  ForEachItem(items, [&](std::string_view item) { fits = fits && (item.size() <= longest || !IsDownloadGroup(item)); });
+  if (fits) return std::string(items);
+  std::string out;
+  ForEachItem(items, [&](std::string_view item) {
+    if (item.size() > longest && IsDownloadGroup(item)) return AppendSplitGroup(out, item, longest);
+    out.append(out.empty() ? "" : " ").append(item);
+  });
+  return out;
 }
 
 std::string ScanDatePart(const ForumEntry& entry, std::string_view scanDir, std::string_view number) {

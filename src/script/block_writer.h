@@ -37,6 +37,16 @@ bool WriteBlock(const ForumEntry& entry, const BlockFolders& folders, platform::
 void WriteItems(platform::TextWriter& out, std::string_view items, std::string_view keyword, std::string_view suffix,
                 bool disabled);
 
+// The longest item an items text can hold for keyword and suffix: its line, with the tab
+// (and the "**" of a disabled entry, when it may be one) in front and the line end, is read
+// back in one piece (platform::ChunkReader::kChunk bytes).
+size_t LongestItem(std::string_view keyword, std::string_view suffix, bool mayBeDisabled = true);
+
+// The download request text with every group ("3:12,9,5") longer than longest split into
+// groups of the same library that are not ("3:12 3:9,5" for a small longest); other items
+// are kept as they stand.
+std::string SplitDownloadGroups(std::string_view items, size_t longest);
+
 // The library scan lines of an SCA items text ("T2-4" asks to scan libraries 2, 3, 4),
 // dated from the title files in scanDir.
 void WriteScanItems(const ForumEntry& entry, std::string_view scanDir, platform::TextWriter& out);

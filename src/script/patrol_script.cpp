@@ -51,8 +51,10 @@ class PatrolScript::Reader {
  public:
   Reader(PatrolScript& script, std::vector<DroppedLine>* dropped) : script_(script), dropped_(dropped) {}
 
+  // Takes one line (or piece of a long line).
   void Take(std::string_view line, long number) {
     number_ = number;
+    started_ = false;
     switch (region_) {
       case Region::Header:
         if (line.starts_with("*---")) {
@@ -71,6 +73,9 @@ class PatrolScript::Reader {
   }
 
   bool InBody() const { return region_ == Region::Body; }
+  bool InFooter() const { return region_ == Region::Footer; }
+  // The line taken last started an entry.
+  bool StartedEntry() const { return started_; }
   void Drop(DropReason reason, std::string_view line) { DropAt(number_, reason, line); }
   void DropAt(long number, DropReason reason, std::string_view line) {
     if (dropped_) dropped_->push_back(DroppedLine{number, reason, std::string(line)});
@@ -191,6 +196,7 @@ class PatrolScript::Reader {
       entry->weekDays = weekText_;
     }
     current_ = entry.get();
+    started_ = true;
     script_.entries_.push_back(std::move(entry));
     return *current_;
   }
@@ -257,6 +263,7 @@ class PatrolScript::Reader {
   bool weekOn_ = false;
   std::string weekText_;
   long number_ = 0;
+  bool started_ = false;
 };
 
 PatrolScript::PatrolScript() { Reset(); }
@@ -310,6 +317,19 @@ class LineWatch {
 };
 }  // namespace
 
+namespace {
+// A piece of a long line that the reader took as more than a command line of its entry.
+template <typename Reader>
+void NotePiece(std::vector<ChangedLine>& changes, const Reader& reader, bool wasInBody, std::string_view piece,
+               long number, long long offset) {
+  if (reader.StartedEntry()) {
+    changes.push_back(ChangedLine{number, ChangeKind::PieceStartsEntry, offset, 0, std::string(piece)});
+  } else if (wasInBody && reader.InFooter()) {
+    changes.push_back(ChangedLine{number, ChangeKind::PieceEndsBody, offset, 0, std::string(piece)});
+  }
+}
+}  // namespace
+
 bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes) {
   loadError_ = LoadError::None;
   bytesAfterEndMark_ = 0;
@@ -333,9 +353,13 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
   std::string_view chunk;
   long lineNumber = 1;
   bool atLineStart = true;
+  long long lineOffset = 0;  // where the chunk starts in its line
   while (file.ReadChunkView(chunk)) {
     const long number = lineNumber;
     const bool startedLine = atLineStart;
+    if (startedLine) lineOffset = 0;
+    const long long pieceOffset = lineOffset;
+    lineOffset += static_cast<long long>(chunk.size());
     atLineStart = !chunk.empty() && chunk.back() == '\n';
     if (atLineStart) {
       chunk.remove_suffix(1);
@@ -345,7 +369,9 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
     watch.Piece(chunk, number, startedLine, reader.InBody() || (startedLine && chunk.starts_with("*---")));
     if (atLineStart) watch.End();
     if (!chunk.empty()) {
+      const bool wasInBody = reader.InBody();
       reader.Take(chunk, number);
+      if (!startedLine && changes) NotePiece(*changes, reader, wasInBody, chunk, number, pieceOffset);
     } else if (startedLine) {
       reader.DropAt(number, DropReason::EmptyLine, chunk);
     }

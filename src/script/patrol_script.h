@@ -40,17 +40,21 @@ struct DroppedLine {
 
 // A line that a save writes otherwise than it stands, beyond the dropped lines.
 enum class ChangeKind {
-  EndMark,       // a Ctrl-Z ends the reading here: the bytes after it are not written again
-  LongLine,      // a header or footer line over 127 bytes: written again as several lines
-  LongBodyLine,  // a body line over 127 bytes: each piece of 127 bytes is read as a line of its own
-  LoneCr,        // a line over 127 bytes whose line ends are CR alone (not line ends to the
-                 // reader): cut into pieces of 127 bytes with CR LF between them
+  EndMark,           // a Ctrl-Z ends the reading here: the bytes after it are not written again
+  LongLine,          // a header or footer line over 127 bytes: written again as several lines
+  LongBodyLine,      // a body line over 127 bytes: each piece of 127 bytes is read as a line of its own
+  LoneCr,            // a line over 127 bytes whose line ends are CR alone (not line ends to the
+                     // reader): cut into pieces of 127 bytes with CR LF between them
+  PieceStartsEntry,  // a piece of a long line, not its start, is read as the head line of an entry
+  PieceEndsBody,     // a piece of a long line, not its start, is read as the end mark "*END"
 };
 struct ChangedLine {
   long lineNumber;  // 1-based line of the file (lines end with LF)
   ChangeKind kind;
-  long long bytes;  // EndMark: the bytes after the Ctrl-Z; the others: the line's length
-  long pieces = 0;  // the pieces the line is read as (not for EndMark)
+  long long bytes;   // EndMark: the bytes after the Ctrl-Z; a piece: its offset in the line
+                     // (from 0); the others: the line's length
+  long pieces = 0;   // the pieces the line is read as (not for EndMark or a piece)
+  std::string text;  // a piece: the piece as read
 };
 
 class PatrolScript : public TableFolders {
@@ -59,6 +63,10 @@ class PatrolScript : public TableFolders {
   virtual ~PatrolScript() = default;
   PatrolScript(const PatrolScript&) = delete;
   PatrolScript& operator=(const PatrolScript&) = delete;
+  // A whole script moves: a reload is read into a script of its own and taken only once it
+  // has loaded.
+  PatrolScript(PatrolScript&&) noexcept = default;
+  PatrolScript& operator=(PatrolScript&&) noexcept = default;
 
   // The script file's DOS path: scriptDir + id + ".DAT".
   std::string ScriptPath() const { return scriptDir + id + ".DAT"; }

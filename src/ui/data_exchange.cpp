@@ -116,6 +116,16 @@ void DataExchange::MaxBytes(std::size_t max) {
   if (lastText_.size() > max) Fail(lastId_, MaxBytesMessage(max));
 }
 
+void DataExchange::MaxItemBytes(std::size_t max) {
+  if (!ok_ || !Saving()) return;
+  size_t itemStart = 0;
+  for (size_t at = 0; at <= lastText_.size(); ++at) {
+    if (at < lastText_.size() && lastText_[at] != ' ' && lastText_[at] != '\t') continue;
+    if (at - itemStart > max) return Fail(lastId_, MaxBytesMessage(max));
+    itemStart = at + 1;
+  }
+}
+
 void DataExchange::Fail(int id, const std::string& message) {
   ok_ = false;
   dialog_.Message(message, kProgramName, Buttons::Ok, Icon::Warning);

@@ -46,6 +46,9 @@ class DataExchange {
   void Range(int min, int max);
   // Text: "%1 文字以内で入力してください。" (the limit counts bytes)
   void MaxBytes(std::size_t max);
+  // Items text (items separated by blanks or tabs): each item at most max bytes, with the
+  // same message as MaxBytes.
+  void MaxItemBytes(std::size_t max);
 
   // Fails as the checks do: the message, the focus on the control, the window kept open.
   void Fail(int id, const std::string& message);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +363,24 @@ TEST_F(DemoTest, CheckTellsEveryChangeASaveMakes) {
   EXPECT_NE(run.out.find("  line 1: " + std::to_string(crOnly.size()) +
                          " bytes whose line ends are CR without LF (no line ends to the reader): cut into " +
                          std::to_string(pieces) + " lines of at most 127 bytes with CR LF\n"),
+            std::string::npos)
+      << run.out;
+
+  // Pieces of long command lines that the reader takes as a head line and as the end mark.
+  const std::string entryPiece = "\tRC:" + std::string(123, '1') + "FXYZ:2";
+  const std::string endPiece = "\tRC:" + std::string(123, '2') + "*END-";
+  const long line = static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(cut), '\n')) + 1;
+  std::ofstream(script, std::ios::binary) << text.substr(0, cut) << entryPiece << "\r\n"
+                                          << endPiece << "\r\n"
+                                          << text.substr(cut);
+  run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  line " + std::to_string(line) +
+                         ": the piece from byte 128 starts an entry of its own: "
+                         "FXYZ:2\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  line " + std::to_string(line + 1) + ": the piece from byte 128 ends the entries: *END-\n"),
             std::string::npos)
       << run.out;
 }

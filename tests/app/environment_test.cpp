@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/load_report_message.h"
 #include "platform/codec.h"
 #include "settings/settings.h"
 #include "support/scripted_ui.h"
@@ -175,9 +176,10 @@ TEST_F(EnvironmentTest, AScriptCutByACtrlZIsUsedOnlyWhenTheUserSaysSo) {
   WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
   const std::string text = CrLf({"CRT:OFF", "*-------", "FORUM:FONE"}) + "\x1a" + CrLf({"FORUM:FTWO", "*END----"});
   world.Write("C:\\V\\AB123.DAT", text);
-  const std::string question = EndMarkQuestion("C:\\V\\AB123.DAT", 4, 22);
-  EXPECT_EQ(question, Sjis("C:\\V\\AB123.DAT の 4 行目にファイルの終わりの印 (Ctrl-Z) があります。\n"
-                           "保存すると、その後ろの 22 バイトは失われます。\nこのまま使いますか？"));
+  const std::string question = Sjis(
+      "C:\\V\\AB123.DAT を保存すると、次の行は読み込んだとおりには書かれません。\n"
+      "4 行目: ファイルの終わりの印 (Ctrl-Z) があり、保存すると、その後ろの 22 バイトは失われます\n"
+      "ファイルは「保存終了」を押すまで書き換えられません。\nこのまま使いますか？");
   ui.ExpectMessage(question, LoadFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
   EXPECT_FALSE(LoadScript(script, ui, env));
   EXPECT_EQ(script.EntryCount(), 0u);
@@ -191,6 +193,48 @@ TEST_F(EnvironmentTest, AScriptCutByACtrlZIsUsedOnlyWhenTheUserSaysSo) {
   world.Write("C:\\V\\AB123.DAT", CrLf({"CRT:OFF", "*-------", "FORUM:FONE", "*END----"}) + "\x1a");
   script.DeleteAllEntries();
   EXPECT_TRUE(LoadScript(script, ui, env));
+}
+
+// Whatever a save would write otherwise than the file holds it is told once, in line order,
+// and the file stays as it is.
+TEST_F(EnvironmentTest, TheLoadReportListsWhatASaveWouldChange) {
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
+  // A command line of 146 bytes whose byte 128 begins a forum's head line.
+  const std::string split = "\tRC:" + std::string(123, '1') + "FXYZ:2" + std::string(13, '3');
+  const std::string longHeader(130, 'H');
+  const std::string text = CrLf({longHeader, "*-------", "* my own comment", "XMODE:9", "FORUM:FONE", "*/First", split,
+                                 "", "FORUM:MAILBOX", "\tRC:5", "*END----"});
+  world.Write("C:\\V\\AB123.DAT", text);
+  const std::string message = Sjis(
+      "C:\\V\\AB123.DAT を保存すると、次の行は読み込んだとおりには書かれません。\n"
+      "1 行目: 130 バイトの行は、保存すると 2 行に分かれます\n"
+      "3 行目: 注釈「* my own comment」は、保存すると消えます\n"
+      "4 行目: 解釈できない行「XMODE:9」は、保存すると消えます\n"
+      "7 行目: 146 バイトの行は、2 行に分けて読まれます\n"
+      "7 行目: 128 バイト目からが新しい巡回先「FXYZ:23333333333333」として読まれます\n"
+      "8 行目: 空行は、保存すると消えます\n"
+      "10 行目: MAIL の命令「RC:5」は、保存すると消えます\n"
+      "ファイルは「保存終了」を押すまで書き換えられません。");
+  ui.ExpectMessage(message, LoadFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  ASSERT_TRUE(LoadScript(script, ui, env));
+  EXPECT_EQ(script.EntryCount(), 3u) << "the piece is an entry of its own until the user mends the line";
+  EXPECT_EQ(world.Read("C:\\V\\AB123.DAT"), text);
+}
+
+TEST_F(EnvironmentTest, ALongLoadReportListsTheFirstFindingsAndCountsTheRest) {
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\V\\AB123.TBL");
+  std::string text = CrLf({"*-------", "FORUM:FONE"});
+  const std::string longComment = "*" + std::string(60, 'c');
+  for (int i = 0; i < 20; ++i) text += CrLf({longComment});
+  world.Write("C:\\V\\AB123.DAT", text);
+  std::string message = Sjis("C:\\V\\AB123.DAT を保存すると、次の行は読み込んだとおりには書かれません。\n");
+  const std::string quoted = "*" + std::string(39, 'c') + Sjis("…");
+  for (size_t line = 3; line < 3 + kLoadReportListed; ++line)
+    message += std::to_string(line) + Sjis(" 行目: 注釈「") + quoted + Sjis("」は、保存すると消えます\n");
+  message += Sjis("ほか ") + std::to_string(20 - kLoadReportListed) + Sjis(" 件\n") +
+             Sjis("ファイルは「保存終了」を押すまで書き換えられません。");
+  ui.ExpectMessage(message, LoadFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+  ASSERT_TRUE(LoadScript(script, ui, env));
 }
 
 }  // namespace

@@ -562,11 +562,17 @@ TEST_F(ReloadTest, AFailingSaveStopsThePathChange) {
   EXPECT_EQ(world.Read(kScriptPath), before);
 }
 
-TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
+TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgainAndKeepsTheScriptItHad) {
   world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\",
                                       " E$ = C:\\W\\P\\"});
+  const std::vector<std::string> names = Names(script);
+  const std::string before = world.Read(kScriptPath);
   Run([&](MainDialog& d) {
+    const std::vector<std::string> lines = ListItems(d.EntryList());
+    AnswerName({"FNEW", "", "New one"});
+    d.Click(MainDialog::kNew);
     ExpectPathsSwitchedToXy9();
+    ExpectSaveQuestion(Answer::No);
     ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nパスの指定をやり直してください"),
                      Sjis("データの読み込み"), Buttons::Ok, Answer::Ok);
     ui.ExpectDialog(PathSettingsDialog::kResource, [](ui::Dialog& p) {
@@ -574,22 +580,24 @@ TEST_F(ReloadTest, AFailedReloadAsksForThePathsAgain) {
       p.PressEscape();
     });
     d.Click(MainDialog::kPaths);
-    EXPECT_EQ(script.id, "...");
-    EXPECT_EQ(script.EntryCount(), 0u);
-    EXPECT_EQ(d.EntryList().Count(), 0) << "the list shows the emptied model";
-    d.Click(MainDialog::kDelete);  // nothing selected: nothing happens
-    // A new entry is entry 0 and list row 0.
-    AnswerName({"FNEW", "", "New one"});
-    d.Click(MainDialog::kNew);
-    EXPECT_EQ(ListItems(d.EntryList()), (std::vector<std::string>{Sjis("未× New one")}));
-    EXPECT_EQ(d.EntryList().Current(), 0);
-    // The emptied script has no folder to be saved in: the window tells it and stays.
-    ui.ExpectMessage("C:\\NOPE\\..." + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
+    // The window goes on with the script it had, unsaved change and all.
+    EXPECT_EQ(script.id, "AB123");
+    EXPECT_EQ(script.scriptDir, "C:\\V\\");
+    std::vector<std::string> withNew = names;
+    withNew.push_back("FNEW");
+    EXPECT_EQ(Names(script), withNew);
+    EXPECT_EQ(script.modified, 1);
+    EXPECT_EQ(d.Caption(), "Tesselin for AB123");
+    EXPECT_EQ(ListItems(d.EntryList()).size(), lines.size() + 1);
+    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath);
     d.Click(ui::kIdOk);
-    EXPECT_FALSE(d.Ended());
-    ExpectChangedQuestion(Answer::Yes);
-    d.PressEscape();
+    EXPECT_TRUE(d.Ended());
   });
+  // "保存終了" wrote the script of the window where it came from, and nothing else.
+  EXPECT_NE(world.Read(kScriptPath), before);
+  EXPECT_NE(world.Read(kScriptPath).find("TT:FNEW\r\n"), std::string::npos);
+  EXPECT_FALSE(world.Exists("C:\\NOPE"));
+  EXPECT_FALSE(world.Exists("C:\\V\\....DAT"));
 }
 
 TEST_F(ReloadTest, ChangingTheId) {
@@ -665,22 +673,25 @@ TEST_F(ReloadTest, AnIdChangeThatCannotBeWrittenOrRecordedChangesNothing) {
   }
 }
 
-TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgain) {
+TEST_F(ReloadTest, AFailedIdReloadOffersTheChooserAgainAndKeepsTheScriptItHad) {
   world.WriteLines("C:\\W\\XY9.TBL", {" A$ = C:\\NOPE\\", " B$ = C:\\W\\S\\", " C$ = C:\\W\\M\\", " D$ = C:\\W\\F\\",
                                       " E$ = C:\\W\\P\\"});
+  const std::vector<std::string> names = Names(script);
   choices = {"C:\\W\\XY9.TBL", std::nullopt};
-  Run([&](MainDialog& d) {
+  RunAndSave([&](MainDialog& d) {
     ui.ExpectMessage("C:\\NOPE\\XY9" + Sjis(".DAT が読めません\nIDの指定をやり直してください"),
                      Sjis("データの読み込み"), Buttons::Ok, Answer::Ok);
     d.Click(MainDialog::kChangeId);
-    EXPECT_EQ(script.id, "...");
+    EXPECT_EQ(script.id, "AB123");
+    EXPECT_EQ(Names(script), names);
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].caption, Sjis("XY9.TBL を変更"));
-    ui.ExpectMessage("C:\\NOPE\\..." + Sjis(".DAT に書き込めません"), Sjis("データの保存"), Buttons::Ok, Answer::Ok);
-    d.Click(ui::kIdOk);
-    EXPECT_FALSE(d.Ended());
-    d.PressEscape();
+    EXPECT_EQ(d.Caption(), "Tesselin for AB123");
+    EXPECT_EQ(GetSettingString(settings::kFile, settings::kTable, ""), testing::kTablePath)
+        << "the settings name the table of the script in the window again";
   });
+  EXPECT_FALSE(world.Exists("C:\\NOPE"));
+  EXPECT_FALSE(world.Exists("C:\\V\\....DAT"));
 }
 
 TEST(EntryListTest, FillRefreshAndInsert) {

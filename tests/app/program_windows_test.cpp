@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/about_dialog.h"
+#include "app/load_report_message.h"
 #include "app/name_edit_dialog.h"
 #include "areas/hp_dialog.h"
 #include "areas/patio_dialog.h"
@@ -143,6 +144,12 @@ class ProgramWindowsDemoTest : public ::testing::Test {
     std::filesystem::copy(kDemo, world.Root() / "c", std::filesystem::copy_options::recursive);
     env.tablePath = "C:\\V\\DEMO.TBL";
     env.writeSettings = false;
+    // The demo holds lines a save drops: the load tells them first.
+    PatrolScript probe;
+    LoadReport report;
+    ASSERT_TRUE(LoadEnvironment(probe, ui, env) && LoadReporting(probe, report));
+    ASSERT_FALSE(report.Empty());
+    ui.ExpectMessage(LoadReportText(probe, report), Sjis("データの読み込み"), ui::Buttons::Ok, ui::Answer::Ok);
     ASSERT_TRUE(LoadScript(script, ui, env));
   }
 

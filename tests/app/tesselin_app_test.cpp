@@ -46,6 +46,18 @@ TEST_F(TesselinAppTest, FirstRunWithoutSettingsAsksForTheTable) {
   EXPECT_EQ(GetSettingInt(settings::kEdit, settings::kLen, -1), 72);
 }
 
+TEST_F(TesselinAppTest, TheLoadReportComesBeforeTheMainWindowAndWritesNothing) {
+  world.WriteLines(kScriptPath, {"*-------", "FORUM:FONE", "*/First", "\tXYZ:1", "*END----"});
+  const std::string before = world.Read(kScriptPath);
+  ui.ExpectMessage(Sjis("C:\\V\\AB123.DAT を保存すると、次の行は読み込んだとおりには書かれません。\n"
+                        "4 行目: 解釈できない命令「XYZ:1」は、保存すると消えます\n"
+                        "ファイルは「保存終了」を押すまで書き換えられません。"),
+                   Sjis("データの読み込み"), Buttons::Ok, Answer::Ok);
+  ExpectMain([](MainDialog& d) { d.PressEscape(); });
+  EXPECT_EQ(Run(), Outcome::Cancelled);
+  EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
 TEST_F(TesselinAppTest, NoAtTheFirstLoadFailureEndsWithoutAWindow) {
   WriteTable("AB123", "C:\\NOPE\\");
   ui.ExpectMessage("C:\\NOPE\\AB123" + Sjis(".DAT が読めません\nパスの指定をやり直しますか？"),

@@ -99,6 +99,22 @@ TEST(LibraryTitles, RequestsGoFromTheLastSelectedToTheFirstAndASecondPressContin
   EXPECT_FALSE(none.Requested());
 }
 
+TEST(LibraryTitles, AGroupStartsAnewOfItsLibraryBeforeItsLineWouldPassOnePiece) {
+  const size_t longest = LongestItem("DOW:", "\n");
+  DownloadRequests requests(1, "3:5");
+  for (int item = 1; item <= 60; ++item) requests.Add(item);
+  std::string first = "1:1", second = "1:";
+  int item = 2;
+  for (; first.size() + 1 + std::to_string(item).size() <= longest; ++item) first += "," + std::to_string(item);
+  second += std::to_string(item);
+  for (++item; item <= 60; ++item) second += "," + std::to_string(item);
+  EXPECT_EQ(requests.Text(), "3:5 " + first + " " + second);
+  EXPECT_EQ(first.size(), longest - 1) << "the first group is as long as the next number lets it be";
+  // The next press continues the group it left off at.
+  requests.Add(7);
+  EXPECT_EQ(requests.Text(), "3:5 " + first + " " + second + ",7");
+}
+
 TEST(LibraryTitles, MarksGoOnItemsLongEnoughAndComeOff) {
   std::vector<std::string> lines = {"head line", Title(1, "A", 1), "   2 ", "   3  x", "  -4  x"};
   EXPECT_EQ(MarkTitles(lines, {0, 1, 2, 3, 4}, true), (std::vector<int>{3, 1}));

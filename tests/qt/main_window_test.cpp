@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <filesystem>
 
 #include "app/main_dialog.h"
@@ -97,6 +99,18 @@ TEST(MainWindowFrameTest, F1OpensTheTopicOfTheWindowBesideIt) {
   ui.RunModal(dialog);
 }
 
+// The main window on the demo data: one line for each entry, the first selected; leaves it.
+void ShowsTheDemo(QWidget* w, TesselinApp& app) {
+  EXPECT_EQ(w->windowTitle(), "Tesselin for DEMO");
+  auto* window = static_cast<DialogWindow*>(w);
+  auto* list = qobject_cast<ListBoxView*>(window->WidgetOf(MainDialog::kList));
+  ASSERT_TRUE(list);
+  EXPECT_GT(list->Count(), 3);
+  EXPECT_EQ(list->Count(), static_cast<int>(app.Script().EntryCount()));
+  EXPECT_EQ(list->CurrentRow(), 0);
+  static_cast<DialogWindow*>(w)->Model().PressEscape();
+}
+
 // The windowed start on the demo data: the main window opens with one line for each entry.
 TEST(MainWindowFrameTest, TheStartShowsTheDemoScript) {
   tesselin::testing::World world;
@@ -106,17 +120,15 @@ TEST(MainWindowFrameTest, TheStartShowsTheDemoScript) {
   Environment env;
   env.tablePath = "C:\\V\\DEMO.TBL";
   TesselinApp app(ui, env, MainWindows{});
-  WhenModalOpens([&](QWidget* w) {
-    EXPECT_EQ(w->windowTitle(), "Tesselin for DEMO");
-    auto* window = static_cast<DialogWindow*>(w);
-    auto* list = qobject_cast<ListBoxView*>(window->WidgetOf(MainDialog::kList));
-    ASSERT_TRUE(list);
-    EXPECT_GT(list->Count(), 3);
-    EXPECT_EQ(list->Count(), static_cast<int>(app.Script().EntryCount()));
-    EXPECT_EQ(list->CurrentRow(), 0);
-    static_cast<DialogWindow*>(w)->Model().PressEscape();
+  // The demo holds lines a save would drop: they are told before the main window opens.
+  QString reportCaption;
+  WhenModalOpens([&](QWidget* box) {
+    reportCaption = box->windowTitle();
+    WhenModalOpens([&](QWidget* w) { ShowsTheDemo(w, app); });
+    static_cast<QMessageBox*>(box)->buttons().front()->click();
   });
   EXPECT_EQ(app.Run(), TesselinApp::Outcome::Cancelled);
+  EXPECT_EQ(reportCaption, QString::fromUtf8("データの読み込み"));
 }
 
 }  // namespace

@@ -425,5 +425,103 @@ TEST(WriteBlock, EveryKeywordReadsBackAsItsSetting) {
   }
 }
 
+// The longest line of the bytes, without its CR LF.
+size_t LongestLine(const std::string& bytes) {
+  size_t longest = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    longest = std::max(longest, end - at);
+    at = end + 2;
+  }
+  return longest;
+}
+
+TEST(WriteBlock, TheLongestItemOfEverySlotIsReadBackInOnePiece) {
+  using E = ForumEntry;
+  enum Kind { Forum_, Hp, Patio, Bbs };
+  const struct Slot {
+    Kind kind;
+    std::string E::*items;
+    const char* keyword;
+    const char* suffix;
+  } slots[] = {
+      {Forum_, &E::annItems, "ANN:", "\n"},     {Forum_, &E::bulItems, "BUL:", "\n"},
+      {Forum_, &E::rcItems, "RC:", "\n"},       {Forum_, &E::rtnItems, "RTN:", "\n"},
+      {Forum_, &E::mdnItems, "MDN:", ":BPL\n"}, {Forum_, &E::mdItems, "MD:", ":BPL\n"},
+      {Forum_, &E::rdItems, "RD:", "\n"},       {Forum_, &E::scaItems, "SCA:", "\n"},
+      {Forum_, &E::dowItems, "DOW:", "\n"},     {Hp, &E::rtnItems, "OPME:", "\n"},
+      {Hp, &E::rdItems, "DEL:", "\n"},          {Patio, &E::rdItems, "DEL:1:", "\n"},
+      {Patio, &E::rcItems, "RC:1:", "\n"},      {Bbs, &E::annItems, "SCANEW:", "\n"},
+      {Bbs, &E::bulItems, "SCAID:", "\n"},      {Bbs, &E::rcItems, "SCAKEY:", "\n"},
+      {Bbs, &E::rtnItems, "SCA:", "\n"},        {Bbs, &E::mdnItems, "REA:", "\n"},
+      {Bbs, &E::rdItems, "DEL:", "\n"},
+  };
+  for (const Slot& slot : slots) {
+    // Two items of the longest length, one with a prefix in front of its keyword.
+    const size_t longest = LongestItem(slot.keyword, slot.suffix);
+    const std::string plain(longest, '7');
+    const std::string prefixed = "@:" + std::string(longest - 2, '8');
+    const std::string items = plain + " " + prefixed;
+    ScriptWorld world;
+    PatrolScript script;
+    ScriptWorld::Configure(script);
+    auto entry = std::make_unique<ForumEntry>();
+    entry->isHp = slot.kind == Hp;
+    entry->isPatio = slot.kind == Patio;
+    entry->isBbs = slot.kind == Bbs;
+    entry->name = slot.kind == Bbs ? "BBS" : "AREA";
+    entry->patrolMode = kPatrolPaused;  // "**" in front of every line
+    entry->mesOn = entry->libOn = slot.kind == Forum_;
+    entry->mesLine = "P@:960301/7:MES";
+    entry->libLine = "P@:960301/7:LIB";
+    (*entry).*slot.items = items;
+    script.AppendEntry(std::move(entry));
+    script.newsItems = std::string(LongestItem("NEW:", "\n", false), '6');
+    ASSERT_TRUE(script.Save());
+    const std::string written = world.Read(kScriptPath);
+    EXPECT_EQ(LongestLine(written), platform::ChunkReader::kChunk - 1) << slot.keyword << "\n" << written;
+
+    PatrolScript again;
+    ScriptWorld::Configure(again);
+    std::vector<ChangedLine> changes;
+    ASSERT_TRUE(again.Load(nullptr, &changes));
+    EXPECT_TRUE(changes.empty()) << slot.keyword;
+    ASSERT_EQ(again.EntryCount(), 1u) << slot.keyword;
+    EXPECT_EQ(again.EntryAt(0)->*slot.items, items) << slot.keyword;
+    EXPECT_EQ(again.newsItems, script.newsItems);
+  }
+}
+
+TEST(WriteBlock, ADownloadGroupTooLongForOnePieceIsWrittenAsGroupsOfItsLibrary) {
+  std::string group = "12:1";
+  for (int item = 2; item <= 60; ++item) group += "," + std::to_string(item);
+  ScriptWorld world;
+  PatrolScript script;
+  ScriptWorld::Configure(script);
+  auto entry = std::make_unique<ForumEntry>(Forum("FONE", kPatrolPaused));
+  entry->mesOn = entry->libOn = 1;
+  entry->dowItems = "3:5 " + group;
+  script.AppendEntry(std::move(entry));
+  ASSERT_TRUE(script.Save());
+  PatrolScript again;
+  ScriptWorld::Configure(again);
+  ASSERT_TRUE(again.Load());
+  // The groups hold every item in its order.
+  const std::string read = again.EntryAt(0)->dowItems;
+  std::string first = "12:1", second = "12:";
+  int item = 2;
+  for (; first.size() + 1 + std::to_string(item).size() <= LongestItem("DOW:", "\n"); ++item)
+    first += "," + std::to_string(item);
+  second += std::to_string(item);
+  for (++item; item <= 60; ++item) second += "," + std::to_string(item);
+  EXPECT_EQ(read, "3:5 " + first + " " + second);
+  // What is no group stays as it stood, however long.
+  const std::string overlong = "X:" + std::string(140, '9');
+  EXPECT_EQ(SplitDownloadGroups(overlong + " 1:2", 3), overlong + " 1:2");
+  EXPECT_EQ(SplitDownloadGroups("1:2,3 4:5", 3), "1:2 1:3 4:5");
+  EXPECT_EQ(SplitDownloadGroups("1:2,3", 5), "1:2,3");
+}
+
 }  // namespace
 }  // namespace tesselin
