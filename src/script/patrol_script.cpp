@@ -403,7 +403,10 @@ bool PatrolScript::UnchangedOnDisk() const {
   if (!stampedHost_) return true;
   auto host = platform::Dos().Resolve(ScriptPath());
   if (!host || *host != *stampedHost_) return true;
-  return platform::StillUnchanged(stamp_, *host);
+  if (platform::StillUnchanged(stamp_, *host)) return true;
+  // Written again with the same bytes (a copy put back, a save that changed nothing): no change.
+  const platform::FileStamp now = platform::StampOf(*host, true);
+  return now.exists && stamp_.hashed && now.hashed && now.size == stamp_.size && now.hash == stamp_.hash;
 }
 
 // Only for a script that does not exist: an existing one is never truncated.

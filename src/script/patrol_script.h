@@ -85,7 +85,8 @@ class PatrolScript : public TableFolders {
   // Writes the script file as a whole (the old file stays on any failure).
   bool Save();
   // Whether the script file is still the one Load read or Save wrote (its identity, size,
-  // time and bytes); true when it is another path than that one, or none was read.
+  // time and bytes), or holds its bytes again; true when it is another path than that one,
+  // or none was read.
   bool UnchangedOnDisk() const;
   // Writes to out what Save would write into the script file, looking at the same files;
   // the script file itself is not touched (for checks).

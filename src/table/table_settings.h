@@ -41,7 +41,8 @@ class TableSettings : public TableFolders {
   // (RecordTablePath) and the script (TakeNewPageOff) are the caller's to update.
   bool WriteTable();
   // Whether the table file is still the one ReadTable read or WriteTable wrote (identity,
-  // size, time and bytes); true when tablePath names another file, or none was read.
+  // size, time and bytes), or holds its bytes again; true when tablePath names another file,
+  // or none was read.
   bool UnchangedOnDisk() const;
 
   // The required variables that are empty, by their names ("A$", "B$", ...).

@@ -135,6 +135,8 @@ TEST_F(PathSettingsDialogTest, AFailingWriteIsToldAndTheWindowStaysOpen) {
     EXPECT_EQ(result, ui::Result::Ok);
     EXPECT_NE(world.Read(kTablePath).find("C:\\OTHER\\"), std::string::npos);
     world.Write(kTablePath, before);
+    // Put back behind the window's table: it reads it again, as a new window would.
+    ASSERT_TRUE(table.ReadTable());
   };
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Read})
     testing::ForEachFailingCall(op, rewrite, failThenWrite);
