@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/recovery_file.h"
 #include "app/terminal_ui.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
@@ -161,6 +162,24 @@ TEST_F(DemoTest, DiffShowsWhatASaveWouldChange) {
   run = Tesselin({"--diff"});
   EXPECT_EQ(run.status, 2);
   EXPECT_FALSE(fs::exists(script));
+}
+
+// A recovery file of the script is named by every command and used by none.
+TEST_F(DemoTest, CommandsNameARecoveryFileAndNeverUseIt) {
+  const fs::path recovery = RecoveryFileFor(script);
+  ASSERT_TRUE(WriteRecovery(recovery, script, 1, "*-------\r\nFORUM:FRECOVERED\r\n*END----\r\n"));
+  const std::string kept = ReadHost(recovery);
+  for (const char* command : {"--list", "--check", "--diff", "--save"}) {
+    SCOPED_TRACE(command);
+    Outcome run = Tesselin({command});
+    EXPECT_NE(
+        run.err.find("a recovery file of this script is there, with edits that were never saved: " + recovery.string()),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("FRECOVERED"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadHost(recovery), kept);
+  }
+  EXPECT_EQ(ReadHost(script).find("FRECOVERED"), std::string::npos);
 }
 
 TEST_F(DemoTest, FailedSaveKeepsTheScript) {

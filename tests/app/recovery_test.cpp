@@ -15,7 +15,7 @@
 #include "app/recovery_writer.h"
 #include "platform/dos_fs.h"
 #include "shell_fixture.h"
-#include "support/child_process.h"
+#include "support/failing_calls.h"
 
 namespace tesselin {
 namespace {
@@ -171,6 +171,38 @@ TEST_F(RecoveryTest, TheFileIsTheUsersAloneUnderEveryUmask) {
     EXPECT_EQ(Mode(file), 0600u);
     EXPECT_EQ(Mode(file.parent_path()), 0700u);
     EXPECT_EQ(ReadWhole().bytes, "more\r\n");
+  }
+}
+
+// A write that fails at any step leaves the old file whole (or none) and nothing beside it.
+TEST_F(RecoveryTest, AFailedWriteLeavesTheOldFileOrNone) {
+  namespace faults = platform::faults;
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "over an old file" : "a first file");
+    fs::remove_all(RecoveryFolder());
+    if (existed) ASSERT_TRUE(WriteRecovery(file, scriptHost, 1, "old\r\n"));
+    const std::string old = testing::ReadHost(file);
+    for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
+      testing::ForEachFailure(
+          op,
+          [&](testing::Failure& failure) {
+            failure.Arm();
+            return WriteRecovery(file, scriptHost, 2, std::string(200000, 'x') + "\r\n");
+          },
+          [&](const testing::Failure& failure) {
+            Recovery recovery;
+            EXPECT_EQ(ReadRecovery(file, scriptHost, recovery), existed ? RecoveryState::Whole : RecoveryState::None)
+                << failure;
+            EXPECT_EQ(testing::ReadHost(file), old) << failure;
+            size_t files = 0;
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(RecoveryFolder())) ++files;
+            EXPECT_EQ(files, existed ? 1u : 0u) << failure;
+          });
+      if (existed)
+        ASSERT_TRUE(WriteRecovery(file, scriptHost, 1, "old\r\n"));
+      else
+        fs::remove(file);
+    }
   }
 }
 
