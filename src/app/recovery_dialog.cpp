@@ -14,9 +14,9 @@ using R = RecoveryDialog;
 ui::Layout MakeLayout() {
   ui::Layout layout{R::kResource, Sjis("編集内容の復元"), 300, 200, {}};
   auto& c = layout.controls;
-  c.push_back({Kind::Label, R::kText, "", {8, 6, 284, 40}});
-  c.push_back({Kind::Label, ui::kNoId, Sjis("違い(&V)"), {8, 50, 80, 8}});
-  c.push_back({Kind::EditBox, R::kDifferences, "", {8, 60, 284, 112}, ui::kMultiLine | ui::kReadOnly | ui::kVScroll});
+  c.push_back({Kind::Label, R::kText, "", {8, 6, 284, 54}});
+  c.push_back({Kind::Label, ui::kNoId, Sjis("違い(&V)"), {8, 64, 80, 8}});
+  c.push_back({Kind::EditBox, R::kDifferences, "", {8, 74, 284, 98}, ui::kMultiLine | ui::kReadOnly | ui::kVScroll});
   c.push_back({Kind::DefaultButton, ui::kIdOk, Sjis("復元する(&R)"), {8, 180, 70, 14}});
   c.push_back({Kind::Button, R::kShowDifferences, Sjis("違いを見る(&S)"), {84, 180, 70, 14}});
   c.push_back({Kind::Button, R::kDiscard, Sjis("破棄する(&D)"), {222, 180, 70, 14}});

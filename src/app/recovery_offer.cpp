@@ -1,9 +1,10 @@
 #include "app/recovery_offer.h"
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "app/recovery_dialog.h"
 #include "app/recovery_file.h"
@@ -33,23 +34,37 @@ std::string LocalTime(std::time_t when) {
   return text;
 }
 
-// For each line of a script as a save writes it: the entry it belongs to (1, 2, ...), or 0
-// for the lines before the first entry and after the end mark.
-std::vector<size_t> EntryOfEachLine(const std::vector<std::string_view>& lines) {
-  std::vector<size_t> entry(lines.size(), 0);
-  size_t separators = 0;
-  bool ended = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (ended) continue;
-    if (lines[i].starts_with("*END")) {
-      ended = true;
+// A script as a save writes it, cut into its entries (each from its "*-------" line to the
+// next) and the rest: the lines before the first entry and those from the end mark on.
+struct Parts {
+  std::vector<std::string_view> entries;
+  std::string rest;
+};
+Parts CutIntoEntries(std::string_view bytes) {
+  Parts parts;
+  const platform::SplitText text = platform::SplitLines(bytes);
+  bool headerDone = false, ended = false;
+  const char* entryStart = nullptr;
+  auto endEntry = [&](const char* at) {
+    if (entryStart) parts.entries.emplace_back(entryStart, static_cast<size_t>(at - entryStart));
+    entryStart = nullptr;
+  };
+  for (std::string_view line : text.withEnds) {
+    const std::string_view plain = line.substr(0, line.find_first_of("\r\n"));
+    if (!ended && headerDone && plain == "*-------") {
+      endEntry(line.data());
+      entryStart = line.data();
       continue;
     }
-    // The first separator ends the header; each later one begins an entry.
-    if (lines[i] == "*-------") ++separators;
-    entry[i] = separators > 1 ? separators - 1 : 0;
+    if (!ended && plain.starts_with("*END")) {
+      endEntry(line.data());
+      ended = true;
+    }
+    if (!headerDone && plain.starts_with("*---")) headerDone = true;
+    if (!entryStart) parts.rest += line;
   }
-  return entry;
+  endEntry(bytes.data() + bytes.size());
+  return parts;
 }
 
 std::string Text(const std::string& scriptPath, const fs::path& file, const Recovery& recovery,
@@ -87,17 +102,12 @@ bool Restore(PatrolScript& script, const std::string& bytes) {
 }  // namespace
 
 ScriptDifference CompareScripts(std::string_view oldBytes, std::string_view newBytes) {
-  const platform::SplitText before = platform::SplitLines(oldBytes), after = platform::SplitLines(newBytes);
-  const std::vector<size_t> oldEntry = EntryOfEachLine(before.lines), newEntry = EntryOfEachLine(after.lines);
+  const Parts before = CutIntoEntries(oldBytes), after = CutIntoEntries(newBytes);
   ScriptDifference difference;
-  for (const platform::LineChange& change : platform::DiffLines(before.withEnds, after.withEnds)) {
-    std::set<size_t> removed, added;
-    for (size_t i = change.oldStart; i < change.oldStart + change.oldCount; ++i)
-      oldEntry[i] ? (void)removed.insert(oldEntry[i]) : (void)(difference.otherLines = true);
-    for (size_t i = change.newStart; i < change.newStart + change.newCount; ++i)
-      newEntry[i] ? (void)added.insert(newEntry[i]) : (void)(difference.otherLines = true);
-    difference.entries += std::max(removed.size(), added.size());
-  }
+  // Each entry is one item of the comparison: a change of any of its lines changes it.
+  for (const platform::LineChange& change : platform::DiffLines(before.entries, after.entries))
+    difference.entries += std::max(change.oldCount, change.newCount);
+  difference.otherLines = before.rest != after.rest;
   return difference;
 }
 

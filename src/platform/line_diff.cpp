@@ -37,7 +37,7 @@ class Differ {
     long diagonals = static_cast<long>(a.size() + b.size()) + 3;
     tooExpensive_ = 1;
     for (; diagonals != 0; diagonals >>= 2) tooExpensive_ <<= 1;
-    tooExpensive_ = std::max(tooExpensive_, 1024L);
+    tooExpensive_ = std::max(tooExpensive_, 256L);
   }
 
   void Run() { Compare(0, static_cast<long>(a_.size()), 0, static_cast<long>(b_.size())); }

@@ -174,6 +174,36 @@ TEST_F(RecoveryTest, TheFileIsTheUsersAloneUnderEveryUmask) {
   }
 }
 
+// The entries the offer counts as differing: changed, added or removed blocks; lines out of
+// the entries are told apart.
+TEST(CompareScriptsTest, CountsTheEntriesThatDiffer) {
+  auto script = [](std::initializer_list<std::string_view> entries, std::string_view header = "CRT:OFF") {
+    std::string text = std::string(header) + "\r\n*-------\r\n@:BILL\r\n";
+    for (std::string_view entry : entries) text += "*-------\r\nFORUM:" + std::string(entry) + "\r\n\tANN\r\n";
+    return text + "*END----\r\nMCHK\r\n";
+  };
+  const std::string base = script({"FA", "FB", "FC"});
+  struct Case {
+    const char* what;
+    std::string other;
+    size_t entries;
+    bool otherLines;
+  };
+  const Case cases[] = {
+      {"the same", base, 0, false},
+      {"one renamed", script({"FA", "FX", "FC"}), 1, false},
+      {"one added", script({"FA", "FB", "FC", "FD"}), 1, false},
+      {"one removed", script({"FA", "FC"}), 1, false},
+      {"two changed far apart", script({"FX", "FB", "FY"}), 2, false},
+      {"the header", script({"FA", "FB", "FC"}, "CRT:ON"), 0, true},
+  };
+  for (const Case& c : cases) {
+    ScriptDifference difference = CompareScripts(base, c.other);
+    EXPECT_EQ(difference.entries, c.entries) << c.what;
+    EXPECT_EQ(difference.otherLines, c.otherLines) << c.what;
+  }
+}
+
 // A write that fails at any step leaves the old file whole (or none) and nothing beside it.
 TEST_F(RecoveryTest, AFailedWriteLeavesTheOldFileOrNone) {
   namespace faults = platform::faults;
