@@ -16,6 +16,7 @@
 #include "platform/dos_fs.h"
 #include "shell_fixture.h"
 #include "support/failing_calls.h"
+#include "table/path_settings_dialog.h"
 
 namespace tesselin {
 namespace {
@@ -156,6 +157,27 @@ TEST_F(RecoveryTest, ChangesThatComeFastAreWrittenTogether) {
     EXPECT_EQ(ReadWhole().bytes, ContentOf(script).value_or("?"));
   }
   EXPECT_TRUE(fs::exists(file)) << "a window that goes without being left keeps the file";
+}
+
+// New paths of the same ID that put the script elsewhere: the edits move, whole, to the
+// recovery file of the new script file before the old one goes.
+TEST_F(RecoveryTest, EditsFollowTheScriptToItsNewFolder) {
+  world.MakeDir("C:\\W");
+  AnswerName({"FNEW", "", "New forum"});
+  auto d = Open();
+  d->Click(MainDialog::kNew);
+  ASSERT_TRUE(d->Recovery()->WaitWritten());
+  ui.ExpectDialog<PathSettingsDialog>([](PathSettingsDialog& p) {
+    p.Type(PathSettingsDialog::kScriptDir, "C:\\W\\");
+    p.Click(ui::kIdOk);
+  });
+  d->Click(MainDialog::kPaths);
+  const fs::path moved = RecoveryFileFor(world.Host("C:\\W\\AB123.DAT"));
+  EXPECT_FALSE(fs::exists(file));
+  Recovery recovery;
+  ASSERT_EQ(ReadRecovery(moved, world.Host("C:\\W\\AB123.DAT"), recovery), RecoveryState::Whole);
+  EXPECT_EQ(recovery.bytes, ContentOf(script).value_or("?"));
+  EXPECT_NE(recovery.bytes.find("FNEW"), std::string::npos);
 }
 
 TEST_F(RecoveryTest, TheFileIsTheUsersAloneUnderEveryUmask) {
