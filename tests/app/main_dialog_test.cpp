@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/entry_list.h"
+#include "app/recovery_dialog.h"
 #include "app/recovery_file.h"
 #include "platform/faults.h"
 #include "shell_fixture.h"
@@ -646,6 +647,33 @@ TEST_F(ReloadTest, ChangingTheId) {
   EXPECT_EQ(requests[0].startDir, "C:\\V\\");
   EXPECT_EQ(requests[0].pattern, "*.TBL");
   EXPECT_FALSE(requests[0].directoryMode);
+}
+
+// A switch to another ID gives up the recovery file of the edits the user chose not to
+// save, and offers the one of the other script.
+TEST_F(ReloadTest, ASwitchOffersTheRecoveryFileOfTheOtherScript) {
+  env.keepRecovery = true;
+  env.recoveryInterval = std::chrono::milliseconds(10);
+  const std::filesystem::path oldFile = RecoveryFileFor(world.Host(kScriptPath));
+  const std::filesystem::path other = world.Host("C:\\W\\XY9.DAT");
+  ASSERT_TRUE(
+      WriteRecovery(RecoveryFileFor(other), other, 1, "*-------\r\n*-------\r\nFORUM:FKEPT\r\n*/Kept\r\n*END----\r\n"));
+  choices = {"C:\\W\\XY9.TBL"};
+  Run([&](MainDialog& d) {
+    d.KeepRecovery();
+    d.Click(MainDialog::kDown);
+    ASSERT_TRUE(d.Recovery()->WaitWritten());
+    EXPECT_TRUE(std::filesystem::exists(oldFile));
+    ExpectSaveQuestion(Answer::No);
+    ui.ExpectDialog<RecoveryDialog>([](RecoveryDialog& r) { r.PressReturn(); });
+    d.Click(MainDialog::kChangeId);
+    EXPECT_FALSE(std::filesystem::exists(oldFile)) << "the edits that were not saved are given up";
+    EXPECT_EQ(Names(script), (std::vector<std::string>{"FKEPT"}));
+    EXPECT_TRUE(script.IsModified());
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_FALSE(std::filesystem::exists(RecoveryFileFor(other)));
 }
 
 TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {
