@@ -8,10 +8,13 @@
 #include <utility>
 
 #include "app/environment.h"
+#include "app/recovery_file.h"
+#include "app/recovery_offer.h"
 #include "app/terminal_ui.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "platform/file_error.h"
+#include "platform/line_diff.h"
 #include "script/list_line.h"
 #include "script/load_report.h"
 #include "script/patrol_script.h"
@@ -175,6 +178,7 @@ bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err
     std::fprintf(err, "tesselin: script file %s: %s\n", Text(path).c_str(), LoadFailure(script).c_str());
     return false;
   }
+  NameRecoveryFile(script, err);
   return true;
 }
 
@@ -310,6 +314,12 @@ int Save(const Options& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "tesselin: script file %s not written; it is unchanged\n", Text(script.ScriptPath()).c_str());
     return kExitFailed;
   }
+  // Read a moment ago; a change meanwhile is another program's, and no one is here to ask.
+  if (!script.UnchangedOnDisk()) {
+    std::fprintf(err, "tesselin: script file %s changed on disk while it was read; not written\n",
+                 Text(script.ScriptPath()).c_str());
+    return kExitFailed;
+  }
   if (!script.Save()) {
     std::fprintf(err, "tesselin: script file %s could not be written (%s)%s; the old file is unchanged\n",
                  Text(script.ScriptPath()).c_str(), platform::Describe(platform::LastFileError()).c_str(),
@@ -319,6 +329,29 @@ int Save(const Options& options, std::FILE* out, std::FILE* err) {
   std::fprintf(out, "script file %s written\n", Text(script.ScriptPath()).c_str());
   // Only a save that worked records its table file.
   return RecordSettings(options, err) ? kExitOk : kExitFailed;
+}
+
+std::string ShowLine(std::string_view sjis) { return platform::Cp932ToUtf8(sjis); }
+
+// What a save would write over the script, as a unified diff; nothing is written. The
+// status is diff's: 0 the same bytes, 1 changes, 2 trouble.
+int Diff(const Options& options, std::FILE* out, std::FILE* err) {
+  PatrolScript script;
+  if (!LoadForCommand(options, script, err, nullptr, nullptr)) return kExitDiffTrouble;
+  const std::string path = script.ScriptPath();
+  std::optional<std::string> before = ReadFileBytes(*platform::Dos().Resolve(path));
+  std::optional<std::string> after = ContentOf(script);
+  if (!before || !after) {
+    std::fprintf(err, "tesselin: script file %s: %s\n", Text(path).c_str(),
+                 before ? "what a save would write could not be made" : "cannot be read again");
+    return kExitDiffTrouble;
+  }
+  platform::UnifiedDiffOptions diff;
+  diff.oldLabel = Text(path);
+  diff.newLabel = Text(path) + " (as a save would write it)";
+  diff.show = ShowLine;
+  std::fputs(platform::UnifiedDiff(*before, *after, diff).c_str(), out);
+  return *before == *after ? kExitOk : kExitFailed;
 }
 
 // A settings file that is there but no regular file (a FIFO, a device) is refused.
@@ -333,7 +366,7 @@ bool ReportSettingsFile(std::FILE* err) {
 
 int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
   if (options.command != Command::Help && options.command != Command::Window && !ReportSettingsFile(err))
-    return kExitFailed;
+    return options.command == Command::Diff ? kExitDiffTrouble : kExitFailed;
   switch (options.command) {
     case Command::List:
       return List(options, out, err);
@@ -341,6 +374,8 @@ int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
       return Check(options, out, err);
     case Command::Save:
       return Save(options, out, err);
+    case Command::Diff:
+      return Diff(options, out, err);
     case Command::Help:
       std::fputs(HelpText(), out);
       return kExitOk;

@@ -1,5 +1,5 @@
 #pragma once
-// The command-line mode: --list, --check and --save, without a window and without input.
+// The command-line mode: --list, --check, --save and --diff, without a window and without input.
 #include <cstdio>
 #include <optional>
 
@@ -11,6 +11,8 @@ namespace tesselin {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+// --diff answers as diff does: 0 nothing would change, 1 something would, 2 trouble.
+inline constexpr int kExitDiffTrouble = 2;
 
 // The parsed command line made to take effect (ApplyOptions; the help needs none), or
 // nothing when it is wrong: err is told why, and the program ends with kExitUsage.

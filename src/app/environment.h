@@ -2,6 +2,7 @@
 // Loading the script together with its environment: the table file's ID and directories,
 // the line length and the editing font of the settings file; and the start-up load with its
 // retry loop.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct Environment {
   std::string tablePath;
   // False for the read-only commands: the settings file is not written.
   bool writeSettings = true;
+  // The window keeps a recovery file of the model (see RecoveryWriter) and offers the one
+  // it finds at a load.
+  bool keepRecovery = false;
+  // The least time between two writes of the recovery file.
+  std::chrono::milliseconds recoveryInterval = std::chrono::seconds(1);
 };
 
 // Fills the script's ID, its six directories, lineLength and editFont. False, with the

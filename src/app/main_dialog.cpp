@@ -1,11 +1,15 @@
 #include "app/main_dialog.h"
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "app/entry_list.h"
+#include "app/recovery_file.h"
+#include "app/recovery_offer.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "platform/file_error.h"
 #include "script/forum_entry.h"
 #include "script/list_line.h"
 #include "settings/settings.h"
@@ -110,6 +114,8 @@ MainDialog::MainDialog(ui::Services& services, PatrolScript& script, MainWindows
   On(kHelpOnHelp, ui::Notification::SystemCommand, [this] { ShowHelp(ui::HelpCommand::HelpOnHelp); });
 }
 
+MainDialog::~MainDialog() = default;
+
 void MainDialog::OnInitDialog() {
   if (GetSettingInt(settings::kWindow, settings::kSet, 0) == 0)
     CentreOnScreen();
@@ -144,6 +150,9 @@ void MainDialog::EditContent() {
   if (!*editor) return;  // the window of this kind is not there yet
 
   ui::Result result = (*editor)(GetServices(), entry, script_);
+  // Also after Cancel: the lists an editor shows are written at once, and may have changed
+  // what the entry holds.
+  if (recovery_) recovery_->EntryChanged(*i);
   if (entry.isMail) {
     entry.annOn = 1;  // its window was opened
   } else {
@@ -171,6 +180,7 @@ void MainDialog::NewEntry() {
   ui::ListBox& list = EntryList();
   list.SetCurrent(ListLine(list, list.Count(), *script_.EntryAt(at)));
   script_.modified = 1;
+  if (recovery_) recovery_->EntryInserted(at);
 }
 
 void MainDialog::RenameEntry() {
@@ -204,6 +214,7 @@ void MainDialog::RenameEntry() {
   if (IsKind(answer)) entry.isMail = 0;
   RefreshListLine(EntryList(), static_cast<int>(*i), entry);
   script_.modified = 1;
+  if (recovery_) recovery_->EntryChanged(*i);
 }
 
 void MainDialog::DeleteEntry() {
@@ -216,6 +227,7 @@ void MainDialog::DeleteEntry() {
     Message(Sjis("削除は失敗しました"), caption, ui::Buttons::Ok, ui::Icon::Error);
     return;
   }
+  if (recovery_) recovery_->EntryDeleted(*i);
   ui::ListBox& list = EntryList();
   int index = static_cast<int>(*i);
   list.Remove(index);
@@ -234,6 +246,7 @@ void MainDialog::MoveUp() {
   SwapListLines(*i - 1);
   EntryList().SetCurrent(static_cast<int>(*i - 1));
   script_.modified = 1;
+  if (recovery_) recovery_->EntryMoved(*i, *i - 1);
 }
 
 void MainDialog::MoveDown() {
@@ -242,13 +255,18 @@ void MainDialog::MoveDown() {
   SwapListLines(*i);
   EntryList().SetCurrent(static_cast<int>(*i + 1));
   script_.modified = 1;
+  if (recovery_) recovery_->EntryMoved(*i, *i + 1);
 }
 
 void MainDialog::TopMenu() {
   if (!windows_.topMenu) return;
   PatrolScript& s = script_;
   TopMenuValues values{s.modeLine, s.bill, s.ctrlOn, s.menuOn, s.news, s.newsItems, s.pageOn, s.readByNumber, s.clock};
-  if (!windows_.topMenu(GetServices(), values, s)) return;
+  if (!windows_.topMenu(GetServices(), values, s)) {
+    // The header and footer window it opens changes the script itself, whatever the top menu's end.
+    if (recovery_) recovery_->GlobalsChanged();
+    return;
+  }
   s.modified = 1;
   s.modeLine = values.modeLine;
   s.bill = values.bill;
@@ -259,6 +277,7 @@ void MainDialog::TopMenu() {
   s.pageOn = values.pageOn;
   s.readByNumber = values.readByNumber;
   s.clock = values.clock;
+  if (recovery_) recovery_->GlobalsChanged();
 }
 
 bool MainDialog::SaveBeforeReload() {
@@ -269,7 +288,13 @@ bool MainDialog::SaveBeforeReload() {
 }
 
 bool MainDialog::SaveScript() {
-  if (script_.Save()) return true;
+  // Another program changed the script meanwhile: written over only when the user says so.
+  if (!script_.UnchangedOnDisk() && !OverwriteChangedFile(script_.ScriptPath(), SaveFailedCaption(), GetUi()))
+    return false;
+  if (script_.Save()) {
+    EndRecovery();
+    return true;
+  }
   Message(script_.scriptDir + script_.id + SaveFailedMessage(), SaveFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
   return false;
 }
@@ -287,6 +312,7 @@ bool MainDialog::Reload(const TableSettings& table, std::string& tried) {
   const bool loaded = LoadScript(fresh, GetServices(), env_);
   tried = fresh.id.empty() ? table.scriptDir + table.id : fresh.scriptDir + fresh.id;
   if (!loaded) return false;
+  EndRecovery();  // the edits of the script in the window were saved or given up
   script_ = std::move(fresh);
   return true;
 }
@@ -311,11 +337,14 @@ void MainDialog::PathSettings() {
     }
     if (table.id == script_.id) {
       script_.Folders() = table.Folders();
-      return;
+      return FoldersChanged();
     }
     if (!reloadFailed && !SaveBeforeReload()) return RecordTable(recordedTable);
     std::string tried;
-    if (Reload(table, tried)) return ShowReloaded();
+    if (Reload(table, tried)) {
+      OfferAndKeepRecovery();
+      return ShowReloaded();
+    }
     reloadFailed = true;
     Message(tried + Sjis(".DAT が読めません\nパスの指定をやり直してください"), LoadFailedCaption(), ui::Buttons::Ok,
             ui::Icon::Error);
@@ -342,6 +371,7 @@ void MainDialog::ChangeId() {
     if (table.id == script_.id) return giveUp();
 
     // Without the new table recorded the reload would bring the old script back.
+    if (!table.UnchangedOnDisk() && !OverwriteChangedFile(table.tablePath, table_texts::Caption(), GetUi())) return;
     if (!table.WriteTable()) {
       // Told with the table's path; the user may choose again or cancel.
       Message(table_texts::WriteFailedMessage(table), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
@@ -351,7 +381,10 @@ void MainDialog::ChangeId() {
     if (!RecordTablePath(table.tablePath, GetUi())) continue;
     if (!reloadFailed && !SaveBeforeReload()) return RecordTable(recordedTable);
     std::string tried;
-    if (Reload(table, tried)) return ShowReloaded();
+    if (Reload(table, tried)) {
+      OfferAndKeepRecovery();
+      return ShowReloaded();
+    }
     reloadFailed = true;
     Message(tried + Sjis(".DAT が読めません\nIDの指定をやり直してください"), LoadFailedCaption(), ui::Buttons::Ok,
             ui::Icon::Error);
@@ -388,7 +421,44 @@ void MainDialog::OnCancel() {
 
 void MainDialog::Leave(ui::Result result) {
   SavePosition();
+  EndRecovery();  // saved, or given up
   EndDialog(result);
+}
+
+void MainDialog::KeepRecovery() {
+  if (!env_.keepRecovery || recovery_) return;
+  auto host = platform::Dos().Resolve(script_.ScriptPath());
+  if (!host) return;
+  recovery_ = std::make_unique<RecoveryWriter>(script_, RecoveryFileFor(*host), *host, env_.recoveryInterval);
+}
+
+void MainDialog::EndRecovery() {
+  if (!recovery_) return;
+  if (!recovery_->Discard())
+    std::fprintf(stderr, "tesselin: the recovery file %s could not be removed (%s)\n", recovery_->File().c_str(),
+                 platform::Describe(platform::LastFileError()).c_str());
+  recovery_.reset();
+}
+
+void MainDialog::OfferAndKeepRecovery() {
+  if (!env_.keepRecovery) return;
+  OfferRecovery(script_, GetServices());
+  KeepRecovery();
+}
+
+// Paths of the same ID: the script may now be another file, with a recovery file of its
+// own. The edits move there, whole, before the old file goes.
+void MainDialog::FoldersChanged() {
+  if (!recovery_) return;
+  auto host = platform::Dos().Resolve(script_.ScriptPath());
+  if (host && RecoveryFileFor(*host) == recovery_->File()) return recovery_->GlobalsChanged();
+  std::unique_ptr<RecoveryWriter> old = std::move(recovery_);
+  KeepRecovery();
+  if (recovery_ && script_.IsModified()) {
+    recovery_->ModelReplaced();
+    recovery_->WaitWritten();
+  }
+  old->Discard();
 }
 
 void MainDialog::ShowAbout() {

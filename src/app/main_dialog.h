@@ -1,10 +1,12 @@
 #pragma once
 // The main window: the list of patrol entries in script order and every command on them.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/environment.h"
+#include "app/recovery_writer.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/dialog.h"
@@ -62,6 +64,7 @@ class MainDialog : public ui::Dialog {
 
   // env says how reloads load the script; script is the one model.
   MainDialog(ui::Services& services, PatrolScript& script, MainWindows windows, Environment env);
+  ~MainDialog() override;
 
   PatrolScript& Script() const { return script_; }
   ui::ListBox& EntryList() const { return List(kList); }
@@ -76,6 +79,12 @@ class MainDialog : public ui::Dialog {
   void TopMenu();
   void PathSettings();
   void ChangeId();
+
+  // With env.keepRecovery: starts keeping the recovery file of the script as loaded now
+  // (the start-up has offered the one it found). Every change of the model from here on is
+  // written to it; "保存終了" and "操作中止" remove it.
+  void KeepRecovery();
+  RecoveryWriter* Recovery() const { return recovery_.get(); }
 
  protected:
   void OnInitDialog() override;
@@ -106,10 +115,16 @@ class MainDialog : public ui::Dialog {
   // of table when the environment did not load).
   bool Reload(const TableSettings& table, std::string& tried);
   void ShowReloaded();
+  // The script was loaded anew: its recovery file is offered, then kept.
+  void OfferAndKeepRecovery();
+  // The edits are saved or given up: the recovery file goes.
+  void EndRecovery();
+  void FoldersChanged();
 
   PatrolScript& script_;
   MainWindows windows_;
   Environment env_;
+  std::unique_ptr<RecoveryWriter> recovery_;
 };
 
 const ui::Layout& MainLayout();

@@ -61,6 +61,9 @@ const char* HelpText() {
          "  --check           check the table file and the script; report every script line\n"
          "                    that a save would drop, with its line number and the reason\n"
          "  --save            load the script and write it again, as \"保存終了\" does\n"
+         "  --diff            print what --save would change in the script, as a unified\n"
+         "                    diff in UTF-8, writing nothing; exit status 0 when nothing\n"
+         "                    would change, 1 when something would, 2 on trouble\n"
          "  --help            show this text\n"
          "\n"
          "Options:\n"
@@ -118,6 +121,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       setCommand(Command::Check, arg);
     else if (arg == "--save")
       setCommand(Command::Save, arg);
+    else if (arg == "--diff")
+      setCommand(Command::Diff, arg);
     else if (arg == "--help" || arg == "-h")
       setCommand(Command::Help, arg);
     else if (arg == "--settings") {

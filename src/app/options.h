@@ -7,7 +7,7 @@
 
 namespace tesselin {
 
-enum class Command { Window, List, Check, Save, Help };
+enum class Command { Window, List, Check, Save, Diff, Help };
 
 struct Options {
   Command command = Command::Window;

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/program_windows.h"
+#include "app/recovery_offer.h"
 
 namespace tesselin {
 
@@ -15,6 +16,10 @@ TesselinApp::Outcome TesselinApp::Run() {
   auto main = std::make_unique<MainDialog>(services_, script_, windows_, env_);
   if (!LoadAtStartup(script_, services_, env_, [&main](PatrolScript&) { main->PathSettings(); }))
     return Outcome::NotLoaded;
+  if (env_.keepRecovery) {
+    OfferRecovery(script_, services_);
+    main->KeepRecovery();
+  }
   // The window saves at "保存終了" itself, and stays open while a failed save is told.
   return main->DoModal() == ui::Result::Ok ? Outcome::Saved : Outcome::Cancelled;
 }
@@ -22,6 +27,7 @@ TesselinApp::Outcome TesselinApp::Run() {
 int RunWindowed(ui::Services& services, const Options& options) {
   Environment env;
   env.tablePath = options.tableDosPath;
+  env.keepRecovery = true;
   TesselinApp app(services, env, ProgramWindows());
   return app.Run() == TesselinApp::Outcome::NotLoaded ? kExitFailed : kExitOk;
 }

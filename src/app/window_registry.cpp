@@ -9,6 +9,7 @@
 #include "app/main_dialog.h"
 #include "app/name_edit_dialog.h"
 #include "app/program_windows.h"
+#include "app/recovery_dialog.h"
 #include "app/terminal_ui.h"
 #include "app/top_menu_dialog.h"
 #include "areas/bbs_dialog.h"
@@ -304,6 +305,21 @@ std::unique_ptr<ui::Dialog> MakeBbsPost(ui::Services& services, PatrolScript& sc
   return dialog;
 }
 
+// The offer of a recovery file in which the demo's first forum was renamed.
+std::unique_ptr<ui::Dialog> MakeRecovery(ui::Services& services, PatrolScript& script) {
+  const std::string path = script.ScriptPath().empty() ? std::string("C:\\V\\DEMO.DAT") : script.ScriptPath();
+  std::string text = path + Sjis(" の編集内容が、保存されないまま残っています\n") +
+                     Sjis("復元ファイル: ~/.local/state/tesselin/DEMO.DAT-5c1e0a77d2b94f30.recovery\n") +
+                     Sjis("書かれた日時: 1996/03/01 12:00:00\n") + Sjis("ディスクの内容と違うエントリ: 1 件\n\n") +
+                     Sjis("復元すると、この内容で編集を続けます (保存終了で書き込まれます)");
+  std::string differences = "--- " + path + "\n+++ DEMO.DAT-5c1e0a77d2b94f30.recovery\n@@ -20,3 +20,3 @@\n" +
+                            " FORUM:FSTAR\n-*/" + Sjis("星の会議室フォーラム") + "\n+*/" + Sjis("星と月の会議室") +
+                            "\n \t@:ANN\n";
+  auto dialog = std::make_unique<RecoveryDialog>(services, text, differences);
+  dialog->ShowDifferences();
+  return dialog;
+}
+
 }  // namespace
 
 const std::vector<RegisteredWindow>& WindowRegistry() {
@@ -335,6 +351,7 @@ const std::vector<RegisteredWindow>& WindowRegistry() {
       {LibraryDownloadDialog::kResource, "151-library-download", MakeLibraryDownload},
       {BbsDialog::kResource, "152-bbs", MakeBbs},
       {BbsPostDialog::kResource, "153-bbs-post", MakeBbsPost},
+      {RecoveryDialog::kResource, "160-recovery", MakeRecovery},
   };
   return windows;
 }

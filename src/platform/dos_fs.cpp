@@ -359,9 +359,17 @@ std::vector<FoundFile> DosFileSystem::FindKept(std::string_view dosPattern,
   return found;
 }
 
+namespace {
+thread_local DosFileSystem* threadView = nullptr;
+}  // namespace
+
 DosFileSystem& Dos() {
+  if (threadView) return *threadView;
   static DosFileSystem instance;
   return instance;
 }
+
+ThreadDos::ThreadDos(DosFileSystem& view) : previous_(threadView) { threadView = &view; }
+ThreadDos::~ThreadDos() { threadView = previous_; }
 
 }  // namespace tesselin::platform

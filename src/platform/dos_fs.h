@@ -106,8 +106,21 @@ class DosFileSystem {
   void NoteAmbiguity(const std::filesystem::path& folder, const std::string& hostName);
 };
 
-// The program's one DOS view of the disk.
+// The program's one DOS view of the disk, or on a thread that set its own (ThreadDos), that one.
 DosFileSystem& Dos();
+
+// While it lives, Dos() on the thread that made it is view: a thread that reads the disk
+// beside the window's thread keeps a view of its own, with its own caches.
+class ThreadDos {
+ public:
+  explicit ThreadDos(DosFileSystem& view);
+  ~ThreadDos();
+  ThreadDos(const ThreadDos&) = delete;
+  ThreadDos& operator=(const ThreadDos&) = delete;
+
+ private:
+  DosFileSystem* previous_;
+};
 
 // Splits a DOS path into its folder part (with the final "\", possibly empty) and its name.
 std::pair<std::string, std::string> SplitDosPath(std::string_view dosPath);

@@ -1,5 +1,5 @@
 #pragma once
-// Test hook: make the Nth write, rename, delete or read from now on fail, as a full disk, a
+// Test hook: make the Nth write, rename, delete or read from now on of this thread fail, as a full disk, a
 // locked file or a failing disk would. Off unless a test arms it. A read is one chunk (or one
 // bulk read) of a ChunkReader, or one buffer of the message-file scan; the failed one ends
 // the reading as a read error part way.
@@ -20,7 +20,8 @@ struct Counter {
   long calls = 0;
   long failAt = 0;  // 0: not armed
 };
-inline Counter counters[4];
+// Each thread counts its own calls: work done beside the test's thread never takes its faults.
+inline thread_local Counter counters[4];
 }  // namespace detail
 
 // Counts one call of the operation; true when this call is to fail. Inline: a reader asks

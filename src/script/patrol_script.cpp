@@ -338,16 +338,45 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
   DeleteAllEntries();
   newsItems.clear();
   ClearHeaderFooter();
+  stampedHost_.reset();
+  // Stamped before the reading: a change made while it reads shows at the save.
+  auto host = platform::Dos().Resolve(ScriptPath());
+  const platform::FileStamp before = host ? platform::StampOf(*host, true) : platform::FileStamp{};
   platform::ChunkReader file;
   switch (file.Open(ScriptPath())) {
     case platform::OpenResult::Missing:
-      return MakeDefaultScript();
+      if (!MakeDefaultScript()) return false;
+      StampFile();
+      return true;
     case platform::OpenResult::Unreadable:
       loadError_ = LoadError::Unreadable;
       return false;
     case platform::OpenResult::Ok:
       break;
   }
+  if (!Read(file, dropped, changes)) return false;
+  stampedHost_ = host;
+  stamp_ = before;
+  return true;
+}
+
+bool PatrolScript::LoadFromHost(const std::filesystem::path& hostPath) {
+  loadError_ = LoadError::None;
+  bytesAfterEndMark_ = 0;
+  endMarkLine_ = 0;
+  DeleteAllEntries();
+  newsItems.clear();
+  ClearHeaderFooter();
+  platform::ChunkReader file;
+  if (file.OpenHost(hostPath) != platform::OpenResult::Ok) {
+    loadError_ = LoadError::Unreadable;
+    return false;
+  }
+  return Read(file, nullptr, nullptr);
+}
+
+bool PatrolScript::Read(platform::ChunkReader& file, std::vector<DroppedLine>* dropped,
+                        std::vector<ChangedLine>* changes) {
   Reader reader(*this, dropped);
   LineWatch watch(changes);
   std::string_view chunk;
@@ -391,6 +420,21 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
   return true;
 }
 
+void PatrolScript::StampFile() {
+  stampedHost_ = platform::Dos().Resolve(ScriptPath());
+  stamp_ = stampedHost_ ? platform::StampOf(*stampedHost_, true) : platform::FileStamp{};
+}
+
+bool PatrolScript::UnchangedOnDisk() const {
+  if (!stampedHost_) return true;
+  auto host = platform::Dos().Resolve(ScriptPath());
+  if (!host || *host != *stampedHost_) return true;
+  if (platform::StillUnchanged(stamp_, *host)) return true;
+  // Written again with the same bytes (a copy put back, a save that changed nothing): no change.
+  const platform::FileStamp now = platform::StampOf(*host, true);
+  return now.exists && stamp_.hashed && now.hashed && now.size == stamp_.size && now.hash == stamp_.hash;
+}
+
 // Only for a script that does not exist: an existing one is never truncated.
 bool PatrolScript::MakeDefaultScript() {
   platform::TextWriter created;
@@ -414,7 +458,9 @@ bool PatrolScript::Save() {
     platform::SetLastFileError(error.kind, error.code);
     return false;
   }
-  return file.Commit();
+  if (!file.Commit()) return false;
+  StampFile();
+  return true;
 }
 
 bool PatrolScript::WriteContent(platform::TextWriter& out) {

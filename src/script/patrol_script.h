@@ -3,11 +3,14 @@
 // verbatim, the global lines, and the patrol entries in file order; the ID and the folders
 // come from the table file.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_stamp.h"
 #include "platform/logical_font.h"
 #include "platform/text_file.h"
 #include "script/forum_entry.h"
@@ -83,8 +86,16 @@ class PatrolScript : public TableFolders {
   // the line of that Ctrl-Z; 0 when there are none.
   long long BytesAfterEndMark() const { return bytesAfterEndMark_; }
   long EndMarkLine() const { return endMarkLine_; }
+  // Reads the script from a host file in place of the script file (for a copy of it kept
+  // elsewhere); the script file itself is not looked at, and what UnchangedOnDisk compares
+  // stays as it was.
+  bool LoadFromHost(const std::filesystem::path& hostPath);
   // Writes the script file as a whole (the old file stays on any failure).
   bool Save();
+  // Whether the script file is still the one Load read or Save wrote (its identity, size,
+  // time and bytes), or holds its bytes again; true when it is another path than that one,
+  // or none was read.
+  bool UnchangedOnDisk() const;
   // Writes to out what Save would write into the script file, looking at the same files;
   // the script file itself is not touched (for checks).
   bool WriteContent(platform::TextWriter& out);
@@ -129,6 +140,8 @@ class PatrolScript : public TableFolders {
  private:
   class Reader;
   bool MakeDefaultScript();
+  bool Read(platform::ChunkReader& file, std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes);
+  void StampFile();
   bool WriteBody(platform::TextWriter& out);
   void WriteEntries(platform::TextWriter& out);
 
@@ -136,6 +149,9 @@ class PatrolScript : public TableFolders {
   LoadError loadError_ = LoadError::None;
   long long bytesAfterEndMark_ = 0;
   long endMarkLine_ = 0;
+  // The script file as it was read or written.
+  std::optional<std::filesystem::path> stampedHost_;
+  platform::FileStamp stamp_;
 };
 
 // The editing font that Reset gives: attributes zero but Shift-JIS and fixed pitch.

@@ -123,6 +123,8 @@ void PathSettingsDialog::ChangeTable() {
 // window stays open with what the user typed, to try again or to cancel.
 void PathSettingsDialog::OnOK() {
   UpdateData(true);
+  // Another program changed the table meanwhile: written only when the user says so.
+  if (!table_.UnchangedOnDisk() && !OverwriteChangedFile(table_.tablePath, table_texts::Caption(), GetUi())) return;
   if (!table_.WriteTable()) {
     Message(table_texts::WriteFailedMessage(table_), table_texts::Caption(), ui::Buttons::Ok, ui::Icon::Error);
     return;

@@ -16,6 +16,10 @@ constexpr std::string_view kTablePattern = "*.TBL";
 }  // namespace
 
 namespace table_texts {
+std::string ChangedOnDiskQuestion(const std::string& dosPath) {
+  return dosPath + Sjis(" は\n読み込んだ後にほかのプログラムで変更されています\n\n上書きしますか？\n") +
+         Sjis("(いいえ: ディスクの内容を残し、画面に戻ります)");
+}
 const std::string& ChooserCaption() {
   static const std::string text = Sjis("Velkarin.TBL を選択");
   return text;
@@ -50,6 +54,11 @@ bool EnsureTable(TableSettings& table, ui::Services& services) {
         ui::Answer::Yes)
       return false;
   }
+}
+
+bool OverwriteChangedFile(const std::string& dosPath, const std::string& caption, ui::Ui& ui) {
+  return ui.MessageBox(table_texts::ChangedOnDiskQuestion(dosPath), caption, ui::Buttons::YesNo, ui::Icon::Warning) ==
+         ui::Answer::Yes;
 }
 
 bool RecordTablePath(const std::string& tablePath, ui::Ui& ui) {

@@ -18,7 +18,14 @@ bool EnsureTable(TableSettings& table, ui::Services& services);
 // already). A failure is told to the user with the settings file's path; false then.
 bool RecordTablePath(const std::string& tablePath, ui::Ui& ui);
 
+// Before a file that changed on disk since the program read it is written over: the user
+// is told which file it is and chooses. True: write over it. False: keep the file on disk
+// (the caller goes back to its window, keeping what the user typed).
+bool OverwriteChangedFile(const std::string& dosPath, const std::string& caption, ui::Ui& ui);
+
 namespace table_texts {
+// The question of OverwriteChangedFile, for the file's DOS path.
+std::string ChangedOnDiskQuestion(const std::string& dosPath);
 const std::string& ChooserCaption();
 const std::string& GiveUpQuestion();
 }  // namespace table_texts

@@ -66,13 +66,32 @@ std::string WriteFailedMessage(const TableSettings& table) {
 }  // namespace table_texts
 
 bool TableSettings::ReadTable() {
+  // Stamped before the reading: a change made while it reads shows at the write.
+  auto host = platform::Dos().Resolve(tablePath);
+  const platform::FileStamp before = host ? platform::StampOf(*host, true) : platform::FileStamp{};
   platform::ChunkReader reader;
   if (reader.Open(tablePath) != platform::OpenResult::Ok) return false;
   // Read into a copy: a read error part way leaves this table as it was.
   TableSettings read = *this;
   if (!read.ReadVariables(reader)) return false;
   *this = std::move(read);
+  StampFile(before);
   return true;
+}
+
+void TableSettings::StampFile(const platform::FileStamp& stamp) {
+  stampedHost_ = platform::Dos().Resolve(tablePath);
+  stamp_ = stamp;
+}
+
+bool TableSettings::UnchangedOnDisk() const {
+  if (!stampedHost_) return true;
+  auto host = platform::Dos().Resolve(tablePath);
+  if (!host || *host != *stampedHost_) return true;
+  if (platform::StillUnchanged(stamp_, *host)) return true;
+  // Written again with the same bytes (a copy put back, a save that changed nothing): no change.
+  const platform::FileStamp now = platform::StampOf(*host, true);
+  return now.exists && stamp_.hashed && now.hashed && now.size == stamp_.size && now.hash == stamp_.hash;
 }
 
 bool TableSettings::ReadVariables(platform::ChunkReader& reader) {
@@ -247,7 +266,9 @@ bool TableSettings::WriteTable() {
     WriteVariable(file, lines, 'G', std::nullopt);
     break;
   }
-  return replacement.Commit();
+  if (!replacement.Commit()) return false;
+  if (auto host = platform::Dos().Resolve(tablePath)) StampFile(platform::StampOf(*host, true));
+  return true;
 }
 
 void TakeNewPageOff(const TableSettings& table, PatrolScript& script) {

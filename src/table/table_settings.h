@@ -1,12 +1,14 @@
 #pragma once
 // Velkarin's table file (ID + ".TBL"): its variables as the program reads them, the check
 // of the required ones, and the rewrite that keeps Velkarin's other lines.
+#include <filesystem>
 #include <list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_stamp.h"
 #include "platform/text_file.h"
 #include "script/table_folders.h"
 
@@ -38,12 +40,20 @@ class TableSettings : public TableFolders {
   // a required directory is empty or the file cannot be read or replaced. The settings
   // (RecordTablePath) and the script (TakeNewPageOff) are the caller's to update.
   bool WriteTable();
+  // Whether the table file is still the one ReadTable read or WriteTable wrote (identity,
+  // size, time and bytes), or holds its bytes again; true when tablePath names another file,
+  // or none was read.
+  bool UnchangedOnDisk() const;
 
   // The required variables that are empty, by their names ("A$", "B$", ...).
   std::vector<std::string> MissingVariables() const;
 
  private:
   bool ReadVariables(platform::ChunkReader& reader);
+  void StampFile(const platform::FileStamp& stamp);
+
+  std::optional<std::filesystem::path> stampedHost_;
+  platform::FileStamp stamp_;
 };
 
 // After a WriteTable: a PAGE:OFF that the table sets anew (it did not stand in the file when

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/recovery_file.h"
 #include "app/terminal_ui.h"
 #include "platform/dos_fs.h"
 #include "platform/faults.h"
@@ -152,6 +153,56 @@ TEST_F(DemoTest, SaveWritesWhatTheRulesPrescribe) {
   EXPECT_EQ(ReadHost(script), expected);
   run = Tesselin({"--check"}, false);
   EXPECT_NE(run.out.find("a save keeps every line"), std::string::npos) << run.out;
+}
+
+// --diff shows what --save then writes, and writes nothing itself.
+TEST_F(DemoTest, DiffShowsWhatASaveWouldChange) {
+  const std::string before = ReadHost(script);
+  Outcome run = Tesselin({"--diff"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.starts_with("--- C:\\V\\DEMO.DAT\n+++ C:\\V\\DEMO.DAT (as a save would write it)\n@@ -1,"))
+      << run.out;
+  for (const char* line : {"\n-* patrol of the Velkarin demo service\n", "\n-SPEED:FAST\n", "\n CRT:OFF\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_NE(run.out.find("星の会議室フォーラム"), std::string::npos) << "lines are shown in UTF-8";
+  EXPECT_EQ(ReadHost(script), before);
+  EXPECT_FALSE(fs::exists(settingsFile));
+
+  // After the save there is nothing left to show.
+  ASSERT_EQ(Tesselin({"--save"}).status, 0);
+  const std::string saved = ReadHost(script);
+  run = Tesselin({"--diff"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadHost(script), saved);
+
+  // Trouble is 2, as for diff.
+  run = Tesselin({"--diff", "--table", "C:\\V\\NONE.TBL"}, false);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("C:\\V\\NONE.TBL does not exist"), std::string::npos) << run.err;
+  fs::remove(script);
+  run = Tesselin({"--diff"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_FALSE(fs::exists(script));
+}
+
+// A recovery file of the script is named by every command and used by none.
+TEST_F(DemoTest, CommandsNameARecoveryFileAndNeverUseIt) {
+  const fs::path recovery = RecoveryFileFor(script);
+  ASSERT_TRUE(WriteRecovery(recovery, script, 1, "*-------\r\nFORUM:FRECOVERED\r\n*END----\r\n"));
+  const std::string kept = ReadHost(recovery);
+  for (const char* command : {"--list", "--check", "--diff", "--save"}) {
+    SCOPED_TRACE(command);
+    Outcome run = Tesselin({command});
+    EXPECT_NE(
+        run.err.find("a recovery file of this script is there, with edits that were never saved: " + recovery.string()),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("FRECOVERED"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadHost(recovery), kept);
+  }
+  EXPECT_EQ(ReadHost(script).find("FRECOVERED"), std::string::npos);
 }
 
 TEST_F(DemoTest, FailedSaveKeepsTheScript) {

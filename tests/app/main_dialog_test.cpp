@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/entry_list.h"
+#include "app/recovery_dialog.h"
+#include "app/recovery_file.h"
 #include "platform/faults.h"
 #include "shell_fixture.h"
 #include "support/list_items.h"
@@ -425,6 +427,44 @@ TEST_F(MainDialogTest, LeavingWithoutSaving) {
   EXPECT_NE(world.Read(kScriptPath), before) << "No to leaving without saving writes the script";
 }
 
+// Another program's edit of the script, seen by its time and size or, within one tick of
+// the clock, by its bytes: "保存終了" tells it and writes over it only on Yes.
+TEST_F(MainDialogTest, AScriptChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
+  const std::string question = std::string(kScriptPath) +
+                               Sjis(" は\n読み込んだ後にほかのプログラムで変更されています\n\n上書きしますか？\n") +
+                               Sjis("(いいえ: ディスクの内容を残し、画面に戻ります)");
+  auto expectQuestion = [&](Answer answer) {
+    ui.ExpectMessage(question, Sjis("データの保存"), Buttons::YesNo, answer);
+  };
+  for (bool keepTime : {false, true}) {
+    SCOPED_TRACE(keepTime ? "same time" : "new time");
+    ASSERT_TRUE(LoadScript(script, ui, env));
+    world.EditInPlace(kScriptPath, "FTWO", keepTime ? "FTW2" : "FTWO-EDITED", keepTime);
+    const std::string edited = world.Read(kScriptPath);
+    EXPECT_EQ(Run([&](MainDialog& d) {
+                d.Click(MainDialog::kDown);
+                expectQuestion(Answer::No);
+                d.Click(ui::kIdOk);
+                EXPECT_FALSE(d.Ended());
+                EXPECT_EQ(world.Read(kScriptPath), edited);
+                // Asked again at the next save, also through the exit question.
+                ExpectChangedQuestion(Answer::No);
+                expectQuestion(Answer::No);
+                d.PressEscape();
+                EXPECT_FALSE(d.Ended());
+                EXPECT_EQ(world.Read(kScriptPath), edited);
+                expectQuestion(Answer::Yes);
+                d.Click(ui::kIdOk);
+              }),
+              ui::Result::Ok);
+    const std::string saved = world.Read(kScriptPath);
+    EXPECT_EQ(saved, ContentOf(script).value_or("")) << "the model was written";
+    EXPECT_EQ(saved.find(keepTime ? "FTW2" : "FTWO-EDITED"), std::string::npos);
+    // What the program wrote itself is no other program's change.
+    EXPECT_EQ(Run([](MainDialog& d) { d.Click(ui::kIdOk); }), ui::Result::Ok);
+  }
+}
+
 TEST_F(MainDialogTest, HelpCommandsAndTheirFailure) {
   const std::string failed = Sjis("ﾍﾙﾌﾟの起動に失敗しました。");
   Run([&](MainDialog& d) {
@@ -615,6 +655,33 @@ TEST_F(ReloadTest, ChangingTheId) {
   EXPECT_EQ(requests[0].startDir, "C:\\V\\");
   EXPECT_EQ(requests[0].pattern, "*.TBL");
   EXPECT_FALSE(requests[0].directoryMode);
+}
+
+// A switch to another ID gives up the recovery file of the edits the user chose not to
+// save, and offers the one of the other script.
+TEST_F(ReloadTest, ASwitchOffersTheRecoveryFileOfTheOtherScript) {
+  env.keepRecovery = true;
+  env.recoveryInterval = std::chrono::milliseconds(10);
+  const std::filesystem::path oldFile = RecoveryFileFor(world.Host(kScriptPath));
+  const std::filesystem::path other = world.Host("C:\\W\\XY9.DAT");
+  ASSERT_TRUE(
+      WriteRecovery(RecoveryFileFor(other), other, 1, "*-------\r\n*-------\r\nFORUM:FKEPT\r\n*/Kept\r\n*END----\r\n"));
+  choices = {"C:\\W\\XY9.TBL"};
+  Run([&](MainDialog& d) {
+    d.KeepRecovery();
+    d.Click(MainDialog::kDown);
+    ASSERT_TRUE(d.Recovery()->WaitWritten());
+    EXPECT_TRUE(std::filesystem::exists(oldFile));
+    ExpectSaveQuestion(Answer::No);
+    ui.ExpectDialog<RecoveryDialog>([](RecoveryDialog& r) { r.PressReturn(); });
+    d.Click(MainDialog::kChangeId);
+    EXPECT_FALSE(std::filesystem::exists(oldFile)) << "the edits that were not saved are given up";
+    EXPECT_EQ(Names(script), (std::vector<std::string>{"FKEPT"}));
+    EXPECT_TRUE(script.IsModified());
+    ExpectChangedQuestion(Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_FALSE(std::filesystem::exists(RecoveryFileFor(other)));
 }
 
 TEST_F(ReloadTest, AFailingSaveStopsTheIdChange) {

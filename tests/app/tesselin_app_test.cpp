@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "app/recovery_dialog.h"
+#include "app/recovery_file.h"
 #include "platform/faults.h"
 #include "shell_fixture.h"
 #include "support/failing_calls.h"
@@ -56,6 +59,38 @@ TEST_F(TesselinAppTest, TheLoadReportComesBeforeTheMainWindowAndWritesNothing) {
   ExpectMain([](MainDialog& d) { d.PressEscape(); });
   EXPECT_EQ(Run(), Outcome::Cancelled);
   EXPECT_EQ(world.Read(kScriptPath), before);
+}
+
+// Edits left in a recovery file are offered before the main window opens: restored, they
+// are the model, count as changed and are saved by "保存終了", which removes the file.
+TEST_F(TesselinAppTest, TheStartOffersTheRecoveryFileBeforeTheMainWindow) {
+  env.keepRecovery = true;
+  const std::filesystem::path file = RecoveryFileFor(world.Host(kScriptPath));
+  {
+    PatrolScript saved;  // the script as the program writes it, so that one entry differs
+    ASSERT_TRUE(LoadScript(saved, ui, env));
+    ASSERT_TRUE(saved.Save());
+  }
+  std::string edited = world.Read(kScriptPath);
+  edited.replace(edited.find("*/Second"), 8, "*/Kept edit");
+  ASSERT_TRUE(WriteRecovery(file, world.Host(kScriptPath), 1, edited));
+  ui.ExpectDialog<RecoveryDialog>([](RecoveryDialog& d) {
+    EXPECT_NE(d.Static(RecoveryDialog::kText).Text().find(Sjis("ディスクの内容と違うエントリ: 1 件")),
+              std::string::npos);
+    d.PressEscape();
+    EXPECT_FALSE(d.Ended()) << "the window waits for a choice";
+    d.PressReturn();
+  });
+  ExpectMain([](MainDialog& d) {
+    EXPECT_TRUE(d.Script().IsModified());
+    const std::vector<std::string> items = ListItems(d.EntryList());
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                            [](const std::string& item) { return item.find("Kept edit") != std::string::npos; }));
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(Run(), Outcome::Saved);
+  EXPECT_NE(world.Read(kScriptPath).find("*/Kept edit\r\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(TesselinAppTest, NoAtTheFirstLoadFailureEndsWithoutAWindow) {

@@ -1,5 +1,6 @@
 #include "support/world.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -23,6 +24,7 @@ World::World() {
   fs::create_directories(root_ / "c");
   fs::create_directories(root_ / "config");
   ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
   platform::DriveMap drives;
   drives.Set('C', root_ / "c");
   platform::Dos().SetDriveMap(drives);
@@ -77,6 +79,24 @@ void World::WriteLines(std::string_view dosPath, std::initializer_list<std::stri
 }
 
 std::string World::Read(std::string_view dosPath) const { return ReadHost(Host(dosPath)); }
+
+void World::EditInPlace(std::string_view dosPath, std::string_view from, std::string_view to, bool keepTime) const {
+  const fs::path host = Host(dosPath);
+  struct stat before {};
+  if (::stat(host.c_str(), &before) != 0) throw std::runtime_error("EditInPlace: no file " + host.string());
+  std::string bytes = ReadHost(host);
+  size_t at = bytes.find(from);
+  if (at == std::string::npos) throw std::runtime_error("EditInPlace: no " + std::string(from) + " in the file");
+  bytes.replace(at, from.size(), to);
+  {
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  if (keepTime) {
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, host.c_str(), times, 0);
+  }
+}
 
 std::string ReadHost(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

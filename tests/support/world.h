@@ -1,6 +1,6 @@
 #pragma once
 // A small world of files for a test: a temporary folder mapped as drive C, a settings
-// folder, a fixed clock, and helpers to write and read files by their DOS paths.
+// folder and a state folder (XDG_STATE_HOME), a fixed clock, and helpers to write and read files by their DOS paths.
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -27,6 +27,10 @@ class World {
   void MakeDir(std::string_view dosPath) const;
   // Sets the file's modification time.
   void Touch(std::string_view dosPath, std::time_t when) const;
+  // Another program's edit: the first `from` in the file becomes `to`, written in place (the
+  // same file). With keepTime its modification time is set back to what it was, as after an
+  // edit within one tick of the clock.
+  void EditInPlace(std::string_view dosPath, std::string_view from, std::string_view to, bool keepTime) const;
   // From now on the settings file cannot be read or written, even by root: its folder is
   // a plain file (each new world has its own settings folder again).
   void BlockSettings() const;

@@ -66,6 +66,31 @@ TEST_F(PathSettingsDialogTest, OkWritesTheTableAndCancelWritesNothing) {
   EXPECT_NE(after.find("ERR:FIN"), std::string::npos) << after;
 }
 
+// A table another program changed since the window read it is written over only on Yes;
+// No keeps the file and the window with what was typed.
+TEST_F(PathSettingsDialogTest, ATableChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
+  world.EditInPlace(kTablePath, "C:\\V\\MAIL\\", "C:\\V\\MAIK\\", true);
+  const std::string edited = world.Read(kTablePath);
+  const std::string question = std::string(kTablePath) +
+                               Sjis(" は\n読み込んだ後にほかのプログラムで変更されています\n\n上書きしますか？\n") +
+                               Sjis("(いいえ: ディスクの内容を残し、画面に戻ります)");
+  EXPECT_EQ(Run([&](P& d) {
+              d.Type(P::kForumDir, "C:\\F2\\");
+              ui.ExpectMessage(question, "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
+              d.Click(ui::kIdOk);
+              EXPECT_FALSE(d.Ended());
+              EXPECT_EQ(world.Read(kTablePath), edited);
+              EXPECT_EQ(d.Edit(P::kForumDir).Text(), "C:\\F2\\");
+              ui.ExpectMessage(question, "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+              d.Click(ui::kIdOk);
+            }),
+            ui::Result::Ok);
+  std::string after = world.Read(kTablePath);
+  EXPECT_NE(after.find(" D$ = C:\\F2\\\r\n"), std::string::npos) << after;
+  // Written by the window itself: the next OK asks nothing.
+  EXPECT_EQ(Run([](P& d) { d.Click(ui::kIdOk); }), ui::Result::Ok);
+}
+
 // An empty required folder: OK tells which and the window stays, keeping what was typed.
 TEST_F(PathSettingsDialogTest, AnEmptyRequiredFolderIsToldAndTheWindowStays) {
   const std::string before = world.Read(kTablePath);
@@ -110,6 +135,8 @@ TEST_F(PathSettingsDialogTest, AFailingWriteIsToldAndTheWindowStaysOpen) {
     EXPECT_EQ(result, ui::Result::Ok);
     EXPECT_NE(world.Read(kTablePath).find("C:\\OTHER\\"), std::string::npos);
     world.Write(kTablePath, before);
+    // Put back behind the window's table: it reads it again, as a new window would.
+    ASSERT_TRUE(table.ReadTable());
   };
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename, faults::Op::Read})
     testing::ForEachFailingCall(op, rewrite, failThenWrite);
