@@ -8,8 +8,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libmspack-de
           fonts-ipafont-gothic libgtest-dev libbenchmark-dev)
 if [ "${1:-}" = package ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies; appstreamcli and
-  # desktop-file-validate check the desktop metadata; man checks the manual page.
-  packages+=(dpkg-dev file appstream desktop-file-utils man-db)
+  # desktop-file-validate check the desktop metadata; man checks the manual page; lintian
+  # checks the package as a whole.
+  packages+=(dpkg-dev file appstream desktop-file-utils man-db lintian)
 elif [ "${1:-}" = lint ]; then
   packages+=(clang-format clang-tidy)
 fi
