@@ -6,8 +6,8 @@
 #   - every shared library the program links comes from a package its Depends names, the
 #     font package is named too, and apt resolves them all on an empty system;
 #   - lintian finds no error and no warning (informational tags are printed);
-#   - the changelog starts with the project's version;
-#   - the unpacked tesselin prints --help and lists the demo data (--list).
+#   - the changelog, NEWS.md and the desktop metadata start with the project's version;
+#   - the unpacked tesselin prints --help and its --version, and lists the demo data (--list).
 # Install it afterwards with: apt install ./build-package/tesselin_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +50,10 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package version is not the project's"
 [ "$(head -n1 data/debian/changelog)" = "tesselin ($version) unstable; urgency=medium" ] ||
   fail "data/debian/changelog does not begin with version $version"
+news=$(grep -m1 '^## ' NEWS.md)
+[[ "$news" == "## $version "* ]] || fail "NEWS.md does not begin with version $version"
+release=$(grep -m1 '<release ' "$scratch/root/usr/share/metainfo/org.tesselin.Tesselin.metainfo.xml")
+[[ "$release" == *"version=\"$version\""* ]] || fail "the desktop metadata's newest release is not $version"
 
 desktop-file-validate "$scratch/root/usr/share/applications/org.tesselin.Tesselin.desktop"
 appstreamcli validate --no-net --explain "$scratch/root/usr/share/metainfo/org.tesselin.Tesselin.metainfo.xml"
@@ -86,6 +90,7 @@ fi
 # The unpacked program works: its help, and the list of the demo data.
 "$program" --help >"$scratch/help.txt" || fail "tesselin --help failed"
 grep -q -- "--list" "$scratch/help.txt" || fail "tesselin --help does not name --list"
+[ "$("$program" --version)" = "tesselin $version" ] || fail "tesselin --version does not print $version"
 cp -r examples/demo "$scratch/demo"
 run() { "$program" --settings "$scratch/settings.ini" --drive "C=$scratch/demo" --table 'C:\V\DEMO.TBL' "$@"; }
 run --list >"$scratch/list.txt" || fail "tesselin --list failed on the demo data"

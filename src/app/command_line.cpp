@@ -320,8 +320,9 @@ bool ReportSettingsFile(std::FILE* err) {
 }  // namespace
 
 int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
-  if (options.command != Command::Help && options.command != Command::Window && !ReportSettingsFile(err))
-    return kExitFailed;
+  const bool takesFiles = options.command != Command::Help && options.command != Command::Version &&
+                          options.command != Command::Window;
+  if (takesFiles && !ReportSettingsFile(err)) return kExitFailed;
   switch (options.command) {
     case Command::List:
       return List(options, out, err);
@@ -331,6 +332,9 @@ int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
       return Save(options, out, err);
     case Command::Help:
       std::fputs(HelpText(), out);
+      return kExitOk;
+    case Command::Version:
+      std::fprintf(out, "tesselin %s\n", VersionText());
       return kExitOk;
     case Command::Window:
       break;
@@ -343,7 +347,9 @@ std::optional<Options> TakeOptions(ParsedOptions parsed, std::FILE* err) {
     std::fprintf(err, "tesselin: %s\nTry 'tesselin --help'.\n", parsed.error.c_str());
     return std::nullopt;
   }
-  if (parsed.options.command == Command::Help) return std::move(parsed.options);
+  // The help and the version need no settings, drives or table.
+  if (parsed.options.command == Command::Help || parsed.options.command == Command::Version)
+    return std::move(parsed.options);
   std::string error;
   if (!ApplyOptions(parsed.options, error)) {
     std::fprintf(err, "tesselin: %s\n", error.c_str());

@@ -455,6 +455,41 @@ TEST(CommandLineTest, UsageErrorsAndHelp) {
   SetSettingsPath(std::nullopt);
 }
 
+// The version in project(Tesselin VERSION ...) of the build's CMakeLists.txt.
+std::string ProjectVersion() {
+  std::ifstream in(TESSELIN_SOURCE_DIR "/CMakeLists.txt");
+  std::string line;
+  const std::string mark = "project(Tesselin VERSION ";
+  while (std::getline(in, line))
+    if (size_t at = line.find(mark); at != std::string::npos) {
+      std::string rest = line.substr(at + mark.size());
+      return rest.substr(0, rest.find(' '));
+    }
+  return "";
+}
+
+TEST(CommandLineTest, VersionIsTheProjectsAndNeedsNoFiles) {
+  ASSERT_FALSE(ProjectVersion().empty());
+  // A settings file that is a folder and a drive that does not exist stop every command but
+  // the version.
+  testing::World world;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  bool wantsWindow = true;
+  EXPECT_EQ(RunCommandLine({"tesselin", "--settings", world.Root().string(), "--drive", "Q=/no/such", "--version"}, out,
+                           err, wantsWindow),
+            0);
+  EXPECT_FALSE(wantsWindow);
+  EXPECT_EQ(Drain(out), "tesselin " + ProjectVersion() + "\n");
+  EXPECT_EQ(Drain(err), "");
+  out = std::tmpfile();
+  err = std::tmpfile();
+  EXPECT_EQ(RunCommandLine({"tesselin", "--version", "--list"}, out, err, wantsWindow), 2);
+  EXPECT_NE(Drain(err).find("only one command at a time"), std::string::npos);
+  Drain(out);
+  SetSettingsPath(std::nullopt);
+}
+
 TEST(CommandLineTest, WindowModeKeepsTheToolkitsArguments) {
   testing::World world;
   ParsedOptions parsed = ParseOptions({"tesselin", "-platform", "offscreen", "--settings=/tmp/x.ini", "-reverse",
