@@ -87,12 +87,32 @@ std::string HostNote(const std::string& dosPath) {
   return host ? " (" + host->string() + ")" : std::string();
 }
 
+// A text as one word of a POSIX shell, in single quotes.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// With no table set: the table files found on the mapped drives, each with the command
+// line that uses it.
+void ReportFoundTables(std::FILE* err) {
+  std::vector<std::string> found = FindTables();
+  if (found.empty()) {
+    std::fprintf(err, "  no table file (*.TBL) was found on the mapped drives\n");
+    return;
+  }
+  for (const std::string& path : found)
+    std::fprintf(err, "  found %s: run with --table %s\n", Text(path).c_str(), ShellQuoted(Text(path)).c_str());
+}
+
 // Reads and checks the table file; when it fails, says why on err.
 bool ReportTable(TableSettings& table, std::FILE* err) {
   std::string path = Text(table.tablePath);
   if (table.tablePath == settings::kDefaultTable) {
     std::fprintf(err, "tesselin: no table file is set: [FILE] TABLE in %s names none; give one with --table PATH\n",
                  SettingsPath().c_str());
+    ReportFoundTables(err);
     return false;
   }
   if (auto why = UnusablePath(table.tablePath)) {

@@ -158,6 +158,24 @@ TEST_F(DemoTest, FailedSaveKeepsTheScript) {
   }
 }
 
+TEST_F(DemoTest, WithNoTableSetTheCheckNamesTheTablesFound) {
+  Outcome run = Tesselin({"--check"}, false);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no table file is set"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\n  found C:\\V\\DEMO.TBL: run with --table 'C:\\V\\DEMO.TBL'\n"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(settingsFile));
+  // A name with a quote is quoted for the shell.
+  fs::remove(world.Host("C:\\V\\DEMO.TBL"));
+  world.Write("C:\\V\\IT'S.TBL", "");
+  run = Tesselin({"--list"}, false);
+  EXPECT_NE(run.err.find("found C:\\V\\IT'S.TBL: run with --table 'C:\\V\\IT'\\''S.TBL'\n"), std::string::npos)
+      << run.err;
+  fs::remove(world.Host("C:\\V\\IT'S.TBL"));
+  run = Tesselin({"--check"}, false);
+  EXPECT_NE(run.err.find("no table file (*.TBL) was found on the mapped drives"), std::string::npos) << run.err;
+}
+
 TEST_F(DemoTest, TableProblemsFailWithAClearMessage) {
   Outcome run = Tesselin({"--check", "--table", "C:\\V\\NONE.TBL"}, false);
   EXPECT_EQ(run.status, 1);
