@@ -32,7 +32,7 @@ dpkg-deb -f "$deb" Package Version Architecture Maintainer Depends
 
 # lintian: every tag is printed; an error or a warning fails the check. As root it wants to
 # be told that is meant.
-lintian_opts=(--info --display-info --no-tag-display-limit)
+lintian_opts=(--info --display-info --tag-display-limit 0)
 [ "$(id -u)" -eq 0 ] && lintian_opts+=(--allow-root)
 lintian_status=0
 lintian "${lintian_opts[@]}" "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_status=$?

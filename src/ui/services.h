@@ -20,7 +20,7 @@ struct FileChooserRequest {
   bool directoryMode = false;
   // Files found for the user (full DOS paths in capitals, the first in startDir): one is
   // selected in its folder, several are listed by their paths.
-  std::vector<std::string> offered;
+  std::vector<std::string> offered = {};
 };
 using ChooseFile = std::function<std::optional<std::string>(const FileChooserRequest&)>;
 
