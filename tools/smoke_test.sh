@@ -5,7 +5,8 @@
 # change, top menu with its header and footer) and closed with Escape; then "保存終了"
 # (Alt+X). It fails when the program crashes, a window does not come or go, a message is
 # left open, or any file of the demo differs afterwards from the demo, the script from what
-# --save writes.
+# --save writes. Then a first start in a Wine prefix with the demo and no settings: the table
+# file chooser opens on the demo's table, and Return opens the main window on it.
 #   bash tools/smoke_test.sh [PROGRAM]    (default: build-test/tesselin, built when missing)
 # Needs no display and no standard input; TESSELIN_SMOKE_TIMEOUT sets the seconds to wait
 # for a window (default 20).
@@ -168,21 +169,26 @@ open_and_close "$main" alt+t "ﾄｯﾌﾟﾒﾆｭｰ" alt+f
 left=$(visible_windows | grep -vx "$main" || true)
 [ -z "$left" ] || fail "windows left open: $(for w in $left; do xdotool getwindowname "$w"; done | tr '\n' ' ')"
 
-xdotool key --clearmodifiers alt+x
-status=""
-for _ in $(seq $((wait_s * 20))); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    wait "$app_pid" && status=0 || status=$?
-    break
+# Presses the keys that end the program, and waits for its end with status 0 and nothing on
+# its standard error.
+end_with() {
+  local keys=$1 what=$2 status=""
+  xdotool key --clearmodifiers "$keys"
+  for _ in $(seq $((wait_s * 20))); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid" && status=0 || status=$?
+      break
+    fi
+    sleep 0.05
+  done
+  if [ -z "$status" ]; then
+    fail "the program did not end after $what; open: $(visible_windows | while read -r w; do xdotool getwindowname "$w"; done | tr '\n' ' ')"
   fi
-  sleep 0.05
-done
-if [ -z "$status" ]; then
-  fail "the program did not end after 保存終了; open: $(visible_windows | while read -r w; do xdotool getwindowname "$w"; done | tr '\n' ' ')"
-fi
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-[ ! -s "$scratch/app.err" ] || fail "the program wrote to standard error"
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after $what"
+  [ ! -s "$scratch/app.err" ] || fail "the program wrote to standard error"
+}
+end_with alt+x "保存終了"
 
 # Every file as the demo has it, the script as --save writes it.
 diff -r "$scratch/saved/c" "$scratch/window/c" >"$scratch/diff.txt" ||
@@ -190,3 +196,32 @@ diff -r "$scratch/saved/c" "$scratch/window/c" >"$scratch/diff.txt" ||
 diff -r -x DEMO.DAT "$root/examples/demo" "$scratch/window/c" >"$scratch/diff.txt" ||
   fail "the files differ from the demo: $(head -n 20 "$scratch/diff.txt")"
 echo "smoke test ok: $opened windows opened and closed by keys (the editors of the $entries entries among them), the files unchanged"
+
+# A first start in a Wine prefix that holds the demo: no settings file and no table named. The
+# chooser opens on the table found, nothing is written before it is chosen (Return), and then
+# the main window opens on it; 操作中止 (Alt+C) leaves without a save.
+prefix="$scratch/wine"
+mkdir -p "$prefix/dosdevices" "$prefix/drive_c"
+cp -r examples/demo/. "$prefix/drive_c/"
+ln -s ../drive_c "$prefix/dosdevices/c:"
+first_config="$scratch/first-config"
+WINEPREFIX="$prefix" XDG_CONFIG_HOME="$first_config" "$program" >"$scratch/app.out" 2>"$scratch/app.err" &
+app_pid=$!
+# The window named, once it is shown and active; fails after the wait.
+shown() {
+  local name=$1 what=$2 id
+  id=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name "$name" 2>/dev/null | head -n1) || true
+  [ -n "$id" ] || fail "no window for $what within ${wait_s}s (open: $(visible_windows | while read -r w; do xdotool getwindowname "$w"; done | tr '\n' ' '))"
+  wait_active "$id" "$what"
+  echo "$id"
+}
+shown '^Velkarin\.TBL を選択$' "the table file chooser of a first start" >/dev/null
+[ ! -e "$first_config" ] || fail "a first start wrote $(find "$first_config" -type f) before the table was chosen"
+xdotool key --clearmodifiers Return
+shown '^Tesselin for DEMO$' "the main window on the table chosen" >/dev/null
+end_with alt+c "操作中止"
+grep -q '^TABLE=C:\\V\\DEMO\.TBL' "$first_config/tesselin/TESSELIN.INI" ||
+  fail "the chosen table is not recorded: $(cat "$first_config/tesselin/TESSELIN.INI")"
+diff -r "$root/examples/demo" "$prefix/drive_c" >"$scratch/diff.txt" ||
+  fail "a first start left without a save changed files: $(head -n 20 "$scratch/diff.txt")"
+echo "smoke test ok: a first start in a Wine prefix opened the chooser on C:\\V\\DEMO.TBL and then the main window"
