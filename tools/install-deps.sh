@@ -3,15 +3,20 @@
 #   bash tools/install-deps.sh           the build, the tests and the benchmarks
 #   bash tools/install-deps.sh package   also what tools/package.sh needs
 #   bash tools/install-deps.sh lint      also what tools/lint.sh needs
+#   bash tools/install-deps.sh smoke     also what tools/smoke_test.sh needs
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libmspack-dev
           fonts-ipafont-gothic libgtest-dev libbenchmark-dev)
 if [ "${1:-}" = package ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies; appstreamcli and
-  # desktop-file-validate check the desktop metadata; man checks the manual page.
-  packages+=(dpkg-dev file appstream desktop-file-utils man-db)
+  # desktop-file-validate check the desktop metadata; man checks the manual page; lintian
+  # checks the package as a whole.
+  packages+=(dpkg-dev file appstream desktop-file-utils man-db lintian)
 elif [ "${1:-}" = lint ]; then
   packages+=(clang-format clang-tidy)
+elif [ "${1:-}" = smoke ]; then
+  # An X server, a window manager, the keys sent to the windows, and xprop (x11-utils).
+  packages+=(xvfb openbox xdotool x11-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -17,7 +17,9 @@ def write(base, path, lines):
 
 
 def title_line(number, name, date, size, title):
-    # Number from offset 0, download flag at 4, mark at 5, date YY/MM/DD at 15, size from 23.
+    # Number from offset 0, download flag at 4, mark at 5, the name in the 9 columns from 6,
+    # date YY/MM/DD at 15, size from 23: a longer name would push the size out of its place.
+    assert len(name) <= 9, name
     return f"{number:4d}  {name:<9}{date}{size:8d} {title}"
 
 
@@ -217,14 +219,14 @@ def destination(number, note):
 STAR_TITLES = [
     (f"{stem}.LZH", f"96/0{1 + i % 2}/{1 + i % 28:02d}", 2048 + 1531 * i, title)
     for i, (stem, title) in enumerate([
-        ("ORION", "オリオン座の星図"), ("LYRA", "こと座と織女星"), ("CYGNUS", "白鳥座の見どころ"),
-        ("SCORPI", "さそり座の赤い星"), ("LEO", "しし座流星群の記録"), ("URSA", "北斗七星の探し方"),
-        ("CASSIO", "カシオペヤ座の形"), ("TAURUS", "すばるの写真"), ("GEMINI", "ふたご座の兄弟星"),
+        ("ORION", "オリオン座の星図"), ("LYRA", "こと座と織女星"), ("CYGNS", "白鳥座の見どころ"),
+        ("SCORP", "さそり座の赤い星"), ("LEO", "しし座流星群の記録"), ("URSA", "北斗七星の探し方"),
+        ("CASSI", "カシオペヤ座の形"), ("TAURS", "すばるの写真"), ("GEMIN", "ふたご座の兄弟星"),
         ("MOON1", "月面の地名一覧"), ("MOON2", "月齢カレンダー"), ("SUN", "黒点の観察方法"),
-        ("MARS", "火星の大接近"), ("JUPITR", "木星の縞模様"), ("SATURN", "土星の環の傾き"),
-        ("COMET", "彗星の見つけ方"), ("METEOR", "流星の数え方"), ("ECLIPS", "日食の予報"),
-        ("GALAXY", "銀河の分類"), ("NEBULA", "散光星雲の写真"), ("CLUSTR", "散開星団の一覧"),
-        ("DOUBLE", "二重星の観察"), ("VARSTR", "変光星の光度曲線"), ("LENS", "接眼レンズの選び方"),
+        ("MARS", "火星の大接近"), ("JUPIT", "木星の縞模様"), ("SATRN", "土星の環の傾き"),
+        ("COMET", "彗星の見つけ方"), ("METEO", "流星の数え方"), ("ECLIP", "日食の予報"),
+        ("GALAX", "銀河の分類"), ("NEBUL", "散光星雲の写真"), ("CLUST", "散開星団の一覧"),
+        ("DOUBL", "二重星の観察"), ("VARST", "変光星の光度曲線"), ("LENS", "接眼レンズの選び方"),
         ("MOUNT", "赤道儀の組み立て"), ("PHOTO", "星野写真の撮り方"), ("DARK", "暗い空の探し方"),
         ("CHART", "星図の読み方 入門"), ("SOFT", "星図表示ソフト 第二版"), ("NEWS", "天文ニュース 三月号"),
     ])

@@ -5,7 +5,9 @@
 #     page formats without warnings;
 #   - every shared library the program links comes from a package its Depends names, the
 #     font package is named too, and apt resolves them all on an empty system;
-#   - the unpacked tesselin prints --help and lists the demo data (--list).
+#   - lintian finds no error and no warning (informational tags are printed);
+#   - the changelog, NEWS.md and the desktop metadata start with the project's version;
+#   - the unpacked tesselin prints --help and its --version, and lists the demo data (--list).
 # Install it afterwards with: apt install ./build-package/tesselin_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,14 +28,32 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "package check failed: $*" >&2; exit 1; }
 
 dpkg-deb -x "$deb" "$scratch/root"
-dpkg-deb -f "$deb" Package Version Architecture Depends
+dpkg-deb -f "$deb" Package Version Architecture Maintainer Depends
+
+# lintian: every tag is printed; an error or a warning fails the check. As root it wants to
+# be told that is meant.
+lintian_opts=(--info --display-info --tag-display-limit 0)
+[ "$(id -u)" -eq 0 ] && lintian_opts+=(--allow-root)
+lintian_status=0
+lintian "${lintian_opts[@]}" "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_status=$?
+sed 's/^/  lintian: /' "$scratch/lintian.txt"
+[ "$lintian_status" -le 1 ] || fail "lintian could not check the package (status $lintian_status)"
+if grep -Eq '^[EW]: ' "$scratch/lintian.txt"; then
+  fail "lintian reports $(grep -c '^E: ' "$scratch/lintian.txt") errors and $(grep -c '^W: ' "$scratch/lintian.txt") warnings"
+fi
 files=(usr/bin/tesselin usr/share/man/man1/tesselin.1.gz usr/share/applications/org.tesselin.Tesselin.desktop
        usr/share/icons/hicolor/scalable/apps/org.tesselin.Tesselin.svg
        usr/share/metainfo/org.tesselin.Tesselin.metainfo.xml usr/share/tesselin/screenshots/main-window.png
-       usr/share/tesselin/help)
+       usr/share/tesselin/help usr/share/doc/tesselin/copyright usr/share/doc/tesselin/changelog.gz)
 for f in "${files[@]}"; do [ -e "$scratch/root/$f" ] || fail "$f is not in the package"; done
-[ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
-  fail "the package version is not the project's"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package version is not the project's"
+[ "$(head -n1 data/debian/changelog)" = "tesselin ($version) unstable; urgency=medium" ] ||
+  fail "data/debian/changelog does not begin with version $version"
+news=$(grep -m1 '^## ' NEWS.md)
+[[ "$news" == "## $version "* ]] || fail "NEWS.md does not begin with version $version"
+release=$(grep -m1 '<release ' "$scratch/root/usr/share/metainfo/org.tesselin.Tesselin.metainfo.xml")
+[[ "$release" == *"version=\"$version\""* ]] || fail "the desktop metadata's newest release is not $version"
 
 desktop-file-validate "$scratch/root/usr/share/applications/org.tesselin.Tesselin.desktop"
 appstreamcli validate --no-net --explain "$scratch/root/usr/share/metainfo/org.tesselin.Tesselin.metainfo.xml"
@@ -70,6 +90,7 @@ fi
 # The unpacked program works: its help, and the list of the demo data.
 "$program" --help >"$scratch/help.txt" || fail "tesselin --help failed"
 grep -q -- "--list" "$scratch/help.txt" || fail "tesselin --help does not name --list"
+[ "$("$program" --version)" = "tesselin $version" ] || fail "tesselin --version does not print $version"
 cp -r examples/demo "$scratch/demo"
 run() { "$program" --settings "$scratch/settings.ini" --drive "C=$scratch/demo" --table 'C:\V\DEMO.TBL' "$@"; }
 run --list >"$scratch/list.txt" || fail "tesselin --list failed on the demo data"

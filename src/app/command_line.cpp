@@ -91,12 +91,32 @@ std::string HostNote(const std::string& dosPath) {
   return host ? " (" + host->string() + ")" : std::string();
 }
 
+// A text as one word of a POSIX shell, in single quotes.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// With no table set: the table files found on the mapped drives, each with the command
+// line that uses it.
+void ReportFoundTables(std::FILE* err) {
+  std::vector<std::string> found = FindTables();
+  if (found.empty()) {
+    std::fprintf(err, "  no table file (*.TBL) was found on the mapped drives\n");
+    return;
+  }
+  for (const std::string& path : found)
+    std::fprintf(err, "  found %s: run with --table %s\n", Text(path).c_str(), ShellQuoted(Text(path)).c_str());
+}
+
 // Reads and checks the table file; when it fails, says why on err.
 bool ReportTable(TableSettings& table, std::FILE* err) {
   std::string path = Text(table.tablePath);
   if (table.tablePath == settings::kDefaultTable) {
     std::fprintf(err, "tesselin: no table file is set: [FILE] TABLE in %s names none; give one with --table PATH\n",
                  SettingsPath().c_str());
+    ReportFoundTables(err);
     return false;
   }
   if (auto why = UnusablePath(table.tablePath)) {
@@ -365,8 +385,9 @@ bool ReportSettingsFile(std::FILE* err) {
 }  // namespace
 
 int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
-  if (options.command != Command::Help && options.command != Command::Window && !ReportSettingsFile(err))
-    return options.command == Command::Diff ? kExitDiffTrouble : kExitFailed;
+  const bool takesFiles = options.command != Command::Help && options.command != Command::Version &&
+                          options.command != Command::Window;
+  if (takesFiles && !ReportSettingsFile(err)) return options.command == Command::Diff ? kExitDiffTrouble : kExitFailed;
   switch (options.command) {
     case Command::List:
       return List(options, out, err);
@@ -379,6 +400,9 @@ int RunCommand(const Options& options, std::FILE* out, std::FILE* err) {
     case Command::Help:
       std::fputs(HelpText(), out);
       return kExitOk;
+    case Command::Version:
+      std::fprintf(out, "tesselin %s\n", VersionText());
+      return kExitOk;
     case Command::Window:
       break;
   }
@@ -390,7 +414,9 @@ std::optional<Options> TakeOptions(ParsedOptions parsed, std::FILE* err) {
     std::fprintf(err, "tesselin: %s\nTry 'tesselin --help'.\n", parsed.error.c_str());
     return std::nullopt;
   }
-  if (parsed.options.command == Command::Help) return std::move(parsed.options);
+  // The help and the version need no settings, drives or table.
+  if (parsed.options.command == Command::Help || parsed.options.command == Command::Version)
+    return std::move(parsed.options);
   std::string error;
   if (!ApplyOptions(parsed.options, error)) {
     std::fprintf(err, "tesselin: %s\n", error.c_str());

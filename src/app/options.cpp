@@ -65,6 +65,7 @@ const char* HelpText() {
          "                    diff in UTF-8, writing nothing; exit status 0 when nothing\n"
          "                    would change, 1 when something would, 2 on trouble\n"
          "  --help            show this text\n"
+         "  --version         print the program's version\n"
          "\n"
          "Options:\n"
          "  --settings FILE   use FILE as the settings file (default:\n"
@@ -86,6 +87,8 @@ const char* HelpText() {
          "Questions that would need a window get the safe answer (No, Cancel, give up) and are\n"
          "shown on standard error. Exit status: 0 success, 1 failure, 2 a wrong command line.\n";
 }
+
+const char* VersionText() { return TESSELIN_VERSION_TEXT; }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
@@ -125,6 +128,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       setCommand(Command::Diff, arg);
     else if (arg == "--help" || arg == "-h")
       setCommand(Command::Help, arg);
+    else if (arg == "--version")
+      setCommand(Command::Version, arg);
     else if (arg == "--settings") {
       if (takeValue()) options.settingsFile = fs::path(value);
     } else if (arg == "--table") {
@@ -141,7 +146,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       parsed.error = arg + " takes no value";
   }
   if (parsed.error.empty() && options.command != Command::Window && options.command != Command::Help &&
-      options.rest.size() > 1)
+      options.command != Command::Version && options.rest.size() > 1)
     parsed.error = "unknown argument " + options.rest[1];
   if (parsed.error.empty() && options.settingsFile && options.settingsFile->empty())
     parsed.error = "--settings needs a file";

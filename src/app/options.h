@@ -7,7 +7,7 @@
 
 namespace tesselin {
 
-enum class Command { Window, List, Check, Save, Diff, Help };
+enum class Command { Window, List, Check, Save, Diff, Help, Version };
 
 struct Options {
   Command command = Command::Window;
@@ -36,5 +36,7 @@ std::optional<std::string> DosPathForHost(const std::filesystem::path& host);
 
 // A few lines for --help (UTF-8).
 const char* HelpText();
+// The program's version, as the project states it ("0.2").
+const char* VersionText();
 
 }  // namespace tesselin

@@ -58,7 +58,7 @@ void AreaDialog::OnInitDialog() {
   Static(kStateLabel).SetText(stateText);
   caption_ = AreaCaption(entry_);
   SetCaption(caption_);
-  for (std::string& title : file_.ListTitles()) Posts().Add(std::move(title));
+  for (std::string& text : ListTexts()) Posts().Add(std::move(text));
   Dialog::OnInitDialog();
 }
 

@@ -5,6 +5,7 @@
 // whatever way the window closes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "messages/message_file.h"
 #include "script/forum_entry.h"
@@ -45,6 +46,9 @@ class AreaDialog : public ui::Dialog {
   // when existing), which writes the confirmed post as block n. Gives the rewrite's result
   // (Failed when nothing was written) and the title of the written post.
   virtual RewriteResult EditBlock(int n, bool existing, std::string& title) = 0;
+  // The list texts of the new-post file, one per post: its titles, unless the kind shows
+  // its posts otherwise.
+  virtual std::vector<std::string> ListTexts() const { return file_.ListTitles(); }
   // Opens the post editor Editor on item, the editor's field that holds it, captioned with
   // the area's name; the editor writes the confirmed post as block n of the new-post file
   // and tells a failed write by the area's name, since the file's name is the password.

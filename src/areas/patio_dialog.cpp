@@ -37,8 +37,10 @@ RewriteResult PatioDialog::EditBlock(int n, bool existing, std::string& title) {
   }
   RewriteResult result = RunEditor(n, post, &PostEditDialog::post);
   TitleUntitledPost(post);
-  title = post.title;
+  title = PostListText(post);
   return result;
 }
+
+std::vector<std::string> PatioDialog::ListTexts() const { return ListPostTexts(NewPostFile()); }
 
 }  // namespace tesselin

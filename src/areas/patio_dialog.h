@@ -26,6 +26,8 @@ class PatioDialog : public AreaDialog {
  protected:
   void Exchange(ui::DataExchange& dx) override;
   RewriteResult EditBlock(int n, bool existing, std::string& title) override;
+  // A comment without a title shows as the meeting rooms show it: "発言番号 … ヘのコメント".
+  std::vector<std::string> ListTexts() const override;
 };
 
 }  // namespace tesselin

@@ -74,7 +74,20 @@ void FileChooserDialog::OnInitDialog() {
   if (!ListDirectories(path + pattern, &filePattern) && !ListDirectories("\\" + pattern, &filePattern))
     ListDrivesOnly();
   ListFiles(filePattern);
+  ShowOffered();
   if (!caption.empty()) SetCaption(caption);
+}
+
+void FileChooserDialog::ShowOffered() {
+  ui::ListBox& files = List(kFileList);
+  if (offered.size() == 1) {
+    const std::string name = platform::SplitDosPath(offered.front()).second;
+    for (int i = 0; i < files.Count(); ++i)
+      if (files.Text(i) == name) files.SetCurrent(i);
+  } else if (offered.size() > 1) {
+    files.Clear();
+    for (const std::string& found : offered) files.Add(found);
+  }
 }
 
 bool FileChooserDialog::ListDirectories(const std::string& where, std::string* remainingPattern) {
@@ -144,7 +157,14 @@ void FileChooserDialog::OnOK() {
     return;
   }
   std::string result = WithBackslash(Static(kCurrentDir).Text());
-  if (!directoryMode) result += files.Text(files.Current());
+  if (!directoryMode) {
+    const std::string& file = files.Text(files.Current());
+    // An offered file stands by its full path.
+    if (file.size() > 2 && file[1] == ':')
+      result = file;
+    else
+      result += file;
+  }
   path = platform::AnsiUpper(result);
   EndDialog(ui::Result::Ok);
 }
@@ -155,6 +175,7 @@ std::optional<std::string> ChooseFileInWindow(ui::Services& services, const ui::
   chooser.caption = request.caption;
   chooser.pattern = request.pattern.empty() ? std::string("*.*") : request.pattern;
   chooser.directoryMode = request.directoryMode ? 1 : 0;
+  chooser.offered = request.offered;
   if (chooser.DoModal() != ui::Result::Ok) return std::nullopt;
   return chooser.path;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/dialog.h"
 #include "ui/services.h"
@@ -26,6 +27,10 @@ class FileChooserDialog : public ui::Dialog {
   std::string caption;          // empty keeps "ファイルの選択"
   std::string pattern = "*.*";  // the file pattern of the file list
   int16_t directoryMode = 0;
+  // Files found for the user, full DOS paths in capitals: one is selected in the file list
+  // of its folder (path), several take the file list's place, each by its path, until the
+  // user enters a folder.
+  std::vector<std::string> offered;
 
   static const ui::Layout& Layout();
 
@@ -41,6 +46,7 @@ class FileChooserDialog : public ui::Dialog {
   bool ListDirectories(const std::string& where, std::string* remainingPattern);
   void ListDrivesOnly();
   void ListFiles(const std::string& filePattern);
+  void ShowOffered();
   void EnterSelected();
 };
 

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "platform/codec.h"
+#include "platform/dos_fs.h"
+#include "platform/file_search.h"
 #include "settings/settings.h"
 
 namespace tesselin {
@@ -30,10 +32,16 @@ const std::string& GiveUpQuestion() {
 }
 }  // namespace table_texts
 
+std::vector<std::string> FindTables() { return platform::FindOnDrives(kTablePattern); }
+
 bool EnsureTable(TableSettings& table, ui::Services& services) {
   ui::Ui& ui = services.ui;
   if (table.tablePath.empty())
     table.tablePath = GetSettingString(settings::kFile, settings::kTable, settings::kDefaultTable);
+  // With no table set, the chooser offers the tables found on the drives (looked for once,
+  // when it first opens; nothing is written until the user chose).
+  bool lookForTables = table.tablePath == settings::kDefaultTable && services.chooseFile;
+  std::vector<std::string> found;
   for (;;) {
     if (table.ReadTable()) {
       if (table.CheckTable()) {
@@ -44,8 +52,13 @@ bool EnsureTable(TableSettings& table, ui::Services& services) {
                     ui::Icon::Warning);
       table.tablePath = std::string(kTablePattern);
     }
+    if (lookForTables) {
+      found = FindTables();
+      lookForTables = false;
+    }
     ui::FileChooserRequest request{table_texts::ChooserCaption(), std::string(kChooserStart),
-                                   std::string(kTablePattern), false};
+                                   std::string(kTablePattern), false, found};
+    if (!found.empty()) request.startDir = platform::SplitDosPath(found.front()).first;
     if (std::optional<std::string> path = services.Choose(request)) {
       table.tablePath = *path;
       continue;

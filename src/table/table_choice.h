@@ -2,6 +2,7 @@
 // Finding a valid table file with the user's help, at start-up and when the user switches
 // tables, and recording the one in use in the settings.
 #include <string>
+#include <vector>
 
 #include "table/table_settings.h"
 #include "ui/services.h"
@@ -13,6 +14,10 @@ namespace tesselin {
 // (without a chooser every choice counts as cancelled) until one is valid. False when the
 // user gives up; the table then holds the last path tried.
 bool EnsureTable(TableSettings& table, ui::Services& services);
+
+// The table files on the mapped drives, for a first start (a search of a few folder levels
+// and about a second): DOS paths in capitals, the shallowest first.
+std::vector<std::string> FindTables();
 
 // Records the table's path in the settings (nothing is written when it is recorded
 // already). A failure is told to the user with the settings file's path; false then.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/ui.h"
 
@@ -17,6 +18,9 @@ struct FileChooserRequest {
   std::string startDir;  // DOS path ending with "\"
   std::string pattern;   // "*.TBL"
   bool directoryMode = false;
+  // Files found for the user (full DOS paths in capitals, the first in startDir): one is
+  // selected in its folder, several are listed by their paths.
+  std::vector<std::string> offered = {};
 };
 using ChooseFile = std::function<std::optional<std::string>(const FileChooserRequest&)>;
 

@@ -232,6 +232,24 @@ TEST_F(DemoTest, FailedSaveKeepsTheScript) {
   }
 }
 
+TEST_F(DemoTest, WithNoTableSetTheCheckNamesTheTablesFound) {
+  Outcome run = Tesselin({"--check"}, false);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no table file is set"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\n  found C:\\V\\DEMO.TBL: run with --table 'C:\\V\\DEMO.TBL'\n"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(settingsFile));
+  // A name with a quote is quoted for the shell.
+  fs::remove(world.Host("C:\\V\\DEMO.TBL"));
+  world.Write("C:\\V\\IT'S.TBL", "");
+  run = Tesselin({"--list"}, false);
+  EXPECT_NE(run.err.find("found C:\\V\\IT'S.TBL: run with --table 'C:\\V\\IT'\\''S.TBL'\n"), std::string::npos)
+      << run.err;
+  fs::remove(world.Host("C:\\V\\IT'S.TBL"));
+  run = Tesselin({"--check"}, false);
+  EXPECT_NE(run.err.find("no table file (*.TBL) was found on the mapped drives"), std::string::npos) << run.err;
+}
+
 TEST_F(DemoTest, TableProblemsFailWithAClearMessage) {
   Outcome run = Tesselin({"--check", "--table", "C:\\V\\NONE.TBL"}, false);
   EXPECT_EQ(run.status, 1);
@@ -544,6 +562,41 @@ TEST(CommandLineTest, UsageErrorsAndHelp) {
   EXPECT_EQ(RunCommandLine({"tesselin", "--help"}, out, err, wantsWindow), 0);
   EXPECT_NE(Drain(out).find("Usage: tesselin"), std::string::npos);
   EXPECT_EQ(Drain(err), "");
+  SetSettingsPath(std::nullopt);
+}
+
+// The version in project(Tesselin VERSION ...) of the build's CMakeLists.txt.
+std::string ProjectVersion() {
+  std::ifstream in(TESSELIN_SOURCE_DIR "/CMakeLists.txt");
+  std::string line;
+  const std::string mark = "project(Tesselin VERSION ";
+  while (std::getline(in, line))
+    if (size_t at = line.find(mark); at != std::string::npos) {
+      std::string rest = line.substr(at + mark.size());
+      return rest.substr(0, rest.find(' '));
+    }
+  return "";
+}
+
+TEST(CommandLineTest, VersionIsTheProjectsAndNeedsNoFiles) {
+  ASSERT_FALSE(ProjectVersion().empty());
+  // A settings file that is a folder and a drive that does not exist stop every command but
+  // the version.
+  testing::World world;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  bool wantsWindow = true;
+  EXPECT_EQ(RunCommandLine({"tesselin", "--settings", world.Root().string(), "--drive", "Q=/no/such", "--version"}, out,
+                           err, wantsWindow),
+            0);
+  EXPECT_FALSE(wantsWindow);
+  EXPECT_EQ(Drain(out), "tesselin " + ProjectVersion() + "\n");
+  EXPECT_EQ(Drain(err), "");
+  out = std::tmpfile();
+  err = std::tmpfile();
+  EXPECT_EQ(RunCommandLine({"tesselin", "--version", "--list"}, out, err, wantsWindow), 2);
+  EXPECT_NE(Drain(err).find("only one command at a time"), std::string::npos);
+  Drain(out);
   SetSettingsPath(std::nullopt);
 }
 

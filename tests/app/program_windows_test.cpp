@@ -229,6 +229,10 @@ TEST_F(ProgramWindowsDemoTest, EditContentOpensTheForumEditorAndItsLibraryOnADem
   ui.ExpectDialog<LibraryDownloadDialog>([](LibraryDownloadDialog& d) {
     EXPECT_EQ(d.Caption(), Sjis("  1 星図データ                  24"));
     EXPECT_EQ(d.requestText, "1:2,3");
+    // Every size of the demo's title file stands in its column: 4,410 + 5,110 + 14,296 bytes.
+    d.SelectItems(LibraryDownloadDialog::kList, {3, 6, 12});
+    EXPECT_EQ(d.Static(LibraryDownloadDialog::kBytes).Text(), "23,816");
+    EXPECT_EQ(d.Static(LibraryDownloadDialog::kFiles).Text(), "3");
     d.SelectItems(LibraryDownloadDialog::kList, {4});
     d.Click(LibraryDownloadDialog::kDownload);
     d.PressEscape();

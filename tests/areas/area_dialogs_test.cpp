@@ -183,6 +183,27 @@ TEST_F(AreaDialogTest, PatioPostsAreEditedAndDeletedInTheNewPostFile) {
   EXPECT_FALSE(world.Exists(kPatioFile));
 }
 
+TEST_F(AreaDialogTest, APatioCommentReadsAsInAMeetingRoom) {
+  world.Write(kPatioFile, CrLf({"SUB:", "RE:88", "body", "/POST"}));
+  ui.ExpectDialog<PostEditDialog>([](PostEditDialog& d) {
+    d.Type(PostEditDialog::kReference, "90");
+    d.Type(PostEditDialog::kBody, "more");
+    d.Click(ui::kIdOk);
+  });
+  Play<PatioDialog>(patio, [](PatioDialog& d) {
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), std::vector<std::string>{Sjis("発言番号 88 ヘのコメント")});
+    d.Click(PatioDialog::kNewPost);
+    EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)),
+              (std::vector<std::string>{Sjis("発言番号 88 ヘのコメント"), Sjis("発言番号 90 ヘのコメント")}));
+    EXPECT_EQ(d.List(AreaDialog::kPosts).Current(), 1);
+  });
+  EXPECT_EQ(world.Read(kPatioFile), CrLf({"SUB:", "RE:88", "body", "/POST", "SUB:", "RE:90", "more", "/POST"}));
+  // An HP message has no reference: its list shows titles only.
+  world.Write(kHpFile, CrLf({"SUB:", "RE:88", "/POST"}));
+  Play<HpDialog>(hp,
+                 [](HpDialog& d) { EXPECT_EQ(ListItems(d.List(AreaDialog::kPosts)), std::vector<std::string>{""}); });
+}
+
 TEST_F(AreaDialogTest, APasswordThatMakesNoPlainFileNameIsRefusedWithoutShowingIt) {
   for (const char* name : {"HSORA:A?B", "HSORA:..\\A", "HSORA"}) {
     SCOPED_TRACE(name);

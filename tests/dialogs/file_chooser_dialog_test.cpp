@@ -143,3 +143,65 @@ TEST_F(FileChooserTest, AnswersTheTableFilesRequest) {
 
 }  // namespace
 }  // namespace tesselin
+
+namespace tesselin {
+namespace {
+
+using enum FileChooserDialog::Id;
+
+class OfferedFilesTest : public ::testing::Test {
+ protected:
+  OfferedFilesTest() {
+    world_.Write("C:\\velk\\ab12.tbl", "t");
+    world_.Write("C:\\velk\\readme.tbl", "r");
+    world_.Write("C:\\old\\cd34.tbl", "o");
+  }
+  std::optional<std::string> Choose(std::vector<std::string> offered, std::function<void(FileChooserDialog&)> play) {
+    ui::FileChooserRequest request{"", platform::SplitDosPath(offered.front()).first, "*.TBL", false, offered};
+    ui_.ExpectDialog<FileChooserDialog>(play);
+    return ChooseFileInWindow(ui_, request);
+  }
+
+  testing::World world_;
+  testing::ScriptedServices ui_;
+};
+
+TEST_F(OfferedFilesTest, OneFoundFileIsSelectedInItsFolder) {
+  EXPECT_EQ(
+      Choose({"C:\\VELK\\AB12.TBL"},
+             [](FileChooserDialog& d) {
+               EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\VELK");
+               EXPECT_EQ(testing::ListItems(d.List(kFileList)), (std::vector<std::string>{"AB12.TBL", "README.TBL"}));
+               EXPECT_EQ(d.List(kFileList).Current(), 0);
+               d.PressReturn();
+             }),
+      "C:\\VELK\\AB12.TBL");
+}
+
+TEST_F(OfferedFilesTest, SeveralAreListedByTheirPathsUntilAFolderIsEntered) {
+  const std::vector<std::string> found = {"C:\\OLD\\CD34.TBL", "C:\\VELK\\AB12.TBL"};
+  EXPECT_EQ(Choose(found,
+                   [&](FileChooserDialog& d) {
+                     EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\OLD");
+                     EXPECT_EQ(testing::ListItems(d.List(kFileList)), found);
+                     EXPECT_EQ(d.List(kFileList).Current(), -1);
+                     d.Select(kFileList, 1);
+                     d.DoubleClick(kFileList);
+                   }),
+            "C:\\VELK\\AB12.TBL");
+  EXPECT_EQ(Choose(found,
+                   [](FileChooserDialog& d) {
+                     d.Select(kDirList, d.List(kDirList).Find("[..]"));
+                     d.DoubleClick(kDirList);
+                     EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\");
+                     EXPECT_EQ(d.List(kFileList).Count(), 0);
+                     d.Select(kDirList, d.List(kDirList).Find("[VELK]"));
+                     d.DoubleClick(kDirList);
+                     d.Select(kFileList, d.List(kFileList).Find("README.TBL"));
+                     d.PressReturn();
+                   }),
+            "C:\\VELK\\README.TBL");
+}
+
+}  // namespace
+}  // namespace tesselin

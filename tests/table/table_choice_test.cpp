@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/faults.h"
 #include "settings/settings.h"
 #include "support/scripted_ui.h"
@@ -73,6 +75,38 @@ TEST_F(TableChoiceTest, FirstRunWithoutSettingsGivesUp) {
   EXPECT_FALSE(EnsureTable(table, services));
   EXPECT_EQ(table.tablePath, "*.TBL");
   EXPECT_TRUE(table.id.empty());
+}
+
+TEST_F(TableChoiceTest, AFirstStartOffersTheTablesFoundOnTheDrives) {
+  world.WriteLines("C:\\velk\\ab12.tbl", kPlainTable);
+  int calls = 0;
+  services.SetChooser([&](const ui::FileChooserRequest& request) -> std::optional<std::string> {
+    ++calls;
+    EXPECT_EQ(request.startDir, "C:\\VELK\\");
+    EXPECT_EQ(request.offered, std::vector<std::string>{"C:\\VELK\\AB12.TBL"});
+    // Nothing is written before the user chose.
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+    if (calls == 1) return std::nullopt;
+    return request.offered.front();
+  });
+  services.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::No);
+  ASSERT_TRUE(EnsureTable(table, services));
+  EXPECT_EQ(calls, 2) << "the chooser offers the same table again after a No to giving up";
+  EXPECT_EQ(table.id, "AB12");
+  EXPECT_EQ(table.forumDir, "C:\\V\\FORUM\\");
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath())) << "recording is the caller's step";
+}
+
+TEST_F(TableChoiceTest, OnlyAFirstStartLooksForTables) {
+  world.WriteLines("C:\\VELK\\AB12.TBL", kPlainTable);
+  WriteSettingString(settings::kFile, settings::kTable, "C:\\GONE\\ME.TBL");
+  services.SetChooser([&](const ui::FileChooserRequest& request) -> std::optional<std::string> {
+    EXPECT_EQ(request.startDir, "\\");
+    EXPECT_TRUE(request.offered.empty());
+    return std::nullopt;
+  });
+  services.ExpectMessage(table_texts::GiveUpQuestion(), "Velkarin.TBL", ui::Buttons::YesNo, ui::Answer::Yes);
+  EXPECT_FALSE(EnsureTable(table, services));
 }
 
 TEST_F(TableChoiceTest, RecordingWritesOnlyAChangedPathAndTellsAFailure) {
