@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/environment.h"
+#include "app/file_report.h"
 #include "app/terminal_ui.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
@@ -254,6 +255,7 @@ int Check(const Options& options, std::FILE* out, std::FILE* err) {
     return kExitFailed;
   }
   RehearseSave(script);
+  ReportEntryFiles(script, out);
   ambiguity.Report(out);
   std::fprintf(out, "script file %s: reads, %zu entries\n", Text(script.ScriptPath()).c_str(), script.EntryCount());
   if (dropped.empty() && changes.empty()) {

@@ -43,6 +43,8 @@ class UploadList {
 
   const std::string& ListPath() const { return file_.MessagePath(); }
   const std::string& BackupPath() const { return file_.WorkPath(); }
+  // The list as a message file whose blocks end with "NOTE:".
+  const MessageFile& File() const { return file_; }
 
   // The titles ("DATA:" values) in file order; empty when there is no list file.
   std::vector<std::string> Titles() const { return file_.ListTitles(); }

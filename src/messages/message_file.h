@@ -134,11 +134,14 @@ class MessageFile {
   // taken.
   std::string SetAsidePath() const;
 
+  // Opens the message file, or the work file that holds its content when a rewrite was
+  // cut short after moving the message file away: the file the readers above read.
+  platform::OpenResult OpenForReading(platform::ChunkReader& in) const;
+  // The line that ends a block ("/POST", "NOTE:" in the upload list).
+  const std::string& Terminator() const { return terminator_; }
+
  private:
   bool IsTerminator(std::string_view chunk) const { return chunk.starts_with(terminator_); }
-  // Opens the message file, or the work file that holds its content when a rewrite was
-  // cut short after moving the message file away.
-  platform::OpenResult OpenForReading(platform::ChunkReader& in) const;
   // The same for a scan: a file descriptor, or -1 when there is nothing to read.
   int OpenForScan() const;
   // Scans the file for its terminator and title chunks; nothing when it cannot be opened.
