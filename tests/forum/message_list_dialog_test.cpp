@@ -129,6 +129,22 @@ TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
   EXPECT_FALSE(world.Exists(kSym));
 }
 
+TEST_F(MessageListTest, ABlockWithoutATitleOpensWithItsLinesAndSavingKeepsThem) {
+  world.Write(kSym, CrLf({"SUB:a", "/POST", "first", "", "second", "/POST", "SUB:c", "/POST"}));
+  ui.ExpectDialog(E::kResource, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Edit(E::kTitle).Text(), "");
+    EXPECT_EQ(d.Edit(E::kBody).Text(), "first\r\n\r\nsecond\r\n");
+    d.Type(E::kTitle, "T");
+    d.Click(ui::kIdOk);
+  });
+  Play(false, [](MessageListDialog& d) {
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "", "c"}));
+    d.Select(L::kMessages, 1);
+    d.Click(L::kEdit);
+  });
+  EXPECT_EQ(world.Read(kSym), CrLf({"SUB:a", "/POST", "SUB:T", "first", "", "second", "/POST", "SUB:c", "/POST"}));
+}
+
 // A Ctrl-Z hides the blocks after it from every reader; a rewrite would drop them, so the
 // user is asked first, with the line of the Ctrl-Z and the bytes that would go.
 TEST_F(MessageListTest, ADeletionThatWouldDropTheBytesAfterACtrlZAsksFirst) {
