@@ -43,6 +43,16 @@ TEST(RewriteCheck, NamesTheLongLinesOfTheReplacedBlockOnly) {
   EXPECT_EQ(FindRewriteLosses(file, 1).splitLines[0].bytes, 300);
 }
 
+// The upload list ends its blocks with "NOTE:" lines: the same count of blocks.
+TEST(RewriteCheck, CountsTheBlocksByTheFilesOwnTerminator) {
+  World world;
+  const std::string list = "C:\\V\\FORUM\\FSTAR.UPL";
+  world.Write(list, CrLf({"LIB:1", "DATA:a", "NOTE:A.DOC", "LIB:2", "DATA:" + std::string(150, 'b'), "NOTE:B.DOC"}));
+  MessageFile uploads(list, "C:\\V\\FORUM\\FSTAR.OLD", "NOTE:", "DATA:");
+  EXPECT_EQ(SplitLinesOf(FindRewriteLosses(uploads, 1)), std::vector<long>{5});
+  EXPECT_EQ(SplitLinesOf(FindRewriteLosses(uploads, 0)), std::vector<long>{});
+}
+
 TEST(RewriteCheck, ACtrlZCountsForEveryRewriteAlsoInALeftOverWorkFile) {
   World world;
   world.Write("C:\\V\\FORUM\\TESSELIN.WRK", CrLf({"SUB:a", "/POST", "x\x1ay", "/POST"}));
