@@ -2,6 +2,8 @@
 // filled), selecting every line (with the counters), a search that adds to the selection, and
 // closing after one mark (the file written back). And the forum editor's re-highlight when a
 // field gets the focus, on a list of 2,000 lines.
+#include "forum/library_titles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <numeric>
 #include <string>
 
+#include "bench_support.h"
 #include "big_library.h"
 #include "forum/forum_edit_dialog.h"
 #include "forum/library_data_dialog.h"
@@ -94,6 +97,28 @@ void BM_WriteBackOneMark(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_WriteBackOneMark)->Unit(benchmark::kMillisecond);
+
+// A hand-made title file of one line of 256 MB: read whole, in memory near the file's size
+// (the counters give the file's size and the peak memory of one read in a child process).
+void BM_LoadTitleFileOfOneLongLine(benchmark::State& state) {
+  BigLibrary library(1);
+  constexpr size_t kMb = 1 << 20, kLineMb = 256;
+  {
+    std::ofstream out(library.Root() / "SCAN" / "FBIG.L01", std::ios::binary | std::ios::trunc);
+    const std::string piece(kMb, 'x');
+    for (size_t i = 0; i < kLineMb; ++i) out << piece;
+    out << "\r\n";
+  }
+  auto load = [&] {
+    TitleFile file;
+    LoadTitleFile(library.script.scanDir, library.forum.name, 1, file);
+    benchmark::DoNotOptimize(file.lines.size());
+  };
+  for (auto _ : state) load();
+  state.counters["file_MB"] = kLineMb;
+  state.counters["peak_rss_MB"] = bench::PeakRssMbInChild(load);
+}
+BENCHMARK(BM_LoadTitleFileOfOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A forum of 1,000 rooms and 1,000 libraries; the fields name half of each.
 void BM_FocusReHighlight(benchmark::State& state) {

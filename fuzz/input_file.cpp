@@ -37,6 +37,12 @@ std::filesystem::path Root() {
 }
 }  // namespace
 
+void CheckAt(bool holds, const char* condition, const char* file, int line) {
+  if (holds) return;
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
+  std::abort();
+}
+
 std::string PutInput(const std::string& dosPath, const uint8_t* data, size_t size) {
   Root();
   std::filesystem::path file = *platform::Dos().Resolve("C:" + dosPath);

@@ -64,6 +64,44 @@ def settings_lines():
             b"[DRIVES]", b"C=/tmp/" + long_text(200), b"[" + long_text(150) + b"]", b"K=" + long_text(1000)]
 
 
+def upload_lines():
+    lines = []
+    for n in LENGTHS:
+        lines += [b"LIB:3", b"DATA:" + long_text(n - 5), b"FILE:A.LZH", b"TYPE:BIN", b"KEY:" + long_text(n - 4),
+                  b"NOTE:A.DOC"]
+    return lines + [b"LIB:4", b"DATA:cut"]
+
+
+def notes_lines():
+    tags = ["【名　　称】", "【ソ フ ト名】", "【検索キー】", "【検索  キー】"]
+    return [tag.encode("cp932") + "　 ".encode("cp932") + long_text(n) for tag in tags for n in LENGTHS]
+
+
+def title_lines():
+    lines = [b"No.  Name     Size", b""]
+    for i, n in enumerate(LENGTHS, 1):
+        lines.append(b"%4d  NAME%02d.LZH %8d " % (i, i, n * 100) + long_text(n))
+    return lines
+
+
+def destination_lines():
+    return [b"%-20s" % b"ABC01234" + long_text(n) for n in LENGTHS] + [long_text(300)]
+
+
+def szdd(data):
+    """The bytes in the DOS LZ format (SZDD), every byte a literal."""
+    out = bytearray(b"SZDD\x88\xf0\x27\x33A\x00" + len(data).to_bytes(4, "little"))
+    for at in range(0, len(data), 8):
+        out += b"\xff" + data[at:at + 8]
+    return bytes(out)
+
+
+def check_inputs():
+    script = (DEMO / "DEMO.DAT").read_bytes()
+    script += b"\r\n*---\r\nFORUM:FSTAR\r\nMAIL\r\nBBS\r\n*END\r\n"
+    return {name: script + b"\0" + data for name, data in long_line_variants(message_lines).items()}
+
+
 def demo_files(*patterns):
     return {f"demo-{p.name}": p.read_bytes() for pattern in patterns for p in sorted(DEMO.glob(pattern))}
 
@@ -74,6 +112,13 @@ TARGETS = {
     "fuzz_script_load": lambda: {**demo_files("DEMO.DAT"), **long_line_variants(script_lines)},
     "fuzz_table_file": lambda: {**demo_files("DEMO.TBL"), **long_line_variants(table_lines)},
     "fuzz_settings_file": lambda: long_line_variants(settings_lines),
+    "fuzz_upload_list": lambda: {**demo_files("FORUM/*.UPL"), **long_line_variants(upload_lines)},
+    "fuzz_notes_file": lambda: {**demo_files("FORUM/*.DOC"), **long_line_variants(notes_lines)},
+    "fuzz_title_file": lambda: {**demo_files("SCAN/*"), **long_line_variants(title_lines)},
+    "fuzz_lz_copy": lambda: {**demo_files("FORUM/*.DOC"), "szdd": szdd(with_ends(message_lines(), b"\r\n"))},
+    "fuzz_bbs_board": lambda: {**demo_files("PATIO/BBS.*"), **long_line_variants(message_lines)},
+    "fuzz_destination_list": lambda: {**demo_files("LIST/MAIL.MES"), **long_line_variants(destination_lines)},
+    "fuzz_check": check_inputs,
 }
 
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/environment.h"
+#include "app/file_report.h"
 #include "app/recovery_file.h"
 #include "app/recovery_offer.h"
 #include "app/terminal_ui.h"
@@ -286,6 +287,7 @@ int Check(const Options& options, std::FILE* out, std::FILE* err) {
     return kExitFailed;
   }
   RehearseSave(script);
+  ReportEntryFiles(script, out);
   ambiguity.Report(out);
   if (LineLengthSetting length = ReadLineLength(); length.refused)
     std::fprintf(out, "warning: %s\n", LineLengthRefusedReport(*length.refused).c_str());

@@ -3,6 +3,7 @@
 #include "areas/new_post_file.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/list_after_rewrite.h"
+#include "messages/rewrite_check.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
@@ -102,6 +103,8 @@ void AreaDialog::EditPost() {
 void AreaDialog::DeletePost() {
   int n = Posts().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
+  // The file's name is made from the password: the question names the area.
+  if (!AcceptRewrite(GetUi(), file_, -1, caption_)) return;
   RewriteResult result = file_.RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
   UpdatePosts(result, n, nullptr);

@@ -3,6 +3,7 @@
 #include "areas/bbs_post_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/list_after_rewrite.h"
+#include "messages/rewrite_check.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/block_writer.h"
@@ -168,7 +169,9 @@ void BbsDialog::EditPost() {
   }
   // Another number moves the post: the editor has appended it to its new board, and only
   // now is it taken out of the old one, so that it is never in neither.
-  if (!Written(BoardFile(boardDir_, board).RewriteBlock(position - 1, nullptr))) {
+  MessageFile oldBoard = BoardFile(boardDir_, board);
+  if (!AcceptRewrite(GetUi(), oldBoard, -1, oldBoard.MessagePath()) ||
+      !Written(oldBoard.RewriteBlock(position - 1, nullptr))) {
     Message(BoardFilePath(boardDir_, board) + Sjis(" から発言を消せません\n発言は ") +
                 BoardFilePath(boardDir_, post->boardNumber) + Sjis(" に写しましたが、元のボードにも残っています"),
             Caption(), ui::Buttons::Ok, ui::Icon::Warning);
@@ -186,7 +189,9 @@ void BbsDialog::DeletePost() {
   if (index < 0 || index >= Posts().Count()) return;
   int board = BoardOfItemText(Posts().Text(index));
   int position = static_cast<int>(Posts().Data(index));
-  RewriteResult result = BoardFile(boardDir_, board).RewriteBlock(position - 1, nullptr);
+  MessageFile file = BoardFile(boardDir_, board);
+  if (!AcceptRewrite(GetUi(), file, -1, file.MessagePath())) return;
+  RewriteResult result = file.RewriteBlock(position - 1, nullptr);
   if (!Written(result)) {
     // A deletion from a board file that is gone has nothing to tell.
     if (result == RewriteResult::FileError) ReportInternalError();

@@ -1,6 +1,7 @@
 #include "forum/library_download_dialog.h"
 
 #include "forum/library_data_dialog.h"
+#include "messages/rewrite_check.h"
 #include "platform/codec.h"
 
 namespace tesselin {
@@ -114,7 +115,18 @@ void LibraryDownloadDialog::UpdateCounters() {
   Static(kFiles).SetText(GroupDigits(count.files));
 }
 
+bool LibraryDownloadDialog::MayWriteBack() {
+  if (!file_.endMark.HidesBytes()) return true;
+  return Message(EndMarkLossText(file_.path, file_.endMark) +
+                     Sjis("書き込みますか？\n「いいえ」で閉じると、マークとダウンロードの印はファイルに残りません。"),
+                 Caption(), ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes;
+}
+
 void LibraryDownloadDialog::Close() {
+  if (listChanged_ && !MayWriteBack()) {
+    EndDialog(ui::Result::Cancel);  // the requests go back all the same
+    return;
+  }
   if (listChanged_ && !WriteTitleFile(file_.path, file_.lines)) {
     ui::Answer answer = Message(Sjis("ライブラリのタイトル一覧を書き込めませんでした。\n") + file_.path +
                                     Sjis("\n\nウィンドウを開いたままにして、あとでもう一度書き込みますか？\n"

@@ -61,7 +61,11 @@ class LibraryDownloadDialog : public ui::Dialog {
   void MarkSelected(bool mark);
   void Search();
   void EditFocused();
+  // Writes the lines back when they changed, and closes.
   void Close();
+  // Before the lines are written back over a file whose Ctrl-Z hides bytes, the user is
+  // asked; false when they are to stay as they are.
+  bool MayWriteBack();
   void ShowLines(const std::vector<int>& replaced);
   void UpdateCounters();
 

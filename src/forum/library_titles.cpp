@@ -23,21 +23,17 @@ std::vector<int> LastToFirst(const std::vector<int>& selected, size_t count) {
 
 }  // namespace
 
-TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines) {
-  platform::ChunkReader reader;
-  if (reader.Open(dosPath) != platform::OpenResult::Ok) return TitleRead::Missing;
-  std::string line;
-  std::string_view chunk;
-  while (reader.ReadChunkView(chunk)) {
-    bool ends = chunk.ends_with('\n');
-    if (ends) chunk.remove_suffix(1);
-    line.append(chunk);
-    if (!ends) continue;
-    if (!line.empty()) lines.push_back(std::move(line));
-    line.clear();
+TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines, platform::EndMark* endMark) {
+  switch (platform::ReadWholeLines(dosPath, lines, endMark)) {
+    case platform::LinesRead::Ok:
+      return TitleRead::Ok;
+    case platform::LinesRead::Failed:
+      return TitleRead::Failed;
+    case platform::LinesRead::Missing:
+    case platform::LinesRead::Unreadable:
+      break;
   }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return reader.Failed() ? TitleRead::Failed : TitleRead::Ok;
+  return TitleRead::Missing;
 }
 
 std::string TitleFilePath(const std::string& scanDir, const std::string& name, long library, TitleFileForm form) {
@@ -48,11 +44,13 @@ TitleRead LoadTitleFile(const std::string& scanDir, const std::string& name, lon
   for (TitleFileForm form : kTitleFileForms) {
     std::string path = TitleFilePath(scanDir, name, library, form);
     std::vector<std::string> lines;
-    TitleRead read = ReadWholeLines(path, lines);
+    platform::EndMark endMark;
+    TitleRead read = tesselin::ReadWholeLines(path, lines, &endMark);
     if (read == TitleRead::Missing) continue;
     file.path = std::move(path);
     file.form = form;
     file.lines = std::move(lines);
+    file.endMark = endMark;
     return read;
   }
   return TitleRead::Missing;

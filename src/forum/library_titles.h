@@ -12,20 +12,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/whole_lines.h"
 #include "script/block_writer.h"
 
 namespace tesselin {
 
 enum class TitleRead { Ok, Missing, Failed };
 
-// Reads every non-empty line of a text file whole (CR LF read as LF). Missing: the file
-// cannot be opened. Failed: a read error part way (lines then holds what came before).
-TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines);
+// Reads every non-empty line of a text file whole (CR LF read as LF), in memory near the
+// file's size. Missing: the file cannot be opened. Failed: a read error part way (lines then
+// holds what came before). endMark (when given) tells of bytes hidden behind a Ctrl-Z.
+TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines,
+                         platform::EndMark* endMark = nullptr);
 
 struct TitleFile {
   std::string path;  // where it was found, and where it is written back
   TitleFileForm form = TitleFileForm::TwoDigits;
   std::vector<std::string> lines;
+  platform::EndMark endMark;  // bytes behind a Ctrl-Z, which writing the lines back drops
 };
 
 // scanDir + name + ".L" + library in the given form.

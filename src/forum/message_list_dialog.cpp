@@ -2,6 +2,7 @@
 
 #include "messages/list_after_rewrite.h"
 #include "messages/message_edit_dialog.h"
+#include "messages/rewrite_check.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
@@ -88,6 +89,7 @@ void MessageListDialog::EditMessage() {
 void MessageListDialog::DeleteMessage() {
   int n = Messages().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
+  if (!AcceptRewrite(GetUi(), MessageFile(path_), -1, path_)) return;
   RewriteResult result = MessageFile(path_).RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
   UpdateList(result, n, nullptr);

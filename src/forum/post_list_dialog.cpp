@@ -3,6 +3,7 @@
 #include "forum/meeting_rooms.h"
 #include "messages/list_after_rewrite.h"
 #include "messages/post_edit_dialog.h"
+#include "messages/rewrite_check.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
@@ -146,7 +147,9 @@ void PostListDialog::DeletePost() {
   std::string line;
   int n = Posts().Current();
   if (n < 0 || !SelectedRoom(room, line) || !CheckEntryFileName(GetUi(), entry_)) return;
-  RewriteResult result = MessageFile(PostFilePath(script_, entry_, room)).RewriteBlock(n, nullptr);
+  MessageFile file(PostFilePath(script_, entry_, room));
+  if (!AcceptRewrite(GetUi(), file, -1, file.MessagePath())) return;
+  RewriteResult result = file.RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
   if (result != RewriteResult::Rewritten) return;
   UpdatePosts(result, n, nullptr);

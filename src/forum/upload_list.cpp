@@ -26,6 +26,17 @@ std::optional<std::string_view> ValueAfter(std::string_view chunk, std::string_v
   return ChunkText(chunk).substr(keyword.size());
 }
 
+// The longest start of the value that holds whole characters and at most limit bytes.
+std::string FitField(std::string_view value, size_t limit) {
+  size_t end = 0;
+  while (end < value.size()) {
+    size_t width = platform::IsLeadByte(static_cast<unsigned char>(value[end])) ? 2 : 1;
+    if (end + width > value.size() || end + width > limit) break;
+    end += width;
+  }
+  return std::string(value.substr(0, end));
+}
+
 // The text after the tag, past its run of half-width blanks, tabs and full-width blanks.
 std::string_view SkipBlanks(std::string_view text) {
   for (;;) {
@@ -73,9 +84,10 @@ int16_t ParseLibraryNumber(std::string_view text) {
 
 bool UploadList::Load(int k, UploadItem& item) const {
   platform::ChunkReader in;
-  if (in.Open(ListPath()) != platform::OpenResult::Ok) return false;
+  if (file_.OpenForReading(in) != platform::OpenResult::Ok) return false;
   item = UploadItem{};
   UploadItem read;
+  bool titled = false;  // block k has its "DATA:" line
   int count = 0;
   std::string_view chunk;
   while (in.ReadChunkView(chunk)) {
@@ -89,6 +101,7 @@ bool UploadList::Load(int k, UploadItem& item) const {
       continue;
     }
     if (count != k) continue;
+    titled = titled || chunk.starts_with(kData);
     if (auto lib = ValueAfter(chunk, kLib))
       read.libraryNumber = ParseLibraryNumber(*lib);
     else if (auto title = ValueAfter(chunk, kData))
@@ -99,7 +112,10 @@ bool UploadList::Load(int k, UploadItem& item) const {
       read.keys = *keys;
   }
   // An upload only partly read must not reach an editor whose save would replace it.
-  return !in.Failed();
+  if (in.Failed()) return false;
+  // The list shows an unended upload at the end as an item of its own when it has a title.
+  if (count == k && titled) item = std::move(read);
+  return true;
 }
 
 RewriteResult UploadList::Rewrite(int k, const UploadItem* item) const {
@@ -117,9 +133,9 @@ void FillFromNotesFile(const std::string& notesPath, UploadItem& item) {
   while (in.ReadChunkView(chunk)) {
     std::string_view text = ChunkText(chunk);
     for (const std::string& tag : kTitleTags)
-      if (text.starts_with(tag)) item.title = SkipBlanks(text.substr(tag.size()));
+      if (text.starts_with(tag)) item.title = FitField(SkipBlanks(text.substr(tag.size())), MaxFieldBytes(kData));
     for (const std::string& tag : kKeyTags)
-      if (text.starts_with(tag)) item.keys = SkipBlanks(text.substr(tag.size()));
+      if (text.starts_with(tag)) item.keys = FitField(SkipBlanks(text.substr(tag.size())), MaxFieldBytes(kKey));
   }
 }
 

@@ -43,11 +43,14 @@ class UploadList {
 
   const std::string& ListPath() const { return file_.MessagePath(); }
   const std::string& BackupPath() const { return file_.WorkPath(); }
+  // The list as a message file whose blocks end with "NOTE:".
+  const MessageFile& File() const { return file_; }
 
   // The titles ("DATA:" values) in file order; empty when there is no list file.
   std::vector<std::string> Titles() const { return file_.ListTitles(); }
-  // Fills item from upload k (0-based). False only when the file cannot be read; without
-  // an upload k the item is left empty.
+  // Fills item from upload k (0-based), read from the file the titles come from. An
+  // upload at the end of the file without its "NOTE:" line gives the fields it has. False
+  // only when the file cannot be read; without an upload k the item is left empty.
   bool Load(int k, UploadItem& item) const;
   // Replaces upload k, appends when k is the number of uploads, or deletes upload k when
   // item is null. A list left empty is deleted.
@@ -64,7 +67,9 @@ int16_t ParseLibraryNumber(std::string_view text);
 // Takes the title and the keys from a notes file: a line beginning with one of the title
 // tags ("【名　　称】", "【ソ フ ト名】") sets the title, one with a key tag ("【検索キー】",
 // "【検索  キー】") the keys; the value follows the tag past blanks, tabs and full-width
-// blanks. The last matching line wins. A missing file fills nothing.
+// blanks. The last matching line wins. A value is cut to what its line in the upload list
+// reads back whole ("DATA:" 121 bytes, "KEY:" 122), and never inside a double-byte character
+// (the 127-byte read of a long line may end inside one). A missing file fills nothing.
 void FillFromNotesFile(const std::string& notesPath, UploadItem& item);
 
 }  // namespace tesselin

@@ -5,6 +5,7 @@
 #include "forum/upload_edit_dialog.h"
 #include "messages/list_after_rewrite.h"
 #include "messages/message_editor_dialog.h"
+#include "messages/rewrite_check.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
@@ -83,6 +84,8 @@ void UploadListDialog::RunEditor(int k, UploadItem item) {
 }
 
 bool UploadListDialog::Write(int k, const UploadItem* item) {
+  // Declined: nothing is written, and the editor keeps what was typed.
+  if (!AcceptRewrite(GetUi(), list_.File(), item && k < Titles().Count() ? k : -1, list_.ListPath())) return false;
   RewriteResult result = list_.Rewrite(k, item);
   if (!Written(result)) {
     // The editor keeps what was typed and says where it could not be written; a deletion

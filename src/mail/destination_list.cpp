@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "messages/rewrite_check.h"
 #include "platform/codec.h"
 #include "platform/text_file.h"
-#include "script/block_writer.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 
@@ -70,8 +70,14 @@ std::string DestinationFilePath(const PatrolScript& script, const ForumEntry& en
 
 std::vector<std::string> ReadDestinationFile(const std::string& path) {
   std::vector<std::string> lines;
-  ReadTextLines(path, &lines);
+  ReadDestinationFile(path, lines, nullptr);
   return lines;
+}
+
+platform::LinesRead ReadDestinationFile(const std::string& path, std::vector<std::string>& lines,
+                                        platform::EndMark* endMark) {
+  // Lines are kept whole, so that a save writes back the lines it read, not their pieces.
+  return platform::ReadWholeLines(path, lines, endMark);
 }
 
 bool WriteDestinationFile(const std::string& path, const std::vector<std::string>& lines) {
@@ -87,5 +93,17 @@ std::string DestinationWriteFailedMessage(const std::string& path) {
 }
 
 std::string DestinationWriteFailedCaption() { return Sjis("宛先の保存"); }
+
+std::string DestinationUnreadableMessage(const std::string& path) {
+  return path + Sjis(" が読めません\n宛先を変えても、このファイルには保存しません");
+}
+
+std::string DestinationNotReplacedMessage(const std::string& path) {
+  return path + Sjis(" が読めないため、宛先は保存されていません\n保存すると、読めなかった宛先が失われます");
+}
+
+std::string DestinationEndMarkQuestion(const std::string& path, const platform::EndMark& endMark) {
+  return EndMarkLossText(path, endMark) + Sjis("このまま保存しますか？");
+}
 
 }  // namespace tesselin

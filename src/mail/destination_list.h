@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/whole_lines.h"
+
 namespace tesselin {
 
 class ForumEntry;
@@ -50,13 +52,24 @@ size_t AddSorted(std::vector<std::string>& sorted, std::string line);
 
 // mesLibDir + the entry's name + ".MES".
 std::string DestinationFilePath(const PatrolScript& script, const ForumEntry& entry);
-// Every non-empty line of the file, in file order (nothing when it cannot be read).
+// Every non-empty line of the file, whole however long, in file order (nothing when it
+// cannot be read).
 std::vector<std::string> ReadDestinationFile(const std::string& path);
+// The same, telling whether the file could be read, and where a Ctrl-Z ended the reading.
+platform::LinesRead ReadDestinationFile(const std::string& path, std::vector<std::string>& lines,
+                                        platform::EndMark* endMark);
 // Writes the lines, each with a line end, through a replacement file: the old file stays as
 // it was unless the whole new one was written. False on failure.
 bool WriteDestinationFile(const std::string& path, const std::vector<std::string>& lines);
 // What the user is told when WriteDestinationFile failed, and its caption.
 std::string DestinationWriteFailedMessage(const std::string& path);
 std::string DestinationWriteFailedCaption();
+// What the user is told when the file is there but cannot be read (its destinations are not
+// shown), and when changed destinations are then not saved: a write would replace what
+// could not be read.
+std::string DestinationUnreadableMessage(const std::string& path);
+std::string DestinationNotReplacedMessage(const std::string& path);
+// The question before a save drops the bytes behind a Ctrl-Z (the caption is the write's).
+std::string DestinationEndMarkQuestion(const std::string& path, const platform::EndMark& endMark);
 
 }  // namespace tesselin

@@ -58,6 +58,7 @@ class MailParser : public TitledBlockParser {
 
  protected:
   bool TakeKeyword(std::string_view text) override;
+  bool IsHeadLine(std::string_view text) const override { return text.starts_with("TYPE:"); }
 
  private:
   MailItem mail_;

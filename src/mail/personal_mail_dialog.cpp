@@ -7,6 +7,7 @@
 #include "mail/mail_edit_dialog.h"
 #include "mail/mail_item.h"
 #include "messages/list_after_rewrite.h"
+#include "messages/rewrite_check.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
@@ -73,7 +74,10 @@ void PersonalMailDialog::OnInitDialog() {
   destinationsModified = false;
   // Sorted once, stably: the order adding them one by one would give, without moving the
   // list's items once per line.
-  std::vector<std::string> lines = ReadDestinationFile(destinationPath_);
+  std::vector<std::string> lines;
+  destinationsRead_ = ReadDestinationFile(destinationPath_, lines, &destinationsEnd_);
+  if (destinationsRead_ == platform::LinesRead::Unreadable || destinationsRead_ == platform::LinesRead::Failed)
+    Message(DestinationUnreadableMessage(destinationPath_), Caption(), ui::Buttons::Ok, ui::Icon::Warning);
   std::stable_sort(lines.begin(), lines.end(),
                    [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
   for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
@@ -169,6 +173,7 @@ void PersonalMailDialog::EditMail() {
 void PersonalMailDialog::DeleteMail() {
   int n = Mails().Current();
   if (n < 0 || n >= Mails().Count()) return;
+  if (!AcceptRewrite(GetUi(), mailFile_, -1, mailFile_.MessagePath())) return;
   ShowRewrite(mailFile_.RewriteBlock(n, nullptr), n, nullptr);
 }
 
@@ -179,8 +184,20 @@ void PersonalMailDialog::ShowRewrite(RewriteResult result, int n, const std::str
   UpdateListAfterRewrite(Mails(), result, n, title, AfterDeletion::Previous);
 }
 
+bool PersonalMailDialog::MayReplaceDestinations() {
+  if (destinationsRead_ == platform::LinesRead::Unreadable || destinationsRead_ == platform::LinesRead::Failed) {
+    Message(DestinationNotReplacedMessage(destinationPath_), DestinationWriteFailedCaption(), ui::Buttons::Ok,
+            ui::Icon::Error);
+    return false;
+  }
+  if (!destinationsEnd_.HidesBytes()) return true;
+  return Message(DestinationEndMarkQuestion(destinationPath_, destinationsEnd_), DestinationWriteFailedCaption(),
+                 ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes;
+}
+
 bool PersonalMailDialog::SaveAndClose() {
   if (destinationsModified) {
+    if (!MayReplaceDestinations()) return false;
     if (!WriteDestinationFile(destinationPath_, DestinationLines())) {
       Message(DestinationWriteFailedMessage(destinationPath_), DestinationWriteFailedCaption(), ui::Buttons::Ok,
               ui::Icon::Error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "messages/message_file.h"
+#include "platform/whole_lines.h"
 #include "ui/dialog.h"
 
 namespace tesselin {
@@ -52,7 +53,8 @@ class PersonalMailDialog : public ui::Dialog {
  protected:
   void OnInitDialog() override;
   // "保存終了(&X)": writes a changed destination list and closes; a failed write is told
-  // and the window stays open.
+  // and the window stays open. A list file that could not be read is not replaced, and one
+  // whose Ctrl-Z hides bytes is replaced only when the user agrees to lose them.
   void OnOK() override;
   // "中止(&C)": asks before changed destinations are dropped.
   void OnCancel() override;
@@ -69,12 +71,16 @@ class PersonalMailDialog : public ui::Dialog {
   // without (nullptr) when it was deleted.
   void ShowRewrite(RewriteResult result, int n, const std::string* title);
   bool SaveAndClose();
+  // Whether the changed destinations may replace the file; tells why not.
+  bool MayReplaceDestinations();
   void Close(ui::Result result);
 
   ForumEntry& entry_;
   PatrolScript& script_;
   MessageFile mailFile_;
   std::string destinationPath_;
+  platform::LinesRead destinationsRead_ = platform::LinesRead::Missing;
+  platform::EndMark destinationsEnd_;
 };
 
 }  // namespace tesselin

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "messages/rewrite_check.h"
 #include "platform/codec.h"
 #include "ui/text_box_width.h"
 
@@ -80,6 +81,9 @@ bool MessageEditorDialog::Save() {
 }
 
 bool MessageEditorDialog::Write() {
+  // Declined: the editor stays open with what was typed, to cancel or try again.
+  const int replaced = target_->n < target_->file.CountBlocks() ? target_->n : -1;
+  if (!AcceptRewrite(GetUi(), target_->file, replaced, target_->shownName)) return false;
   EditorBlock block([this](BlockOutput& out) { WriteMessage(out); });
   writeResult_ = target_->file.RewriteBlock(target_->n, &block);
   if (writeResult_ == RewriteResult::Rewritten || writeResult_ == RewriteResult::Created) return true;

@@ -34,6 +34,8 @@ class MessageEditorDialog : public ui::Dialog, private ui::MessageEditor {
   // Where the confirmed message goes: block n of the file (replaced, or appended when n is
   // its CountBlocks). When the editor saves, after its checks, it writes the block that
   // WriteMessage gives. Written (Rewritten or Created): it closes confirmed. Anything else:
+  // Before the write, a file whose rewrite would cut something (bytes behind a Ctrl-Z,
+  // long lines of the replaced block) asks first; declined, the editor stays open.
   // it tells the user that the message could not be written, naming `shownName` (the file's
   // DOS path when empty; HP and PATIO give their area's name, since their file name is made
   // from the password), and stays open with everything typed, to try again or cancel.

@@ -208,11 +208,15 @@ void TitledBlockParser::TakeChunk(std::string_view chunk) {
   std::string_view text = ChunkText(chunk);
   if (text.starts_with("SUB:") && !titleSeen) {
     // The list shows a block's first title; a later title chunk is a body line, which the
-    // editor's check then refuses, so that it is seen rather than dropped.
+    // editor's check then refuses, so that it is seen rather than dropped. The lines before
+    // the title are head lines, no body.
     title = text.substr(4);
     titleSeen = true;
-  } else if (!TakeKeyword(text) && titleSeen) {
-    bodyLines.emplace_back(text);
+    bodyLines.clear();
+  } else if (!TakeKeyword(text)) {
+    // Until a title comes, the lines are kept as the body of a block without one; the
+    // terminator of the block before is the only "/POST" chunk a block is handed.
+    if (titleSeen || (!text.starts_with("/POST") && !IsHeadLine(text))) bodyLines.emplace_back(text);
   }
 }
 

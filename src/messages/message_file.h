@@ -54,7 +54,9 @@ class MessageBlock {
 std::string_view ChunkText(std::string_view chunk);
 
 // A parser of the common form: the title from the "SUB:" chunk, the kind's own keyword
-// chunks through TakeKeyword, and every other chunk after the title as a body line.
+// chunks through TakeKeyword, and every other chunk after the title as a body line. A block
+// without a title line is all body: its lines (but the terminator of the block before and
+// the kind's head lines) are body lines, so that an editor shows them and its save keeps them.
 class TitledBlockParser : public BlockParser {
  public:
   void TakeChunk(std::string_view chunk) final;
@@ -66,6 +68,12 @@ class TitledBlockParser : public BlockParser {
  protected:
   // True when the text (already cut at "\n") is one of the kind's keyword lines.
   virtual bool TakeKeyword(std::string_view text) {
+    (void)text;
+    return false;
+  }
+  // True for a line the kind writes before its title, which is no body line even in a block
+  // without a title ("TYPE:BIN" of a mail).
+  virtual bool IsHeadLine(std::string_view text) const {
     (void)text;
     return false;
   }
@@ -134,11 +142,14 @@ class MessageFile {
   // taken.
   std::string SetAsidePath() const;
 
+  // Opens the message file, or the work file that holds its content when a rewrite was
+  // cut short after moving the message file away: the file the readers above read.
+  platform::OpenResult OpenForReading(platform::ChunkReader& in) const;
+  // The line that ends a block ("/POST", "NOTE:" in the upload list).
+  const std::string& Terminator() const { return terminator_; }
+
  private:
   bool IsTerminator(std::string_view chunk) const { return chunk.starts_with(terminator_); }
-  // Opens the message file, or the work file that holds its content when a rewrite was
-  // cut short after moving the message file away.
-  platform::OpenResult OpenForReading(platform::ChunkReader& in) const;
   // The same for a scan: a file descriptor, or -1 when there is nothing to read.
   int OpenForScan() const;
   // Scans the file for its terminator and title chunks; nothing when it cannot be opened.

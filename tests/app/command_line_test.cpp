@@ -137,6 +137,37 @@ TEST_F(DemoTest, ALineLengthOutOfRangeIsToldOnStandardErrorAndNamedByTheCheck) {
   EXPECT_EQ(run.err, "");
 }
 
+// The files the entries name are read as the windows read them: what a rewrite would cut,
+// and what cannot be read, is told in a section of its own.
+TEST_F(DemoTest, CheckReportsTheEntryFilesARewriteWouldCut) {
+  Outcome run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("files of the entries:\n  "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" files, nothing a rewrite would cut\n"), std::string::npos) << run.out;
+
+  world.Write("C:\\V\\FORUM\\FSTAR.SYM", testing::CrLf({"SUB:a", "/POST", "SUB:b", "x\x1ay", "/POST"}));
+  world.Write("C:\\V\\FORUM\\FSTAR.M03", testing::CrLf({"SUB:a", std::string(200, 'x'), "/POST"}));
+  world.Write("C:\\V\\SCAN\\FSTAR.L01", testing::CrLf({std::string(300, 't'),
+                                                       "\x1a"
+                                                       "tail"}));
+  fs::remove(world.Host("C:\\V\\LIST\\MAIL.MES"));
+  fs::create_directory(world.Host("C:\\V\\LIST\\MAIL.MES"));
+  run = Tesselin({"--check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* line : {
+           "  C:\\V\\FORUM\\FSTAR.SYM: line 4: a Ctrl-Z ends the file for the reader: the 10 bytes after it are lost "
+           "at the next rewrite (the window asks first)\n",
+           "  C:\\V\\FORUM\\FSTAR.M03: line 2: a line of 200 bytes, over 127: read as 2 lines, and saving its block "
+           "from the editor writes it so (the window asks first)\n",
+           "  C:\\V\\SCAN\\FSTAR.L01: line 2: a Ctrl-Z ends the file for the reader: the 6 bytes after it are lost at "
+           "the next write (the window asks first)\n",
+           "  C:\\V\\LIST\\MAIL.MES: cannot be read (",
+       })
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_EQ(run.out.find("FSTAR.L01: line 1"), std::string::npos) << "a title line is written back whole";
+  EXPECT_EQ(run.out.find("nothing a rewrite would cut"), std::string::npos) << run.out;
+}
+
 TEST_F(DemoTest, SaveWritesWhatTheRulesPrescribe) {
   const std::string expected = ReadHost(fs::path(TESSELIN_SOURCE_DIR) / "tests" / "app" / "demo_expected" / "DEMO.DAT");
   Outcome run = Tesselin({"--save"});

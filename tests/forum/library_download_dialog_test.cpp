@@ -311,5 +311,37 @@ TEST_F(LibraryDownloadTest, AFailedWriteBackOffersToStayOpenOrToGiveUp) {
   for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) testing::ForEachFailingCall(op, close, failToClose);
 }
 
+// Velkarin's list after a Ctrl-Z is hidden from the window; writing the marks back would
+// drop it, so closing asks first. No closes with the file as it was (the requests go back
+// all the same).
+TEST_F(LibraryDownloadTest, WritingBackOverACtrlZAsksFirst) {
+  const std::string file = CrLf({Title(3, 100), Title(7, 999)}) + "\x1a" + CrLf({Title(12, 1)});
+  const std::string question = std::string(kPath) + Sjis(" の 3 行目にファイルの終わりの印 (Ctrl-Z) があります。\n") +
+                               Sjis("書き込むと、その後ろの ") + std::to_string(Title(12, 1).size() + 2) +
+                               Sjis(
+                                   " バイトは失われます。\n書き込みますか？\n「いいえ」で閉じると、マークとダウンロード"
+                                   "の印はファイルに残りません。");
+  for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(answer == ui::Answer::Yes ? "yes" : "no");
+    world.Write(kPath, file);
+    ui.ExpectMessage(question, "  2 LIBRARY", ui::Buttons::YesNo, answer);
+    std::string requests = Play("", [](D& d) {
+      ASSERT_EQ(d.List(D::kList).Count(), 2);
+      d.SelectItems(D::kList, {1});
+      d.Click(D::kDownload);
+      d.PressEscape();
+      EXPECT_TRUE(d.Ended());
+    });
+    ui.Verify();
+    EXPECT_EQ(requests, "2:7");
+    std::string marked = Title(7, 999);
+    marked[4] = '*';
+    EXPECT_EQ(world.Read(kPath), answer == ui::Answer::Yes ? CrLf({Title(3, 100), marked}) : file);
+  }
+  world.Write(kPath, file);
+  Play("", [](D& d) { d.PressEscape(); });  // nothing to write: nothing asked
+  EXPECT_EQ(world.Read(kPath), file);
+}
+
 }  // namespace
 }  // namespace tesselin

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/message_edit_dialog.h"
+#include "messages/rewrite_check.h"
 #include "script/entry_file_name.h"
 #include "support/child_process.h"
 #include "support/forum_world.h"
@@ -129,6 +130,76 @@ TEST_F(MessageListTest, EditAndDeleteTheSelectedMessage) {
     d.DoubleClick(L::kMessages);
   });
   EXPECT_FALSE(world.Exists(kSym));
+}
+
+TEST_F(MessageListTest, ABlockWithoutATitleOpensWithItsLinesAndSavingKeepsThem) {
+  world.Write(kSym, CrLf({"SUB:a", "/POST", "first", "", "second", "/POST", "SUB:c", "/POST"}));
+  ui.ExpectDialog(E::kResource, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Edit(E::kTitle).Text(), "");
+    EXPECT_EQ(d.Edit(E::kBody).Text(), "first\r\n\r\nsecond\r\n");
+    d.Type(E::kTitle, "T");
+    d.Click(ui::kIdOk);
+  });
+  Play(false, [](MessageListDialog& d) {
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "", "c"}));
+    d.Select(L::kMessages, 1);
+    d.Click(L::kEdit);
+  });
+  EXPECT_EQ(world.Read(kSym), CrLf({"SUB:a", "/POST", "SUB:T", "first", "", "second", "/POST", "SUB:c", "/POST"}));
+}
+
+// A Ctrl-Z hides the blocks after it from every reader; a rewrite would drop them, so the
+// user is asked first, with the line of the Ctrl-Z and the bytes that would go.
+TEST_F(MessageListTest, ADeletionThatWouldDropTheBytesAfterACtrlZAsksFirst) {
+  const std::string file = CrLf({"SUB:a", "/POST", "SUB:b", "x\x1ay", "/POST", "SUB:c", "/POST"});
+  const std::string question = std::string(kSym) + Sjis(" の 4 行目にファイルの終わりの印 (Ctrl-Z) があります。\n") +
+                               Sjis("書き込むと、その後ろの 24 バイトは失われます。\nこのまま書き込みますか？");
+  for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(answer == ui::Answer::Yes ? "yes" : "no");
+    world.Write(kSym, file);
+    ui.ExpectMessage(question, RewriteLossCaption(), ui::Buttons::YesNo, answer);
+    Play(false, [&](MessageListDialog& d) {
+      ASSERT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"a", "b"}));
+      d.Click(L::kDelete);
+      EXPECT_EQ(ListItems(d.List(L::kMessages)).size(), answer == ui::Answer::Yes ? 1u : 2u);
+    });
+    ui.Verify();
+    EXPECT_EQ(world.Read(kSym), answer == ui::Answer::Yes ? "SUB:b\r\nx" : file);
+  }
+}
+
+// The editor gets a long line in 127-byte pieces and would write them back as lines: the
+// save says so first, and declined, the editor keeps what was typed.
+TEST_F(MessageListTest, SavingABlockWithALongLineAsksFirst) {
+  const std::string longLine(200, 'L');
+  const std::string file = CrLf({"SUB:a", "/POST", "SUB:b", "one", longLine, "/POST"});
+  const std::string question =
+      std::string(kSym) + Sjis(" のこのメッセージには、1 行として読めない長い行があります。\n") +
+      Sjis("5 行目 (200 バイト)\n書き込むと、これらの行はいくつかの行に分かれます。\nこのまま書き込みますか？");
+  world.Write(kSym, file);
+  ui.ExpectDialog(E::kResource, [this, &question](ui::Dialog& d) {
+    d.Type(E::kTitle, "B");
+    ui.ExpectMessage(question, RewriteLossCaption(), ui::Buttons::YesNo, ui::Answer::No);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.Edit(E::kTitle).Text(), "B");
+    ui.ExpectMessage(question, RewriteLossCaption(), ui::Buttons::YesNo, ui::Answer::Yes);
+    d.Click(ui::kIdOk);
+  });
+  Play(false, [this](MessageListDialog& d) {
+    d.Select(L::kMessages, 1);
+    d.Click(L::kEdit);
+    ui.ExpectDialog(E::kResource, [](ui::Dialog& e) {  // block 0 holds no long line: no question
+      e.Type(E::kTitle, "A");
+      e.Click(ui::kIdOk);
+    });
+    d.Select(L::kMessages, 0);
+    d.Click(L::kEdit);
+  });
+  ui.Verify();
+  // The editor wraps the line at its width (72).
+  EXPECT_EQ(world.Read(kSym), CrLf({"SUB:A", "/POST", "SUB:B", "one", std::string(72, 'L'), std::string(72, 'L'),
+                                    std::string(56, 'L'), "/POST"}));
 }
 
 TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile) {

@@ -90,6 +90,26 @@ TEST_F(UploadListTest, LoadTakesTheFieldsOfBlockKOnly) {
   EXPECT_FALSE(UploadList("C:\\V\\FORUM\\NONE.UPL").Load(0, item));
 }
 
+TEST_F(UploadListTest, AnUnendedUploadAtTheEndLoadsWithTheFieldsItHas) {
+  world.Write(kList, Block(1, "one") + CrLf({"LIB:4", "DATA:cut", "FILE:C.LZH"}));
+  ASSERT_EQ(list.Titles(), (std::vector<std::string>{"one", "cut"}));
+  UploadItem item;
+  EXPECT_TRUE(list.Load(1, item));
+  EXPECT_EQ(item, (UploadItem{4, "cut", "", "C.LZH", ""}));
+  item.noteFile = "C.DOC";
+  EXPECT_EQ(list.Rewrite(1, &item), RewriteResult::Rewritten);
+  EXPECT_EQ(world.Read(kList),
+            Block(1, "one") + CrLf({"LIB:4", "DATA:cut", "FILE:C.LZH", "TYPE:BIN", "KEY:", "NOTE:C.DOC"}));
+}
+
+TEST_F(UploadListTest, LoadReadsTheBackupTheTitlesComeFromWhenTheListIsGone) {
+  world.Write(kBackup, Block(1, "one") + Block(2, "two"));
+  ASSERT_EQ(list.Titles(), (std::vector<std::string>{"one", "two"}));
+  UploadItem item;
+  EXPECT_TRUE(list.Load(1, item));
+  EXPECT_EQ(item, Item(2, "two"));
+}
+
 TEST(UploadListNumber, ReadsAsTheListHoldsIt) {
   const struct {
     const char* text;
@@ -126,6 +146,28 @@ TEST(NotesFill, TakesTheValueAfterEachTagAndTheLastMatchWins) {
   UploadItem item{0, "old", "old", "", ""};
   FillFromNotesFile("C:\\V\\FORUM\\NONE.DOC", item);
   EXPECT_EQ(item.title, "old");
+}
+
+// The first 127 bytes of a long line are read as one piece; a double-byte character across
+// that end is not cut in two, and the value fits the line the upload list reads back whole.
+TEST(NotesFill, CutsALongValueAtACharacterBoundary) {
+  testing::World world;
+  const std::string notes = "C:\\V\\FORUM\\N.DOC";
+  const std::string titleTag = Sjis("【名　　称】"), keyTag = Sjis("【検索キー】");
+  for (size_t ascii : {0, 1}) {
+    SCOPED_TRACE(ascii);
+    std::string value = std::string(ascii, 'a');
+    while (value.size() < 300) value += Sjis("星");
+    world.Write(notes, CrLf({titleTag + value, keyTag + value}));
+    UploadItem item;
+    FillFromNotesFile(notes, item);
+    for (const std::string* field : {&item.title, &item.keys}) {
+      EXPECT_LE(field->size(), 127 - titleTag.size());
+      EXPECT_GE(field->size(), 127 - titleTag.size() - 1);
+      EXPECT_EQ(*field, value.substr(0, field->size())) << "whole characters from the start";
+      EXPECT_EQ((field->size() - ascii) % 2, 0u) << "no half of a character at the end";
+    }
+  }
 }
 
 TEST_F(UploadListTest, AFailedRewriteLeavesTheListAsItWas) {

@@ -1,5 +1,7 @@
 #include "mail/personal_mail_dialog.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "mail_world.h"
 #include "messages/message_editor_dialog.h"
 #include "platform/faults.h"
+#include "support/child_process.h"
 #include "support/failing_calls.h"
 #include "support/list_items.h"
 
@@ -482,6 +485,87 @@ TEST(PersonalMailDialog, AFailedWriteOfTheDestinationsIsToldAndTheWindowStaysOpe
   MailWorld world;
   auto save = [&](testing::Failure& failure) { SaveWithFault(world, failure); };
   for (Op op : {Op::Write, Op::Rename}) testing::ForEachFailingCall(op, save, save);
+}
+
+// A list file that cannot be read shows no destinations; saving would replace every one of
+// them by what the window holds, so it is refused and the file stays.
+TEST(PersonalMailDialog, AnUnreadableDestinationListIsToldAndNotReplaced) {
+  MailWorld world;
+  world.files.WriteLines(kMailMes, {kYuki, kMinato});
+  const std::string path = DestinationFilePath(world.script, world.entry);
+  ::chmod(world.files.Host(kMailMes).c_str(), 0200);
+  for (const char* folder : {"C:\\V", "C:\\V\\LIST", "C:\\V\\MAIL"}) ::chmod(world.files.Host(folder).c_str(), 0777);
+  ::chmod(world.files.Root().c_str(), 0755);
+  EXPECT_EQ(testing::RunInChild(
+                [&] {
+                  ScriptedServices ui;
+                  ui.SetChooser(world.Chooser());
+                  ui.ExpectMessage(DestinationUnreadableMessage(path), Sjis("個人メール"), ui::Buttons::Ok,
+                                   ui::Answer::Ok);
+                  ExpectDestinationEditor(ui, "KVC00001", "new");
+                  ui.ExpectMessage(DestinationNotReplacedMessage(path), DestinationWriteFailedCaption(),
+                                   ui::Buttons::Ok, ui::Answer::Ok);
+                  ui.ExpectMessage(Sjis("アドレスは変更されています\n変更を保存しなくてもいいですか？"),
+                                   Sjis("終了確認"), ui::Buttons::YesNoCancel, ui::Answer::Yes);
+                  P dialog(ui, world.entry, world.script);
+                  ui.Play<P>(dialog, [](P& d) {
+                    EXPECT_EQ(d.List(P::kDestinations).Count(), 0);
+                    d.Click(P::kAddDestination);
+                    d.Click(ui::kIdOk);
+                    EXPECT_FALSE(d.Ended());
+                    d.Click(ui::kIdCancel);
+                  });
+                  ui.Verify();
+                  return ::testing::Test::HasFailure() ? 1 : 0;
+                },
+                /*asNobody=*/true),
+            0);
+  ::chmod(world.files.Host(kMailMes).c_str(), 0644);
+  EXPECT_EQ(world.files.Read(kMailMes), CrLf({kYuki, kMinato}));
+}
+
+// The lines behind a Ctrl-Z are not shown; a save that would drop them asks first.
+TEST(PersonalMailDialog, ASaveThatWouldDropTheLinesAfterACtrlZAsksFirst) {
+  MailWorld world;
+  const std::string file = CrLf({kYuki}) + kMinato + "\x1a\r\nhidden\r\n";
+  world.files.Write(kMailMes, file);
+  const std::string path = DestinationFilePath(world.script, world.entry);
+  const std::string question = path + Sjis(" の 2 行目にファイルの終わりの印 (Ctrl-Z) があります。\n") +
+                               Sjis("書き込むと、その後ろの 10 バイトは失われます。\nこのまま保存しますか？");
+  ScriptedServices ui;
+  ui.SetChooser(world.Chooser());
+  ExpectDestinationEditor(ui, "KVC00001", "new");
+  ui.ExpectMessage(question, DestinationWriteFailedCaption(), ui::Buttons::YesNo, ui::Answer::No);
+  ui.ExpectMessage(question, DestinationWriteFailedCaption(), ui::Buttons::YesNo, ui::Answer::Yes);
+  P dialog(ui, world.entry, world.script);
+  ui.Play<P>(dialog, [&](P& d) {
+    EXPECT_EQ(ListItems(d.List(P::kDestinations)), (std::vector<std::string>{kMinato, kYuki}));
+    d.Click(P::kAddDestination);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(world.files.Read(kMailMes), file);
+    d.Click(ui::kIdOk);
+  });
+  ui.Verify();
+  EXPECT_EQ(world.files.Read(kMailMes), CrLf({kMinato, kYuki, DestinationLine("KVC00001", "new")}));
+}
+
+// A hand-made line longer than the reader's 127-byte pieces is one destination, and stays one
+// line when the list is written again.
+TEST(PersonalMailDialog, ALongDestinationLineStaysOneLine) {
+  MailWorld world;
+  const std::string longLine = DestinationLine("ZZZ", std::string(300000, 'n'));
+  world.files.WriteLines(kMailMes, {kYuki, longLine});
+  ScriptedServices ui;
+  ui.SetChooser(world.Chooser());
+  ExpectDestinationEditor(ui, "KVC00001", "new");
+  P dialog(ui, world.entry, world.script);
+  ui.Play<P>(dialog, [&](P& d) {
+    EXPECT_EQ(d.List(P::kDestinations).Count(), 2);
+    d.Click(P::kAddDestination);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(world.files.Read(kMailMes), CrLf({kYuki, DestinationLine("KVC00001", "new"), longLine}));
 }
 
 }  // namespace
