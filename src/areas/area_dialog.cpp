@@ -1,8 +1,11 @@
 #include "areas/area_dialog.h"
 
+#include <algorithm>
+
 #include "areas/new_post_file.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/list_after_rewrite.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
 
@@ -37,6 +40,7 @@ ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (
 AreaDialog::AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
                        PatrolScript& script)
     : Dialog(services, layout), entry_(entry), script_(script), file_(NewPostFilePath(script, entry)) {
+  file_.TieTo(&listing_);
   OnClicked(kPatrolState, [this] { ChangePatrolState(); });
   OnClicked(buttons.newPost, [this] { NewPost(); });
   OnClicked(buttons.deletePost, [this] { DeletePost(); });
@@ -57,8 +61,26 @@ void AreaDialog::OnInitDialog() {
   Static(kStateLabel).SetText(stateText);
   caption_ = AreaCaption(entry_);
   SetCaption(caption_);
-  for (std::string& title : file_.ListTitles()) Posts().Add(std::move(title));
+  // The window names the area, never the file: its name is made from the password.
+  SetAsideOldWorkFile(GetUi(), file_.MessagePath(), caption_);
+  ListPosts();
   Dialog::OnInitDialog();
+}
+
+void AreaDialog::ListPosts() {
+  listing_ = MessageListing{file_.StampForListing()};
+  Posts().Clear();
+  for (std::string& title : file_.ListTitles()) Posts().Add(std::move(title));
+  listing_.blocks = Posts().Count();
+}
+
+bool AreaDialog::RelistIfChanged(RewriteResult result) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), caption_, result, caption_);
+  if (!listing_.stale) return false;
+  const int current = Posts().Current();
+  ListPosts();
+  Posts().SetCurrent(std::min(current, Posts().Count() - 1));
+  return true;
 }
 
 void AreaDialog::OnOK() {
@@ -93,6 +115,10 @@ void AreaDialog::NewPost() {
 void AreaDialog::EditPost() {
   int n = Posts().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
+  if (!file_.StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed);
+    return;
+  }
   std::string title;
   RewriteResult result = EditBlock(n, true, title);
   UpdatePosts(result, n, &title);
@@ -103,11 +129,13 @@ void AreaDialog::DeletePost() {
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
   RewriteResult result = file_.RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
+  if (result == RewriteResult::Refused) TellNotWritten(GetUi(), caption_, result, caption_);
   UpdatePosts(result, n, nullptr);
 }
 
 void AreaDialog::UpdatePosts(RewriteResult result, int n, const std::string* title) {
   if (result == RewriteResult::Rewritten || result == RewriteResult::Created) entry_.DeriveNewPostFile();
+  if (RelistIfChanged(result)) return;
   UpdateListAfterRewrite(Posts(), result, n, title, AfterDeletion::Previous);
 }
 

@@ -1,7 +1,10 @@
 #include "forum/message_list_dialog.h"
 
+#include <algorithm>
+
 #include "messages/list_after_rewrite.h"
 #include "messages/message_edit_dialog.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/entry_file_name.h"
 
@@ -52,17 +55,41 @@ void MessageListDialog::OnInitDialog() {
   caption_ = entry_.label + " [" + entry_.name + (bulletin_ ? Sjis("] の掲示板") : Sjis("] のシスオペ宛メール"));
   SetCaption(caption_);
   path_ = ForumMessagePath(script_, entry_, bulletin_);
-  for (std::string& title : MessageFile(path_).ListTitles()) Messages().Add(std::move(title));
+  SetAsideOldWorkFile(GetUi(), path_, caption_);
+  ListMessages();
   if (Messages().Count() > 0) Messages().SetCurrent(0);
   Dialog::OnInitDialog();
+}
+
+MessageFile MessageListDialog::File() {
+  MessageFile file(path_);
+  file.TieTo(&listing_);
+  return file;
+}
+
+void MessageListDialog::ListMessages() {
+  MessageFile file(path_);
+  listing_ = MessageListing{file.StampForListing()};
+  Messages().Clear();
+  for (std::string& title : file.ListTitles()) Messages().Add(std::move(title));
+  listing_.blocks = Messages().Count();
+}
+
+bool MessageListDialog::RelistIfChanged(RewriteResult result) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), path_, result, caption_);
+  if (!listing_.stale) return false;
+  const int current = Messages().Current();
+  ListMessages();
+  Messages().SetCurrent(std::min(current, Messages().Count() - 1));
+  return true;
 }
 
 RewriteResult MessageListDialog::RunEditor(int n, MessageItem& message) {
   MessageEditDialog editor(GetServices(), entry_, script_);
   editor.caption = caption_;
   editor.message = message;
-  editor.WriteInto(MessageFile(path_), n);
-  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
+  editor.WriteInto(File(), n);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;  // a stale list is read again
   message = editor.message;
   TitleUntitledMessage(message);
   return editor.WriteResult();
@@ -78,6 +105,10 @@ void MessageListDialog::AddMessage() {
 void MessageListDialog::EditMessage() {
   int n = Messages().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
+  if (!File().StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed);
+    return;
+  }
   MessageParser parser;
   if (!MessageFile(path_).ReadBlock(n, parser)) return;
   MessageItem message = parser.Item();
@@ -87,12 +118,14 @@ void MessageListDialog::EditMessage() {
 void MessageListDialog::DeleteMessage() {
   int n = Messages().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
-  RewriteResult result = MessageFile(path_).RewriteBlock(n, nullptr);
+  RewriteResult result = File().RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
+  if (result == RewriteResult::Refused) TellNotWritten(GetUi(), path_, result, caption_);
   UpdateList(result, n, nullptr);
 }
 
 void MessageListDialog::UpdateList(RewriteResult result, int n, const MessageItem* message) {
+  if (RelistIfChanged(result)) return;
   UpdateListAfterRewrite(Messages(), result, n, message ? &message->title : nullptr, AfterDeletion::Previous);
 }
 

@@ -7,6 +7,7 @@
 #include "mail/mail_edit_dialog.h"
 #include "mail/mail_item.h"
 #include "messages/list_after_rewrite.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -57,6 +58,7 @@ PersonalMailDialog::PersonalMailDialog(ui::Services& services, ForumEntry& entry
       script_(script),
       mailFile_(MailFilePath(script)),
       destinationPath_(DestinationFilePath(script, entry)) {
+  mailFile_.TieTo(&mailListing_);
   OnClicked(kAddDestination, [this] { AddDestination(); });
   OnClicked(kDeleteDestination, [this] { DeleteDestination(); });
   OnClicked(kEditDestination, [this] { EditDestination(); });
@@ -77,8 +79,25 @@ void PersonalMailDialog::OnInitDialog() {
                    [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
   for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
   if (Destinations().Count() > 0) Destinations().SetCurrent(0);
-  for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
+  SetAsideOldWorkFile(GetUi(), mailFile_.MessagePath(), entry_.label);
+  ListMails();
   if (Mails().Count() > 0) Mails().SetCurrent(0);
+}
+
+void PersonalMailDialog::ListMails() {
+  mailListing_ = MessageListing{mailFile_.StampForListing()};
+  Mails().Clear();
+  for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
+  mailListing_.blocks = Mails().Count();
+}
+
+bool PersonalMailDialog::RelistIfChanged(RewriteResult result) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), mailFile_.MessagePath(), result, entry_.label);
+  if (!mailListing_.stale) return false;
+  const int current = Mails().Current();
+  ListMails();
+  Mails().SetCurrent(std::min(current, Mails().Count() - 1));
+  return true;
 }
 
 std::vector<std::string> PersonalMailDialog::DestinationLines() const {
@@ -142,7 +161,10 @@ void PersonalMailDialog::RunMailEditor(MailItem& mail, int n) {
   MailEditDialog editor(GetServices(), entry_, script_, DestinationLines());
   editor.mail = mail;
   editor.WriteInto(mailFile_, n);
-  if (editor.DoModal() != ui::Result::Ok) return;
+  if (editor.DoModal() != ui::Result::Ok) {
+    RelistIfChanged(RewriteResult::Failed);
+    return;
+  }
   mail = editor.mail;
   NameUntitledMail(mail);
   ShowRewrite(editor.WriteResult(), n, &mail.title);
@@ -159,6 +181,10 @@ void PersonalMailDialog::NewMail() {
 void PersonalMailDialog::EditMail() {
   int n = Mails().Current();
   if (n < 0 || n >= Mails().Count()) return;
+  if (!mailFile_.StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed);
+    return;
+  }
   MailParser parser;
   if (!mailFile_.ReadBlock(n, parser)) return;
   MailItem mail = parser.Mail();
@@ -174,6 +200,8 @@ void PersonalMailDialog::DeleteMail() {
 void PersonalMailDialog::ShowRewrite(RewriteResult result, int n, const std::string* title) {
   // Failed: the mail editor has told the failed write and stayed open.
   if (result == RewriteResult::FileError) ReportInternalError();
+  if (result == RewriteResult::Refused) TellNotWritten(GetUi(), mailFile_.MessagePath(), result, entry_.label);
+  if (RelistIfChanged(result)) return;
   UpdateListAfterRewrite(Mails(), result, n, title, AfterDeletion::Previous);
 }
 

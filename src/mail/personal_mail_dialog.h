@@ -70,10 +70,16 @@ class PersonalMailDialog : public ui::Dialog {
   void ShowRewrite(RewriteResult result, int n, const std::string* title);
   bool SaveAndClose();
   void Close(ui::Result result);
+  // Fills the mail list from the mail file and remembers what it listed.
+  void ListMails();
+  // Tells the user when the mail file changed since it was listed and lists it again; true
+  // then.
+  bool RelistIfChanged(RewriteResult result);
 
   ForumEntry& entry_;
   PatrolScript& script_;
-  MessageFile mailFile_;
+  MessageListing mailListing_;
+  MessageFile mailFile_;  // its rewrites tied to mailListing_
   std::string destinationPath_;
 };
 

@@ -142,8 +142,9 @@ TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile)
                   user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
                     d.Type(E::kTitle, "new");
                     d.Type(E::kBody, Sjis("消えては困る本文"));
-                    user.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kBul),
-                                       MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+                    user.ExpectMessage(
+                        MessageEditorDialog::WriteFailedMessage(kBul) + Sjis("\n読み出し専用のファイルです。"),
+                        MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
                     d.Click(ui::kIdOk);
                     EXPECT_FALSE(d.Ended());
                     EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");

@@ -10,6 +10,7 @@
 #include "mail/mail_edit_dialog.h"
 #include "mail_world.h"
 #include "messages/message_editor_dialog.h"
+#include "messages/told_failure.h"
 #include "platform/faults.h"
 #include "support/failing_calls.h"
 #include "support/list_items.h"
@@ -176,20 +177,24 @@ TEST(PersonalMailDialog, CommandsWithoutASelectionDoNothing) {
   EXPECT_EQ(world.entry.patrolMode, kPatrolPaused);
 }
 
-TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
+// The mail file changed behind the window: no editor opens on a mail that may not be the one
+// listed, the user is told, and the list shows the file as it now is.
+TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndIsListedAgain) {
   MailWorld world;
   world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "first", {}));
   ScriptedServices ui;  // no editor and no question may appear
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     std::filesystem::remove(world.files.Host(kMailNew));
+    ui.ExpectMessage(NotWrittenText(std::string("C:") + kMailNew, RewriteResult::Changed), world.entry.label,
+                     ui::Buttons::Ok, ui::Answer::Ok);
     d.DoubleClick(P::kMails);
-    d.Click(P::kDeleteMail);
-    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(ListItems(d.List(P::kMails)).empty());
+    d.Click(P::kDeleteMail);  // nothing selected: nothing to do
     d.Click(ui::kIdOk);
   });
   EXPECT_FALSE(world.files.Exists(kMailNew));
-  EXPECT_EQ(world.entry.patrolMode, kPatrolDaily) << "the list still shows a mail";
+  EXPECT_EQ(world.entry.patrolMode, kPatrolPaused) << "the list shows no mail";
 }
 
 TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
