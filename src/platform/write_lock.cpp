@@ -24,6 +24,7 @@ namespace {
 struct HeldFolder {
   int fd = -1;
   int count = 0;
+  pid_t owner = 0;  // a child made by fork holds its parent's entries, not their locks
 };
 
 // The folders this process holds, by device and inode, each with its open descriptor.
@@ -62,7 +63,7 @@ bool WriteLock::AcquireDos(std::string_view dosPath) {
   return host && Acquire(*host);
 }
 
-bool WriteLock::Acquire(const fs::path& hostFile) {
+bool WriteLock::Acquire(const fs::path& hostFile, int waitSeconds) {
   Release();
   fs::path folder = ReplacementTarget(hostFile).parent_path();
   if (folder.empty()) folder = ".";
@@ -82,6 +83,11 @@ bool WriteLock::Acquire(const fs::path& hostFile) {
   {
     std::lock_guard guard(registryMutex);
     auto found = Registry().find(key);
+    if (found != Registry().end() && found->second.owner != ::getpid()) {
+      ::close(found->second.fd);  // the parent's descriptor stays open: its lock stays
+      Registry().erase(found);
+      found = Registry().end();
+    }
     if (found != Registry().end()) {
       ++found->second.count;
       ::close(fd);
@@ -91,12 +97,12 @@ bool WriteLock::Acquire(const fs::path& hostFile) {
       return true;
     }
   }
-  if (!LockWithin(fd, kWaitSeconds)) {
+  if (!LockWithin(fd, waitSeconds)) {
     ::close(fd);
     return false;
   }
   std::lock_guard guard(registryMutex);
-  Registry()[key] = HeldFolder{fd, 1};
+  Registry()[key] = HeldFolder{fd, 1, ::getpid()};
   held_ = true;
   device_ = key.first;
   inode_ = key.second;
@@ -108,7 +114,7 @@ void WriteLock::Release() {
   held_ = false;
   std::lock_guard guard(registryMutex);
   auto found = Registry().find({device_, inode_});
-  if (found == Registry().end()) return;
+  if (found == Registry().end() || found->second.owner != ::getpid()) return;
   if (--found->second.count > 0) return;
   ::close(found->second.fd);  // closing the descriptor drops the lock
   Registry().erase(found);

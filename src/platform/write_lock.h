@@ -22,9 +22,9 @@ class WriteLock {
   WriteLock& operator=(const WriteLock&) = delete;
 
   // Locks the folder of the file that a replacement of hostFile writes (symbolic links
-  // followed), waiting while another process holds it, at most kWaitSeconds. False, with
+  // followed), waiting while another process holds it, at most waitSeconds. False, with
   // LastFileError set, when the folder cannot be opened or the wait ran out (Busy).
-  bool Acquire(const std::filesystem::path& hostFile);
+  bool Acquire(const std::filesystem::path& hostFile, int waitSeconds = kWaitSeconds);
   bool AcquireDos(std::string_view dosPath);
   void Release();
   bool Held() const { return held_; }

@@ -21,13 +21,16 @@
 #include "messages/message_file.h"
 #include "messages/post_item.h"
 #include "messages/told_failure.h"
+#include "platform/faults.h"
 #include "platform/file_error.h"
 #include "support/child_process.h"
+#include "support/failing_calls.h"
 #include "support/world.h"
 
 namespace tesselin {
 namespace {
 
+using platform::faults::Op;
 using testing::World;
 namespace fs = std::filesystem;
 
@@ -194,6 +197,36 @@ TEST(EveryWriter, RefusesAFifoAtOnce) {
     struct stat st {};
     ASSERT_EQ(::lstat(world.Host(DosPath(writer)).c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << writer.name;
+  }
+}
+
+// Each writer with its 1st, 2nd, ... write, rename or delete failing: the old file stays
+// whole, nothing else is left in the folder, and the failure is reported.
+TEST(EveryWriter, AFailedWriteLeavesTheOldFileAndNothingElse) {
+  for (const Writer& writer : Writers()) {
+    SCOPED_TRACE(writer.name);
+    for (Op op : {Op::Write, Op::Rename, Op::Delete}) {
+      World world;
+      bool written = false;
+      testing::ForEachFailure(
+          op,
+          [&](testing::Failure& failure) {
+            world.Write(DosPath(writer), writer.old);
+            failure.Arm();
+            written = writer.write(DosPath(writer));
+            int files = 0;
+            for ([[maybe_unused]] const auto& f : fs::directory_iterator(world.Host("\\W"))) ++files;
+            EXPECT_EQ(files, 1) << "no replacement file is left behind";
+            return !failure.Hit();
+          },
+          [&](const testing::Failure&) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(world.Read(DosPath(writer)), writer.old);
+          },
+          100);
+      EXPECT_TRUE(written);
+      EXPECT_NE(world.Read(DosPath(writer)), writer.old);
+    }
   }
 }
 
