@@ -150,4 +150,40 @@ bool WriteTitleFile(const std::string& path, const std::vector<std::string>& lin
   return file.Commit();
 }
 
+void TitleChanges::Marked(const std::vector<std::string>& lines, const std::vector<int>& replaced, bool mark) {
+  for (int i : replaced) changes_.push_back({mark ? Change::Mark : Change::Unmark, TitleItemNumber(lines[i]), {}, {}});
+}
+
+void TitleChanges::Requested(const std::vector<std::string>& lines, const std::vector<int>& replaced) {
+  for (int i : replaced) changes_.push_back({Change::Request, TitleItemNumber(lines[i]), {}, {}});
+}
+
+void TitleChanges::Edited(std::string before, std::string after) {
+  changes_.push_back({Change::Edit, 0, std::move(before), std::move(after)});
+}
+
+int TitleChanges::ApplyTo(std::vector<std::string>& lines) const {
+  int lost = 0;
+  for (const Change& change : changes_) {
+    bool found = false;
+    if (change.kind == Change::Edit) {
+      auto line = std::find(lines.begin(), lines.end(), change.before);
+      if (line != lines.end()) {
+        *line = change.after;
+        found = true;
+      }
+    } else {
+      const size_t at = change.kind == Change::Request ? 4 : 5;
+      const char put = change.kind == Change::Request ? '*' : change.kind == Change::Mark ? '@' : ' ';
+      for (std::string& line : lines) {
+        if (line.size() <= at || TitleItemNumber(line) != change.item) continue;
+        line[at] = put;
+        found = true;
+      }
+    }
+    if (!found) ++lost;
+  }
+  return lost;
+}
+
 }  // namespace tesselin

@@ -85,4 +85,28 @@ std::string GroupDigits(int64_t value);
 // the old file stays whole and the answer is false.
 bool WriteTitleFile(const std::string& path, const std::vector<std::string>& lines);
 
+// What the user did to the lines of a title file, kept so that it can be done again to the
+// file as another program (Velkarin's patrol) rewrote it meanwhile: marks and download
+// flags by item number, edits by the line's text before the edit.
+class TitleChanges {
+ public:
+  // The lines at these indices of lines were just marked (or unmarked), or flagged.
+  void Marked(const std::vector<std::string>& lines, const std::vector<int>& replaced, bool mark);
+  void Requested(const std::vector<std::string>& lines, const std::vector<int>& replaced);
+  void Edited(std::string before, std::string after);
+  // Does every change again, in its order, to freshly read lines: a mark or flag goes to
+  // every item of its number, an edit replaces the first line that still reads as it did
+  // before the edit. Returns how many changes found no line.
+  int ApplyTo(std::vector<std::string>& lines) const;
+  bool Empty() const { return changes_.empty(); }
+
+ private:
+  struct Change {
+    enum Kind { Mark, Unmark, Request, Edit } kind;
+    long long item = 0;
+    std::string before, after;
+  };
+  std::vector<Change> changes_;
+};
+
 }  // namespace tesselin
