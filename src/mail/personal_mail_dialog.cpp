@@ -9,10 +9,29 @@
 #include "messages/list_after_rewrite.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
+#include "platform/dos_fs.h"
+#include "platform/file_stamp.h"
+#include "platform/text_file.h"
+#include "platform/write_lock.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 
 namespace tesselin {
+namespace {
+
+// The stamp of a file a window reads (with a hash: these files are small), taken before it
+// reads, and whether the file is still as stamped.
+platform::FileStamp ListingStamp(const std::string& dosPath) {
+  auto host = platform::Dos().Resolve(dosPath);
+  return host ? platform::StampOf(platform::ReplacementTarget(*host), true) : platform::FileStamp{};
+}
+
+bool StillListed(const platform::FileStamp& stamp, const std::string& dosPath) {
+  auto host = platform::Dos().Resolve(dosPath);
+  return host && platform::StillUnchanged(stamp, platform::ReplacementTarget(*host));
+}
+
+}  // namespace
 namespace {
 
 using platform::Sjis;
@@ -74,6 +93,7 @@ void PersonalMailDialog::OnInitDialog() {
   destinationsModified = false;
   // Sorted once, stably: the order adding them one by one would give, without moving the
   // list's items once per line.
+  destinationStamp_ = ListingStamp(destinationPath_);
   std::vector<std::string> lines = ReadDestinationFile(destinationPath_);
   std::stable_sort(lines.begin(), lines.end(),
                    [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
@@ -126,6 +146,7 @@ void PersonalMailDialog::AddDestination() {
   DestinationEditDialog editor(GetServices());
   if (editor.DoModal() != ui::Result::Ok) return;
   destinationsModified = true;
+  DestinationAdded(DestinationLine(editor.number, editor.note));
   int at = AddDestinationLine(DestinationLine(editor.number, editor.note));
   // With nothing selected "新規発信(&G)" would do nothing; the new destination is the one
   // the user wants to write to.
@@ -139,6 +160,7 @@ void PersonalMailDialog::DeleteDestination() {
   std::string question = "TO:" + destination.number + "\n[" + destination.note + Sjis("]を\n削除しますか？");
   if (Message(question, Sjis("送信先の削除"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
   destinationsModified = true;
+  DestinationRemoved(Destinations().Text(current));
   Destinations().Remove(current);
   Destinations().SetCurrent(Destinations().Count() == 0 ? -1 : current > 0 ? current - 1 : 0);
 }
@@ -152,9 +174,35 @@ void PersonalMailDialog::EditDestination() {
   editor.note = destination.note;
   if (editor.DoModal() != ui::Result::Ok) return;
   destinationsModified = true;
+  DestinationRemoved(Destinations().Text(current));
+  DestinationAdded(DestinationLine(editor.number, editor.note));
   Destinations().Remove(current);
   AddDestinationLine(DestinationLine(editor.number, editor.note));
   Destinations().SetCurrent(current);  // whatever now stands there
+}
+
+void PersonalMailDialog::DestinationAdded(std::string line) { addedDestinations_.push_back(std::move(line)); }
+
+void PersonalMailDialog::DestinationRemoved(std::string line) {
+  // A line added in this window and taken out again was never in the file.
+  auto added = std::find(addedDestinations_.begin(), addedDestinations_.end(), line);
+  if (added != addedDestinations_.end())
+    addedDestinations_.erase(added);
+  else
+    removedDestinations_.push_back(std::move(line));
+}
+
+bool PersonalMailDialog::MergeChangedDestinations() {
+  if (Message(DestinationsChangedQuestion(destinationPath_), DestinationWriteFailedCaption(), ui::Buttons::YesNo,
+              ui::Icon::Warning) != ui::Answer::Yes)
+    return false;
+  destinationStamp_ = ListingStamp(destinationPath_);
+  std::vector<std::string> lines = MergeDestinationChanges(ReadDestinationFile(destinationPath_), addedDestinations_,
+                                                           removedDestinations_);
+  Destinations().Clear();
+  for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
+  if (Destinations().Count() > 0) Destinations().SetCurrent(0);
+  return true;
 }
 
 void PersonalMailDialog::RunMailEditor(MailItem& mail, int n) {
@@ -206,6 +254,14 @@ void PersonalMailDialog::ShowRewrite(RewriteResult result, int n, const std::str
 }
 
 bool PersonalMailDialog::SaveAndClose() {
+  // From the check to the rename no other copy of the program writes in the folder.
+  platform::WriteLock lock;
+  if (destinationsModified && lock.AcquireDos(destinationPath_) && !StillListed(destinationStamp_, destinationPath_)) {
+    lock.Release();
+    if (MergeChangedDestinations()) return false;  // the window shows what would be written
+    Close(ui::Result::Cancel);
+    return true;
+  }
   if (destinationsModified) {
     if (!WriteDestinationFile(destinationPath_, DestinationLines())) {
       Message(DestinationWriteFailedMessage(destinationPath_), DestinationWriteFailedCaption(), ui::Buttons::Ok,

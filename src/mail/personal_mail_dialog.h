@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "messages/message_file.h"
+#include "platform/file_stamp.h"
 #include "ui/dialog.h"
 
 namespace tesselin {
@@ -78,6 +79,14 @@ class PersonalMailDialog : public ui::Dialog {
 
   ForumEntry& entry_;
   PatrolScript& script_;
+  // The destination file as the window read it, and the changes made to the list since.
+  platform::FileStamp destinationStamp_;
+  std::vector<std::string> addedDestinations_, removedDestinations_;
+  void DestinationAdded(std::string line);
+  void DestinationRemoved(std::string line);
+  // The destination file changed since it was read: offers to read it again with the
+  // window's changes done to it (the window stays open); false closes without writing.
+  bool MergeChangedDestinations();
   MessageListing mailListing_;
   MessageFile mailFile_;  // its rewrites tied to mailListing_
   std::string destinationPath_;

@@ -478,5 +478,36 @@ TEST(PersonalMailDialog, AFailedWriteOfTheDestinationsIsToldAndTheWindowStaysOpe
   for (Op op : {Op::Write, Op::Rename}) testing::ForEachFailingCall(op, save, save);
 }
 
+// Another program changed the destination file while the window was open: it is not written
+// over. Read again, the window's own additions and deletions are made to what it now holds.
+TEST(PersonalMailDialog, ADestinationFileChangedMeanwhileIsReadAgainWithTheWindowsChanges) {
+  const std::string added = DestinationLine("KVZ99999", "new"), other = DestinationLine("KVA00001", "other");
+  for (bool reread : {true, false}) {
+    SCOPED_TRACE(reread ? "read again" : "closed");
+    MailWorld world;
+    world.files.Write(kMailMes, CrLf({kMinato, kYuki}));
+    ScriptedServices ui;
+    P dialog(ui, world.entry, world.script);
+    ui.Play<P>(dialog, [&](P& d) {
+      d.Select(P::kDestinations, 0);
+      ui.ExpectMessage(Sjis("TO:") + SplitDestinationLine(kMinato).number + "\n[" + SplitDestinationLine(kMinato).note +
+                           Sjis("]を\n削除しますか？"),
+                       Sjis("送信先の削除"), ui::Buttons::YesNo, ui::Answer::Yes);
+      d.Click(P::kDeleteDestination);
+      ExpectDestinationEditor(ui, "KVZ99999", "new");
+      d.Click(P::kAddDestination);
+      world.files.Write(kMailMes, CrLf({kMinato, kYuki, other}));
+      ui.ExpectMessage(DestinationsChangedQuestion("C:\\V\\LIST\\MAIL.MES"), DestinationWriteFailedCaption(),
+                       ui::Buttons::YesNo, reread ? ui::Answer::Yes : ui::Answer::No);
+      d.Click(ui::kIdOk);
+      if (!reread) return;
+      ASSERT_FALSE(d.Ended());
+      EXPECT_EQ(ListItems(d.List(P::kDestinations)), (std::vector<std::string>{other, kYuki, added}));
+      d.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(world.files.Read(kMailMes), reread ? CrLf({other, kYuki, added}) : CrLf({kMinato, kYuki, other}));
+  }
+}
+
 }  // namespace
 }  // namespace tesselin
