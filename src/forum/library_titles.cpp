@@ -25,7 +25,11 @@ std::vector<int> LastToFirst(const std::vector<int>& selected, size_t count) {
 
 TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines) {
   platform::ChunkReader reader;
-  if (reader.Open(dosPath) != platform::OpenResult::Ok) return TitleRead::Missing;
+  // Something there that is not a readable file (a FIFO, a folder) is not missing: it is
+  // told as a file that cannot be read, and never waited on.
+  const platform::OpenResult opened = reader.Open(dosPath);
+  if (opened == platform::OpenResult::Missing) return TitleRead::Missing;
+  if (opened != platform::OpenResult::Ok) return TitleRead::Failed;
   std::string line;
   std::string_view chunk;
   while (reader.ReadChunkView(chunk)) {

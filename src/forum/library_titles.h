@@ -18,8 +18,9 @@ namespace tesselin {
 
 enum class TitleRead { Ok, Missing, Failed };
 
-// Reads every non-empty line of a text file whole (CR LF read as LF). Missing: the file
-// cannot be opened. Failed: a read error part way (lines then holds what came before).
+// Reads every non-empty line of a text file whole (CR LF read as LF). Missing: nothing at
+// the path. Failed: something there that cannot be read (a FIFO, a folder, no permission),
+// or a read error part way (lines then holds what came before).
 TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines);
 
 struct TitleFile {
