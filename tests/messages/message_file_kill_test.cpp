@@ -194,12 +194,12 @@ TEST_F(TwoWriters, TwoAppendsToOneFile) {
   ASSERT_EQ(Finish({Start(path, "probe", -1)}, {1L << 40})[0], kWritten);
   const long duration =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
-  std::uniform_int_distribution<long> moment(0, duration * 2);
+  std::uniform_int_distribution<long> moment(0, duration * 3 / 2);
   std::vector<std::string> written = {"probe"}, failed, killed;
   for (int round = 0; round < kRounds; ++round) {
     std::vector<pid_t> children = {Start(path, Title("ONE", round, 0), -1), Start(path, Title("ONE", round, 1), -1)};
-    // Every other round both run to their end.
-    std::vector<long> delays = {round % 2 ? moment(random) : 1L << 40, round % 2 ? moment(random) : 1L << 40};
+    // Every third round both run to their end.
+    std::vector<long> delays = {round % 3 ? moment(random) : 1L << 40, round % 3 ? moment(random) : 1L << 40};
     std::vector<int> outcomes = Finish(children, delays);
     for (int writer = 0; writer < 2; ++writer) {
       const std::string title = Title("ONE", round, writer);
@@ -235,11 +235,11 @@ TEST_F(TwoWriters, RewritesOfTwoFilesOfOneFolder) {
   const long duration =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
   std::vector<std::string> written, failed, killed;
-  std::uniform_int_distribution<long> moment(0, duration * 2);
+  std::uniform_int_distribution<long> moment(0, duration * 3 / 2);
   for (int round = 0; round < kRounds; ++round) {
     // Each replaces a block of its own file with its post: the block numbered by the round.
     std::vector<pid_t> children = {Start(a, Title("A", round, 0), round), Start(b, Title("B", round, 1), round)};
-    std::vector<long> delays = {round % 2 ? moment(random) : 1L << 40, round % 2 ? moment(random) : 1L << 40};
+    std::vector<long> delays = {round % 3 ? moment(random) : 1L << 40, round % 3 ? moment(random) : 1L << 40};
     std::vector<int> outcomes = Finish(children, delays);
     for (int writer = 0; writer < 2; ++writer) {
       const std::string title = Title(writer == 0 ? "A" : "B", round, writer);
