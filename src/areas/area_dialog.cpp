@@ -1,5 +1,7 @@
 #include "areas/area_dialog.h"
 
+#include <algorithm>
+
 #include "areas/new_post_file.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/list_after_rewrite.h"
@@ -39,6 +41,7 @@ ui::Layout MakeAreaLayout(int resource, const char* caption, const AreaControl (
 AreaDialog::AreaDialog(ui::Services& services, const ui::Layout& layout, PostButtons buttons, ForumEntry& entry,
                        PatrolScript& script)
     : Dialog(services, layout), entry_(entry), script_(script), file_(NewPostFilePath(script, entry)) {
+  file_.TieTo(&listing_);
   OnClicked(kPatrolState, [this] { ChangePatrolState(); });
   OnClicked(buttons.newPost, [this] { NewPost(); });
   OnClicked(buttons.deletePost, [this] { DeletePost(); });
@@ -59,8 +62,26 @@ void AreaDialog::OnInitDialog() {
   Static(kStateLabel).SetText(stateText);
   caption_ = AreaCaption(entry_);
   SetCaption(caption_);
-  for (std::string& text : ListTexts()) Posts().Add(std::move(text));
+  // The window names the area, never the file: its name is made from the password.
+  SetAsideOldWorkFile(GetUi(), file_.MessagePath(), caption_);
+  ListPosts();
   Dialog::OnInitDialog();
+}
+
+void AreaDialog::ListPosts() {
+  listing_ = MessageListing{file_.StampForListing()};
+  Posts().Clear();
+  for (std::string& text : ListTexts()) Posts().Add(std::move(text));
+  listing_.blocks = Posts().Count();
+}
+
+bool AreaDialog::RelistIfChanged(RewriteResult result) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), caption_, result, caption_);
+  if (!listing_.stale) return false;
+  const int current = Posts().Current();
+  ListPosts();
+  Posts().SetCurrent(std::min(current, Posts().Count() - 1));
+  return true;
 }
 
 void AreaDialog::OnOK() {
@@ -95,6 +116,10 @@ void AreaDialog::NewPost() {
 void AreaDialog::EditPost() {
   int n = Posts().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
+  if (!file_.StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed);
+    return;
+  }
   std::string title;
   RewriteResult result = EditBlock(n, true, title);
   UpdatePosts(result, n, &title);
@@ -107,6 +132,7 @@ void AreaDialog::DeletePost() {
   if (!AcceptRewrite(GetUi(), file_, -1, caption_)) return;
   RewriteResult result = file_.RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
+  if (result == RewriteResult::Refused) TellNotWritten(GetUi(), caption_, result, caption_);
   UpdatePosts(result, n, nullptr);
 }
 
@@ -115,6 +141,7 @@ void AreaDialog::UpdatePosts(RewriteResult result, int n, const std::string* tit
     entry_.DeriveNewPostFile();
     script_.NotePreparedFileWritten();
   }
+  if (RelistIfChanged(result)) return;
   UpdateListAfterRewrite(Posts(), result, n, title, AfterDeletion::Previous);
 }
 

@@ -63,11 +63,16 @@ class AreaDialog : public ui::Dialog {
   // The list after a rewrite of post n (title: of the post written, null for a deletion).
   // A written file is the one the entry's send line then names.
   void UpdatePosts(RewriteResult result, int n, const std::string* title);
+  // Fills the list from the new-post file and remembers what it listed.
+  void ListPosts();
+  // Tells the user when the file changed since it was listed and lists it again; true then.
+  bool RelistIfChanged(RewriteResult result);
 
   ForumEntry& entry_;
   PatrolScript& script_;
   std::string caption_;
-  MessageFile file_;
+  MessageListing listing_;
+  MessageFile file_;  // its rewrites tied to listing_
 };
 
 template <class Editor, class Item>

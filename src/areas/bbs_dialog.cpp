@@ -1,5 +1,7 @@
 #include "areas/bbs_dialog.h"
 
+#include <algorithm>
+
 #include "areas/bbs_post_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/list_after_rewrite.h"
@@ -103,8 +105,37 @@ void BbsDialog::OnInitDialog() {
   PatrolStateText(patrolMode, &weekDays, stateText);
   SetCaption("[ " + entry_.label + " ] --- BBS");
   boardDir_ = script_.patioHpDir;
-  for (BoardPost& post : ListBoardPosts(boardDir_)) Posts().Add(BoardItemText(post.board, post.title), post.position);
+  SetAsideOldWorkFile(GetUi(), BoardFilePath(boardDir_, kFirstBoard), Caption());
+  ListPosts();
   UpdateData(false);
+}
+
+void BbsDialog::ListPosts() {
+  listings_.clear();
+  for (int board = kFirstBoard; board <= kLastBoard; ++board)
+    listings_[board] = MessageListing{BoardFile(boardDir_, board).StampForListing()};
+  Posts().Clear();
+  for (BoardPost& post : ListBoardPosts(boardDir_)) {
+    Posts().Add(BoardItemText(post.board, post.title), post.position);
+    ++listings_[post.board].blocks;
+  }
+}
+
+bool BbsDialog::RelistIfChanged(RewriteResult result, int board) {
+  bool stale = false;
+  for (const auto& [number, listing] : listings_) stale = stale || listing.stale;
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), BoardFilePath(boardDir_, board), result, Caption());
+  if (!stale) return false;
+  const int current = Posts().Current();
+  ListPosts();
+  Posts().SetCurrent(std::min(current, Posts().Count() - 1));
+  return true;
+}
+
+MessageFile BbsDialog::Board(int board) {
+  MessageFile file = BoardFile(boardDir_, board);
+  file.TieTo(&listings_[board]);
+  return file;
 }
 
 void BbsDialog::OnOK() {
@@ -133,7 +164,7 @@ std::optional<BbsPost> BbsDialog::RunEditor(const BbsPost& post, int board, int 
   editor.lineLength = script_.lineLength;
   editor.editFont = script_.editFont;
   editor.SetPost(post);
-  editor.WriteIntoBoards(boardDir_, board, position);
+  editor.WriteIntoBoards(boardDir_, board, position, &listings_);
   if (editor.DoModal() != ui::Result::Ok) return std::nullopt;
   script_.NotePreparedFileWritten();  // the editor wrote its post before it closed
   written = editor.WrittenPosition();
@@ -143,7 +174,7 @@ std::optional<BbsPost> BbsDialog::RunEditor(const BbsPost& post, int board, int 
 void BbsDialog::NewPost() {
   int position = 0;
   std::optional<BbsPost> post = RunEditor(BbsPost{}, 0, 0, position);
-  if (!post) return;
+  if (RelistIfChanged(RewriteResult::Failed, 0) || !post) return;
   Posts().SetCurrent(Posts().Add(BoardItemText(post->boardNumber, StoredTitle(*post)), position));
 }
 
@@ -152,6 +183,10 @@ void BbsDialog::EditPost() {
   if (index < 0 || index >= Posts().Count()) return;
   int board = BoardOfItemText(Posts().Text(index));
   int position = static_cast<int>(Posts().Data(index));
+  if (!Board(board).StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed, board);
+    return;
+  }
   BbsPostParser parser;
   if (!BoardFile(boardDir_, board).ReadBlock(position - 1, parser)) {
     TellNotRead(GetUi(), BoardFilePath(boardDir_, board), Caption());
@@ -160,20 +195,28 @@ void BbsDialog::EditPost() {
   int written = 0;
   std::optional<BbsPost> post = RunEditor(BbsPost{board, parser.title, parser.key, parser.bodyLines}, board, position,
                                           written);
-  if (!post) return;
-  const std::string text = BoardItemText(post->boardNumber, StoredTitle(*post));
-  if (post->boardNumber == board) {
+  if (!post) {
+    RelistIfChanged(RewriteResult::Failed, board);
+    return;
+  }
+  MovePost(index, board, position, *post, written);
+  RelistIfChanged(RewriteResult::Failed, board);  // a board found changed by a write
+}
+
+void BbsDialog::MovePost(int index, int board, int position, const BbsPost& post, int written) {
+  const std::string text = BoardItemText(post.boardNumber, StoredTitle(post));
+  if (post.boardNumber == board) {
     Posts().SetText(index, text);
     Posts().SetCurrent(index);
     return;
   }
   // Another number moves the post: the editor has appended it to its new board, and only
   // now is it taken out of the old one, so that it is never in neither.
-  MessageFile oldBoard = BoardFile(boardDir_, board);
+  MessageFile oldBoard = Board(board);
   if (!AcceptRewrite(GetUi(), oldBoard, -1, oldBoard.MessagePath()) ||
       !Written(oldBoard.RewriteBlock(position - 1, nullptr))) {
     Message(BoardFilePath(boardDir_, board) + Sjis(" から発言を消せません\n発言は ") +
-                BoardFilePath(boardDir_, post->boardNumber) + Sjis(" に写しましたが、元のボードにも残っています"),
+                BoardFilePath(boardDir_, post.boardNumber) + Sjis(" に写しましたが、元のボードにも残っています"),
             Caption(), ui::Buttons::Ok, ui::Icon::Warning);
     Posts().SetCurrent(Posts().Add(text, written));
     return;
@@ -189,12 +232,14 @@ void BbsDialog::DeletePost() {
   if (index < 0 || index >= Posts().Count()) return;
   int board = BoardOfItemText(Posts().Text(index));
   int position = static_cast<int>(Posts().Data(index));
-  MessageFile file = BoardFile(boardDir_, board);
+  MessageFile file = Board(board);
   if (!AcceptRewrite(GetUi(), file, -1, file.MessagePath())) return;
   RewriteResult result = file.RewriteBlock(position - 1, nullptr);
   if (!Written(result)) {
     // A deletion from a board file that is gone has nothing to tell.
     if (result == RewriteResult::FileError) ReportInternalError();
+    if (result == RewriteResult::Refused) TellNotWritten(GetUi(), BoardFilePath(boardDir_, board), result, Caption());
+    RelistIfChanged(result, board);
     return;
   }
   script_.NotePreparedFileWritten();

@@ -5,6 +5,7 @@
 // Every list item carries its post's position in its board file (1-based); the item text
 // begins with the board number. A position always equals the place of its post in the file.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -61,10 +62,21 @@ class BbsDialog : public ui::Dialog {
   std::optional<BbsPost> RunEditor(const BbsPost& post, int board, int position, int& written);
   // Items of board behind position move up one place in their file.
   void ClosePositionGap(int board, int position);
+  // The list after the post of item `index` (at `position` of `board`) was written as `post`
+  // at `written` of its board: in place, or moved to another board and taken out of the old.
+  void MovePost(int index, int board, int position, const BbsPost& post, int written);
+  // Fills the list from the board files and remembers what it listed of each.
+  void ListPosts();
+  // Tells the user when a board file changed since it was listed and lists every board
+  // again; true then.
+  bool RelistIfChanged(RewriteResult result, int board);
+  // The board file, its rewrites tied to what the list shows of it.
+  MessageFile Board(int board);
 
   ForumEntry& entry_;
   PatrolScript& script_;
   std::string boardDir_;
+  std::map<int, MessageListing> listings_;  // by board number
 };
 
 }  // namespace tesselin

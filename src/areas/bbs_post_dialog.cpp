@@ -39,10 +39,12 @@ const ui::Layout& BbsPostDialog::Layout() {
 BbsPostDialog::BbsPostDialog(ui::Services& services)
     : MessageEditorDialog(services, Layout(), {kNumber, kTitle, kKey}, kBody, MessageKind::Bbs) {}
 
-void BbsPostDialog::WriteIntoBoards(std::string boardDir, int board, int position) {
+void BbsPostDialog::WriteIntoBoards(std::string boardDir, int board, int position,
+                                    std::map<int, MessageListing>* listings) {
   boardDir_ = std::move(boardDir);
   editedBoard_ = board;
   editedPosition_ = position;
+  listings_ = listings;
 }
 
 void BbsPostDialog::WriteMessage(BlockOutput& out) const { BbsPostBlock(Post()).WriteTo(out); }
@@ -64,7 +66,11 @@ void BbsPostDialog::Exchange(ui::DataExchange& dx) {
   // The board is known once the number is taken: the post goes where it now belongs.
   if (dx.Storing() && !boardDir_.empty()) {
     MessageFile file = BoardFile(boardDir_, boardNumber);
-    int n = boardNumber == editedBoard_ ? editedPosition_ - 1 : file.CountBlocks();
+    MessageListing* listing = listings_ ? &(*listings_)[boardNumber] : nullptr;
+    if (listing) file.TieTo(listing);
+    // An append goes after what was listed, or after what the board holds if it changed.
+    const int count = listing ? listing->blocks : file.CountBlocks();
+    int n = boardNumber == editedBoard_ ? editedPosition_ - 1 : count;
     writtenPosition_ = n + 1;
     WriteInto(std::move(file), n);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The BBS post editor (resource 153, "掲示板に発言"): board number, title, key and body,
 // closed by the rule of every message editor.
+#include <map>
 #include <string>
 
 #include "areas/bbs_board.h"
@@ -28,8 +29,10 @@ class BbsPostDialog : public MessageEditorDialog {
   // Makes the editor write the confirmed post itself into the board files of boardDir:
   // over the post at `position` of `board` when the number stays (board 0: a new post), else
   // appended to the board of the confirmed number. A failed write is told and the editor
-  // stays open with what was typed.
-  void WriteIntoBoards(std::string boardDir, int board, int position);
+  // stays open with what was typed. With listings (what the BBS window listed of each board,
+  // by board number) the write is tied to what was listed of its board (MessageListing).
+  void WriteIntoBoards(std::string boardDir, int board, int position,
+                       std::map<int, MessageListing>* listings = nullptr);
   // The position of the post written when the editor closed.
   int WrittenPosition() const { return writtenPosition_; }
 
@@ -42,6 +45,7 @@ class BbsPostDialog : public MessageEditorDialog {
  private:
   std::string boardDir_;
   int editedBoard_ = 0, editedPosition_ = 0, writtenPosition_ = 0;
+  std::map<int, MessageListing>* listings_ = nullptr;
 };
 
 }  // namespace tesselin

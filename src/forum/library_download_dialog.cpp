@@ -1,8 +1,14 @@
 #include "forum/library_download_dialog.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "forum/library_data_dialog.h"
 #include "messages/rewrite_check.h"
 #include "platform/codec.h"
+#include "platform/dos_fs.h"
+#include "platform/text_file.h"
+#include "platform/write_lock.h"
 
 namespace tesselin {
 namespace {
@@ -57,7 +63,26 @@ LibraryDownloadDialog::LibraryDownloadDialog(ui::Services& services, PatrolScrip
   On(kList, ui::Notification::SelectionChanged, [this] { UpdateCounters(); });
 }
 
-TitleRead LibraryDownloadDialog::Load() { return LoadTitleFile(script_.scanDir, entry_.name, library_, file_); }
+TitleRead LibraryDownloadDialog::Load() { return Read(file_, stamp_); }
+
+TitleRead LibraryDownloadDialog::Read(TitleFile& file, platform::FileStamp& stamp) {
+  // Each form's file as it is before the reading, so that a change while it is read shows.
+  auto stampOf = [](const std::string& path, bool withHash) {
+    auto host = platform::Dos().Resolve(path);
+    return host ? platform::StampOf(platform::ReplacementTarget(*host), withHash) : platform::FileStamp{};
+  };
+  for (int attempt = 0;; ++attempt) {
+    platform::FileStamp before[std::size(kTitleFileForms)];
+    for (size_t f = 0; f < std::size(kTitleFileForms); ++f)
+      before[f] = stampOf(TitleFilePath(script_.scanDir, entry_.name, library_, kTitleFileForms[f]), false);
+    TitleRead read = LoadTitleFile(script_.scanDir, entry_.name, library_, file);
+    if (read != TitleRead::Ok) return read;
+    stamp = stampOf(file.path, true);
+    const size_t f = static_cast<size_t>(std::find(std::begin(kTitleFileForms), std::end(kTitleFileForms), file.form) -
+                                         std::begin(kTitleFileForms));
+    if (f >= std::size(kTitleFileForms) || before[f].SameIdentity(stamp) || attempt == 2) return read;
+  }
+}
 
 void LibraryDownloadDialog::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -75,14 +100,18 @@ void LibraryDownloadDialog::ShowLines(const std::vector<int>& replaced) {
 }
 
 void LibraryDownloadDialog::RequestSelected() {
-  ShowLines(RequestTitles(file_.lines, List(kList).SelectedIndices(), *requests_));
+  const std::vector<int> replaced = RequestTitles(file_.lines, List(kList).SelectedIndices(), *requests_);
+  changes_.Requested(file_.lines, replaced);
+  ShowLines(replaced);
   requestText = requests_->Text();
   downloadRequested = requests_->Requested();
   listChanged_ = true;
 }
 
 void LibraryDownloadDialog::MarkSelected(bool mark) {
-  ShowLines(MarkTitles(file_.lines, List(kList).SelectedIndices(), mark));
+  const std::vector<int> replaced = MarkTitles(file_.lines, List(kList).SelectedIndices(), mark);
+  changes_.Marked(file_.lines, replaced, mark);
+  ShowLines(replaced);
   listChanged_ = true;
 }
 
@@ -102,6 +131,7 @@ void LibraryDownloadDialog::EditFocused() {
   data.caption = Sjis("ライブラリデータの編集");
   data.text = file_.lines[focused];
   if (data.DoModal() != ui::Result::Ok) return;
+  changes_.Edited(file_.lines[focused], data.text);
   file_.lines[focused] = data.text;
   list.SetText(focused, data.text);
   AddToSelection(list, {focused});
@@ -122,12 +152,53 @@ bool LibraryDownloadDialog::MayWriteBack() {
                  Caption(), ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes;
 }
 
+std::string LibraryDownloadDialog::RereadQuestion(const std::string& path) {
+  return Sjis("ライブラリのタイトル一覧は、このウィンドウで読んだ後で他のプログラムが変更しています。\n") + path +
+         Sjis(
+             "\n\n読み直して、つけたマークとダウンロードの印をそこに付け直しますか？\n"
+             "「いいえ」で閉じると、マークとダウンロードの印は書き込みません（ダウンロードの指定は残ります）。");
+}
+
+void LibraryDownloadDialog::OfferRereading() {
+  ui::Answer answer = Message(RereadQuestion(file_.path), Caption(), ui::Buttons::YesNo, ui::Icon::Warning);
+  if (answer != ui::Answer::Yes) {
+    EndDialog(ui::Result::Cancel);
+    return;
+  }
+  TitleFile fresh;
+  platform::FileStamp stamp;
+  if (Read(fresh, stamp) != TitleRead::Ok) {
+    Message(Sjis("ライブラリのタイトル一覧を読めませんでした。\n") + file_.path +
+                Sjis("\nマークとダウンロードの印は書き込みません（ダウンロードの指定は残ります）。"),
+            Caption(), ui::Buttons::Ok, ui::Icon::Warning);
+    EndDialog(ui::Result::Cancel);
+    return;
+  }
+  changes_.ApplyTo(fresh.lines);
+  file_ = std::move(fresh);
+  stamp_ = stamp;
+  List(kList).SetItems(file_.lines);
+  UpdateCounters();
+}
+
 void LibraryDownloadDialog::Close() {
-  if (listChanged_ && !MayWriteBack()) {
+  if (!listChanged_) {
+    EndDialog(ui::Result::Ok);
+    return;
+  }
+  if (!MayWriteBack()) {
     EndDialog(ui::Result::Cancel);  // the requests go back all the same
     return;
   }
-  if (listChanged_ && !WriteTitleFile(file_.path, file_.lines)) {
+  // From the check to the rename no other copy of the program writes in the folder.
+  platform::WriteLock lock;
+  auto host = platform::Dos().Resolve(file_.path);
+  if (host && lock.Acquire(*host) && !platform::StillUnchanged(stamp_, platform::ReplacementTarget(*host))) {
+    lock.Release();
+    OfferRereading();
+    return;
+  }
+  if (!WriteTitleFile(file_.path, file_.lines)) {
     ui::Answer answer = Message(Sjis("ライブラリのタイトル一覧を書き込めませんでした。\n") + file_.path +
                                     Sjis("\n\nウィンドウを開いたままにして、あとでもう一度書き込みますか？\n"
                                          "「いいえ」で閉じると、マークとダウンロードの印は失われます。"),

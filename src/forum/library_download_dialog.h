@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forum/library_titles.h"
+#include "platform/file_stamp.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 #include "ui/dialog.h"
@@ -50,6 +51,8 @@ class LibraryDownloadDialog : public ui::Dialog {
   bool downloadRequested = false;
 
   static const ui::Layout& Layout();
+  // The question asked at closing when the title file changed since it was read.
+  static std::string RereadQuestion(const std::string& path);
 
  protected:
   void OnInitDialog() override;
@@ -68,11 +71,18 @@ class LibraryDownloadDialog : public ui::Dialog {
   bool MayWriteBack();
   void ShowLines(const std::vector<int>& replaced);
   void UpdateCounters();
+  // Reads the title file and stamps it as read (read again when it changed while it was read).
+  TitleRead Read(TitleFile& file, platform::FileStamp& stamp);
+  // The title file changed since it was read: offers to read it again with the user's
+  // changes done again to it (the window stays open), or to close without writing them.
+  void OfferRereading();
 
   PatrolScript& script_;
   ForumEntry& entry_;
   long library_;
-  TitleFile file_;  // the lines, as the list shows them
+  TitleFile file_;             // the lines, as the list shows them
+  platform::FileStamp stamp_;  // the title file as it was read
+  TitleChanges changes_;       // what the user did to the lines
   std::optional<DownloadRequests> requests_;
   bool listChanged_ = false;
 };

@@ -27,10 +27,12 @@ TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lin
   switch (platform::ReadWholeLines(dosPath, lines, endMark)) {
     case platform::LinesRead::Ok:
       return TitleRead::Ok;
+    // Something there that is not a readable file (a FIFO, a folder) is not missing: it is
+    // told as a file that cannot be read, and never waited on.
     case platform::LinesRead::Failed:
+    case platform::LinesRead::Unreadable:
       return TitleRead::Failed;
     case platform::LinesRead::Missing:
-    case platform::LinesRead::Unreadable:
       break;
   }
   return TitleRead::Missing;
@@ -151,6 +153,42 @@ bool WriteTitleFile(const std::string& path, const std::vector<std::string>& lin
   for (const std::string& line : lines)
     if (!file.WriteLine(line)) return false;
   return file.Commit();
+}
+
+void TitleChanges::Marked(const std::vector<std::string>& lines, const std::vector<int>& replaced, bool mark) {
+  for (int i : replaced) changes_.push_back({mark ? Change::Mark : Change::Unmark, TitleItemNumber(lines[i]), {}, {}});
+}
+
+void TitleChanges::Requested(const std::vector<std::string>& lines, const std::vector<int>& replaced) {
+  for (int i : replaced) changes_.push_back({Change::Request, TitleItemNumber(lines[i]), {}, {}});
+}
+
+void TitleChanges::Edited(std::string before, std::string after) {
+  changes_.push_back({Change::Edit, 0, std::move(before), std::move(after)});
+}
+
+int TitleChanges::ApplyTo(std::vector<std::string>& lines) const {
+  int lost = 0;
+  for (const Change& change : changes_) {
+    bool found = false;
+    if (change.kind == Change::Edit) {
+      auto line = std::find(lines.begin(), lines.end(), change.before);
+      if (line != lines.end()) {
+        *line = change.after;
+        found = true;
+      }
+    } else {
+      const size_t at = change.kind == Change::Request ? 4 : 5;
+      const char put = change.kind == Change::Request ? '*' : change.kind == Change::Mark ? '@' : ' ';
+      for (std::string& line : lines) {
+        if (line.size() <= at || TitleItemNumber(line) != change.item) continue;
+        line[at] = put;
+        found = true;
+      }
+    }
+    if (!found) ++lost;
+  }
+  return lost;
 }
 
 }  // namespace tesselin

@@ -20,8 +20,9 @@ namespace tesselin {
 enum class TitleRead { Ok, Missing, Failed };
 
 // Reads every non-empty line of a text file whole (CR LF read as LF), in memory near the
-// file's size. Missing: the file cannot be opened. Failed: a read error part way (lines then
-// holds what came before). endMark (when given) tells of bytes hidden behind a Ctrl-Z.
+// file's size. Missing: nothing at the path. Failed: something there that cannot be read (a
+// FIFO, a folder, no permission), or a read error part way (lines then holds what came
+// before). endMark (when given) tells of bytes hidden behind a Ctrl-Z.
 TitleRead ReadWholeLines(std::string_view dosPath, std::vector<std::string>& lines,
                          platform::EndMark* endMark = nullptr);
 
@@ -89,5 +90,29 @@ std::string GroupDigits(int64_t value);
 // Writes the lines back, each followed by CR LF, through a replacement file: on any failure
 // the old file stays whole and the answer is false.
 bool WriteTitleFile(const std::string& path, const std::vector<std::string>& lines);
+
+// What the user did to the lines of a title file, kept so that it can be done again to the
+// file as another program (Velkarin's patrol) rewrote it meanwhile: marks and download
+// flags by item number, edits by the line's text before the edit.
+class TitleChanges {
+ public:
+  // The lines at these indices of lines were just marked (or unmarked), or flagged.
+  void Marked(const std::vector<std::string>& lines, const std::vector<int>& replaced, bool mark);
+  void Requested(const std::vector<std::string>& lines, const std::vector<int>& replaced);
+  void Edited(std::string before, std::string after);
+  // Does every change again, in its order, to freshly read lines: a mark or flag goes to
+  // every item of its number, an edit replaces the first line that still reads as it did
+  // before the edit. Returns how many changes found no line.
+  int ApplyTo(std::vector<std::string>& lines) const;
+  bool Empty() const { return changes_.empty(); }
+
+ private:
+  struct Change {
+    enum Kind { Mark, Unmark, Request, Edit } kind;
+    long long item = 0;
+    std::string before, after;
+  };
+  std::vector<Change> changes_;
+};
 
 }  // namespace tesselin

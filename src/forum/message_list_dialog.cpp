@@ -1,5 +1,7 @@
 #include "forum/message_list_dialog.h"
 
+#include <algorithm>
+
 #include "messages/list_after_rewrite.h"
 #include "messages/message_edit_dialog.h"
 #include "messages/rewrite_check.h"
@@ -54,17 +56,41 @@ void MessageListDialog::OnInitDialog() {
   caption_ = entry_.label + " [" + entry_.name + (bulletin_ ? Sjis("] の掲示板") : Sjis("] のシスオペ宛メール"));
   SetCaption(caption_);
   path_ = ForumMessagePath(script_, entry_, bulletin_);
-  for (std::string& title : MessageFile(path_).ListTitles()) Messages().Add(std::move(title));
+  SetAsideOldWorkFile(GetUi(), path_, caption_);
+  ListMessages();
   if (Messages().Count() > 0) Messages().SetCurrent(0);
   Dialog::OnInitDialog();
+}
+
+MessageFile MessageListDialog::File() {
+  MessageFile file(path_);
+  file.TieTo(&listing_);
+  return file;
+}
+
+void MessageListDialog::ListMessages() {
+  MessageFile file(path_);
+  listing_ = MessageListing{file.StampForListing()};
+  Messages().Clear();
+  for (std::string& title : file.ListTitles()) Messages().Add(std::move(title));
+  listing_.blocks = Messages().Count();
+}
+
+bool MessageListDialog::RelistIfChanged(RewriteResult result) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), path_, result, caption_);
+  if (!listing_.stale) return false;
+  const int current = Messages().Current();
+  ListMessages();
+  Messages().SetCurrent(std::min(current, Messages().Count() - 1));
+  return true;
 }
 
 RewriteResult MessageListDialog::RunEditor(int n, MessageItem& message) {
   MessageEditDialog editor(GetServices(), entry_, script_);
   editor.caption = caption_;
   editor.message = message;
-  editor.WriteInto(MessageFile(path_), n);
-  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
+  editor.WriteInto(File(), n);
+  if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;  // a stale list is read again
   message = editor.message;
   TitleUntitledMessage(message);
   return editor.WriteResult();
@@ -80,6 +106,10 @@ void MessageListDialog::AddMessage() {
 void MessageListDialog::EditMessage() {
   int n = Messages().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
+  if (!File().StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed);
+    return;
+  }
   MessageParser parser;
   if (!MessageFile(path_).ReadBlock(n, parser)) return;
   MessageItem message = parser.Item();
@@ -89,14 +119,17 @@ void MessageListDialog::EditMessage() {
 void MessageListDialog::DeleteMessage() {
   int n = Messages().Current();
   if (n < 0 || !CheckEntryFileName(GetUi(), entry_)) return;
-  if (!AcceptRewrite(GetUi(), MessageFile(path_), -1, path_)) return;
-  RewriteResult result = MessageFile(path_).RewriteBlock(n, nullptr);
+  MessageFile file = File();
+  if (!AcceptRewrite(GetUi(), file, -1, path_)) return;
+  RewriteResult result = file.RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
+  if (result == RewriteResult::Refused) TellNotWritten(GetUi(), path_, result, caption_);
   UpdateList(result, n, nullptr);
 }
 
 void MessageListDialog::UpdateList(RewriteResult result, int n, const MessageItem* message) {
   if (Written(result)) script_.NotePreparedFileWritten();
+  if (RelistIfChanged(result)) return;
   UpdateListAfterRewrite(Messages(), result, n, message ? &message->title : nullptr, AfterDeletion::Previous);
 }
 

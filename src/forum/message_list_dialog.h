@@ -4,6 +4,7 @@
 // deleted message is written at once.
 #include <string>
 
+#include "messages/message_file.h"
 #include "messages/message_item.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -34,12 +35,20 @@ class MessageListDialog : public ui::Dialog {
   // did (Failed when nothing was written) and the message as written.
   RewriteResult RunEditor(int n, MessageItem& message);
   void UpdateList(RewriteResult result, int n, const MessageItem* message);
+  // The message file, its rewrites tied to what the list shows.
+  MessageFile File();
+  // Fills the list from the file and remembers what it listed.
+  void ListMessages();
+  // Tells the user when the file changed since it was listed (a write refused as Changed, or
+  // a block to be edited that may not be the one listed) and lists it again; true then.
+  bool RelistIfChanged(RewriteResult result);
 
   PatrolScript& script_;
   ForumEntry& entry_;
   bool bulletin_;
   std::string caption_;
   std::string path_;
+  MessageListing listing_;
 };
 
 // The message file of a forum: forumDir + name + ".BUL" or ".SYM".

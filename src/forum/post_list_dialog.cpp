@@ -1,5 +1,7 @@
 #include "forum/post_list_dialog.h"
 
+#include <algorithm>
+
 #include "forum/meeting_rooms.h"
 #include "messages/list_after_rewrite.h"
 #include "messages/post_edit_dialog.h"
@@ -55,6 +57,7 @@ PostListDialog::PostListDialog(ui::Services& services, ForumEntry& entry, Patrol
 
 void PostListDialog::OnInitDialog() {
   SetCaption(entry_.label + " [" + entry_.name + "]");
+  SetAsideOldWorkFile(GetUi(), PostFilePath(script_, entry_, 1), Caption());
   bool found = false;
   for (const MeetingRoom& room : ReadMeetingRooms(MeetingRoomListPath(script_, entry_))) {
     int at = Rooms().Add(RoomItemText(false, room.line), room.number);
@@ -81,10 +84,29 @@ void PostListDialog::FillPosts() {
   Posts().Clear();
   int room = 0;
   std::string line;
+  listing_ = MessageListing{};
   if (!SelectedRoom(room, line)) return;
-  for (std::string& text : ListPostTexts(MessageFile(PostFilePath(script_, entry_, room))))
-    Posts().Add(std::move(text));
+  const MessageFile file(PostFilePath(script_, entry_, room));
+  listing_.stamp = file.StampForListing();
+  for (std::string& text : ListPostTexts(file)) Posts().Add(std::move(text));
+  listing_.blocks = Posts().Count();
   if (Posts().Count() > 0) Posts().SetCurrent(0);
+}
+
+MessageFile PostListDialog::RoomFile(int room) {
+  MessageFile file(PostFilePath(script_, entry_, room));
+  file.TieTo(&listing_);
+  return file;
+}
+
+bool PostListDialog::RelistIfChanged(RewriteResult result, int room) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), PostFilePath(script_, entry_, room), result, Caption());
+  if (!listing_.stale) return false;
+  const int current = Posts().Current();
+  FillPosts();
+  MarkRooms();
+  Posts().SetCurrent(std::min(current, Posts().Count() - 1));
+  return true;
 }
 
 void PostListDialog::MarkRooms() {
@@ -93,7 +115,7 @@ void PostListDialog::MarkRooms() {
     int room = static_cast<int>(Rooms().Data(i));
     int posts = MessageFile(PostFilePath(script_, entry_, room)).CountBlocks();
     total_ += posts;
-    if (posts > 0) Rooms().SetText(i, RoomItemText(true, Rooms().Text(i).substr(kRoomMarkBytes)));
+    Rooms().SetText(i, RoomItemText(posts > 0, Rooms().Text(i).substr(kRoomMarkBytes)));
   }
   ShowTotal();
 }
@@ -110,7 +132,7 @@ RewriteResult PostListDialog::RunEditor(int room, const std::string& line, int n
   PostEditDialog editor(GetServices(), entry_, script_);
   editor.roomText = line;
   editor.post = post;
-  editor.WriteInto(MessageFile(PostFilePath(script_, entry_, room)), n);
+  editor.WriteInto(RoomFile(room), n);
   if (editor.DoModal() != ui::Result::Ok) return RewriteResult::Failed;
   post = editor.post;
   TitleUntitledPost(post);
@@ -124,6 +146,7 @@ void PostListDialog::NewPost() {
   PostItem post;
   int n = Posts().Count();
   RewriteResult result = RunEditor(room, line, n, post);
+  if (RelistIfChanged(result, room)) return;
   if (result != RewriteResult::Rewritten && result != RewriteResult::Created) return;
   UpdatePosts(result, n, &post);
   ++total_;
@@ -136,10 +159,16 @@ void PostListDialog::EditPost() {
   std::string line;
   int n = Posts().Current();
   if (n < 0 || !SelectedRoom(room, line) || !CheckEntryFileName(GetUi(), entry_)) return;
+  if (!RoomFile(room).StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed, room);
+    return;
+  }
   PostParser parser;
   if (!MessageFile(PostFilePath(script_, entry_, room)).ReadBlock(n, parser)) return;
   PostItem post = parser.Item();
-  UpdatePosts(RunEditor(room, line, n, post), n, &post);
+  RewriteResult result = RunEditor(room, line, n, post);
+  if (RelistIfChanged(result, room)) return;
+  UpdatePosts(result, n, &post);
 }
 
 void PostListDialog::DeletePost() {
@@ -147,10 +176,12 @@ void PostListDialog::DeletePost() {
   std::string line;
   int n = Posts().Current();
   if (n < 0 || !SelectedRoom(room, line) || !CheckEntryFileName(GetUi(), entry_)) return;
-  MessageFile file(PostFilePath(script_, entry_, room));
+  MessageFile file = RoomFile(room);
   if (!AcceptRewrite(GetUi(), file, -1, file.MessagePath())) return;
   RewriteResult result = file.RewriteBlock(n, nullptr);
   if (result == RewriteResult::FileError) ReportInternalError();
+  if (result == RewriteResult::Refused) TellNotWritten(GetUi(), PostFilePath(script_, entry_, room), result, Caption());
+  if (RelistIfChanged(result, room)) return;
   if (result != RewriteResult::Rewritten) return;
   UpdatePosts(result, n, nullptr);
   --total_;

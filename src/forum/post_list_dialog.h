@@ -4,6 +4,7 @@
 // the total of prepared posts. Every new, changed or deleted post is written at once.
 #include <string>
 
+#include "messages/message_file.h"
 #include "messages/post_item.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -45,11 +46,17 @@ class PostListDialog : public ui::Dialog {
   RewriteResult RunEditor(int room, const std::string& line, int n, PostItem& post);
   // The post list after a rewrite of post n (post: what was written, null for a deletion).
   void UpdatePosts(RewriteResult result, int n, const PostItem* post);
+  // The post file of the room, its rewrites tied to what the post list shows.
+  MessageFile RoomFile(int room);
+  // Tells the user when the room's post file changed since it was listed and lists it (and
+  // the marks and total) again; true then.
+  bool RelistIfChanged(RewriteResult result, int room);
 
   ForumEntry& entry_;
   PatrolScript& script_;
   const int requestedRoom_;
   long total_ = 0;
+  MessageListing listing_;  // of the selected room's post file
 };
 
 }  // namespace tesselin

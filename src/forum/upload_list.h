@@ -56,6 +56,11 @@ class UploadList {
   // item is null. A list left empty is deleted.
   RewriteResult Rewrite(int k, const UploadItem* item) const;
 
+  // Ties the rewrites to what a window listed (MessageFile::TieTo).
+  void TieTo(MessageListing* listing) { file_.TieTo(listing); }
+  platform::FileStamp StampForListing() const { return file_.StampForListing(); }
+  bool StillAsListed() const { return file_.StillAsListed(); }
+
  private:
   MessageFile file_;
 };

@@ -1,5 +1,6 @@
 #include "forum/upload_list_dialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "forum/upload_edit_dialog.h"
@@ -44,6 +45,7 @@ const ui::Layout& UploadListDialog::Layout() {
 
 UploadListDialog::UploadListDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script)
     : Dialog(services, Layout()), entry_(entry), script_(script), list_(script, entry) {
+  list_.TieTo(&listing_);
   OnClicked(kNew, [this] { NewUpload(); });
   OnClicked(kEdit, [this] { EditUpload(); });
   On(kList, ui::Notification::DoubleClicked, [this] { EditUpload(); });
@@ -52,9 +54,26 @@ UploadListDialog::UploadListDialog(ui::Services& services, ForumEntry& entry, Pa
 
 void UploadListDialog::OnInitDialog() {
   SetCaption(entry_.label + " [" + entry_.name + Sjis("] にアップロード"));
+  SetAsideOldWorkFile(GetUi(), list_.ListPath(), Caption());
+  ListUploads();
+  if (Titles().Count() > 0) Titles().SetCurrent(0);
+}
+
+void UploadListDialog::ListUploads() {
+  listing_ = MessageListing{list_.StampForListing()};
   ui::ListBox& titles = Titles();
+  titles.Clear();
   for (std::string& title : list_.Titles()) titles.Add(std::move(title));
-  if (titles.Count() > 0) titles.SetCurrent(0);
+  listing_.blocks = titles.Count();
+}
+
+bool UploadListDialog::RelistIfChanged(RewriteResult result) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), list_.ListPath(), result, Caption());
+  if (!listing_.stale) return false;
+  const int current = Titles().Current();
+  ListUploads();
+  Titles().SetCurrent(std::min(current, Titles().Count() - 1));
+  return true;
 }
 
 void UploadListDialog::NewUpload() { RunEditor(Titles().Count(), UploadItem{}); }
@@ -62,6 +81,10 @@ void UploadListDialog::NewUpload() { RunEditor(Titles().Count(), UploadItem{}); 
 void UploadListDialog::EditUpload() {
   int k = Titles().Current();
   if (k < 0 || k >= Titles().Count()) return;
+  if (!list_.StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed);
+    return;
+  }
   UploadItem item;
   if (!list_.Load(k, item)) {
     TellNotRead(GetUi(), list_.ListPath(), Caption());
@@ -81,6 +104,7 @@ void UploadListDialog::RunEditor(int k, UploadItem item) {
   editor.item = std::move(item);
   editor.save = [this, k](const UploadItem& edited) { return Write(k, &edited); };
   editor.DoModal();
+  RelistIfChanged(RewriteResult::Failed);  // a list found changed by the editor's save
 }
 
 bool UploadListDialog::Write(int k, const UploadItem* item) {
@@ -90,14 +114,25 @@ bool UploadListDialog::Write(int k, const UploadItem* item) {
   if (!Written(result)) {
     // The editor keeps what was typed and says where it could not be written; a deletion
     // from a list that is gone has nothing to tell.
-    if (item)
-      Message(MessageEditorDialog::WriteFailedMessage(list_.ListPath()), MessageEditorDialog::WriteFailedCaption(),
-              ui::Buttons::Ok, ui::Icon::Warning);
-    else if (result == RewriteResult::FileError)
+    if (item) {
+      std::string text = MessageEditorDialog::WriteFailedMessage(list_.ListPath());
+      if (std::string why = WhyNotWritten(result); !why.empty()) text += "\n" + why;
+      Message(text, MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Icon::Warning);
+    } else if (result == RewriteResult::FileError) {
       ReportInternalError();
+    } else if (result == RewriteResult::Refused || result == RewriteResult::Changed) {
+      TellNotWritten(GetUi(), list_.ListPath(), result, Caption());
+      RelistIfChanged(RewriteResult::Failed);
+    }
     return false;
   }
   script_.NotePreparedFileWritten();
+  if (listing_.stale) {
+    // Appended to a list changed meanwhile: what it now holds is shown, the upload last.
+    RelistIfChanged(result);
+    Titles().SetCurrent(Titles().Count() - 1);
+    return true;
+  }
   // A list the write made anew shows the upload in place of item k, as a rewrite would.
   UpdateListAfterRewrite(Titles(), RewriteResult::Rewritten, k, item ? &item->title : nullptr, AfterDeletion::Previous);
   return true;

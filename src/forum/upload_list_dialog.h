@@ -33,10 +33,15 @@ class UploadListDialog : public ui::Dialog {
   void RunEditor(int k, UploadItem item);
   // Rewrite(k, item) and, when it worked, the list box after it.
   bool Write(int k, const UploadItem* item);
+  // Fills the list from the file and remembers what it listed.
+  void ListUploads();
+  // Tells the user when the file changed since it was listed and lists it again; true then.
+  bool RelistIfChanged(RewriteResult result);
 
   ForumEntry& entry_;
   PatrolScript& script_;
-  UploadList list_;
+  MessageListing listing_;
+  UploadList list_;  // its rewrites tied to listing_
 };
 
 }  // namespace tesselin

@@ -88,6 +88,24 @@ bool WriteDestinationFile(const std::string& path, const std::vector<std::string
   return out.Commit();
 }
 
+std::vector<std::string> MergeDestinationChanges(std::vector<std::string> lines, const std::vector<std::string>& added,
+                                                 const std::vector<std::string>& removed) {
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
+  for (const std::string& line : removed)
+    if (auto at = std::find(lines.begin(), lines.end(), line); at != lines.end()) lines.erase(at);
+  for (const std::string& line : added) AddSorted(lines, line);
+  return lines;
+}
+
+std::string DestinationsChangedQuestion(const std::string& path) {
+  return Sjis("宛先リスト ") + path +
+         Sjis(
+             " は、このウィンドウで読んだ後で他のプログラムが変更しています。\n"
+             "読み直して、ここでの追加・変更・削除をそこに行いますか？\n"
+             "「いいえ」で閉じると、宛先の変更は保存しません。");
+}
+
 std::string DestinationWriteFailedMessage(const std::string& path) {
   return path + Sjis(" に書き込めません\n宛先は保存されていません");
 }

@@ -61,6 +61,14 @@ platform::LinesRead ReadDestinationFile(const std::string& path, std::vector<std
 // Writes the lines, each with a line end, through a replacement file: the old file stays as
 // it was unless the whole new one was written. False on failure.
 bool WriteDestinationFile(const std::string& path, const std::vector<std::string>& lines);
+// The destination lines of a file read again after another program changed it, with the
+// window's own changes done to them: each removed line taken out once (when still there),
+// each added line put at its sorted place. The lines come back in the list's order.
+std::vector<std::string> MergeDestinationChanges(std::vector<std::string> lines, const std::vector<std::string>& added,
+                                                 const std::vector<std::string>& removed);
+// The question asked when the destination file changed since the window read it.
+std::string DestinationsChangedQuestion(const std::string& path);
+
 // What the user is told when WriteDestinationFile failed, and its caption.
 std::string DestinationWriteFailedMessage(const std::string& path);
 std::string DestinationWriteFailedCaption();

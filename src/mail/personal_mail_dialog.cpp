@@ -10,10 +10,29 @@
 #include "messages/rewrite_check.h"
 #include "messages/told_failure.h"
 #include "platform/codec.h"
+#include "platform/dos_fs.h"
+#include "platform/file_stamp.h"
+#include "platform/text_file.h"
+#include "platform/write_lock.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 
 namespace tesselin {
+namespace {
+
+// The stamp of a file a window reads (with a hash: these files are small), taken before it
+// reads, and whether the file is still as stamped.
+platform::FileStamp ListingStamp(const std::string& dosPath) {
+  auto host = platform::Dos().Resolve(dosPath);
+  return host ? platform::StampOf(platform::ReplacementTarget(*host), true) : platform::FileStamp{};
+}
+
+bool StillListed(const platform::FileStamp& stamp, const std::string& dosPath) {
+  auto host = platform::Dos().Resolve(dosPath);
+  return host && platform::StillUnchanged(stamp, platform::ReplacementTarget(*host));
+}
+
+}  // namespace
 namespace {
 
 using platform::Sjis;
@@ -59,6 +78,7 @@ PersonalMailDialog::PersonalMailDialog(ui::Services& services, ForumEntry& entry
       script_(script),
       mailFile_(MailFilePath(script)),
       destinationPath_(DestinationFilePath(script, entry)) {
+  mailFile_.TieTo(&mailListing_);
   OnClicked(kAddDestination, [this] { AddDestination(); });
   OnClicked(kDeleteDestination, [this] { DeleteDestination(); });
   OnClicked(kEditDestination, [this] { EditDestination(); });
@@ -74,6 +94,7 @@ void PersonalMailDialog::OnInitDialog() {
   destinationsModified = false;
   // Sorted once, stably: the order adding them one by one would give, without moving the
   // list's items once per line.
+  destinationStamp_ = ListingStamp(destinationPath_);
   std::vector<std::string> lines;
   destinationsRead_ = ReadDestinationFile(destinationPath_, lines, &destinationsEnd_);
   if (destinationsRead_ == platform::LinesRead::Unreadable || destinationsRead_ == platform::LinesRead::Failed)
@@ -82,8 +103,25 @@ void PersonalMailDialog::OnInitDialog() {
                    [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
   for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
   if (Destinations().Count() > 0) Destinations().SetCurrent(0);
-  for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
+  SetAsideOldWorkFile(GetUi(), mailFile_.MessagePath(), entry_.label);
+  ListMails();
   if (Mails().Count() > 0) Mails().SetCurrent(0);
+}
+
+void PersonalMailDialog::ListMails() {
+  mailListing_ = MessageListing{mailFile_.StampForListing()};
+  Mails().Clear();
+  for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
+  mailListing_.blocks = Mails().Count();
+}
+
+bool PersonalMailDialog::RelistIfChanged(RewriteResult result) {
+  if (result == RewriteResult::Changed) TellNotWritten(GetUi(), mailFile_.MessagePath(), result, entry_.label);
+  if (!mailListing_.stale) return false;
+  const int current = Mails().Current();
+  ListMails();
+  Mails().SetCurrent(std::min(current, Mails().Count() - 1));
+  return true;
 }
 
 std::vector<std::string> PersonalMailDialog::DestinationLines() const {
@@ -112,6 +150,7 @@ void PersonalMailDialog::AddDestination() {
   DestinationEditDialog editor(GetServices());
   if (editor.DoModal() != ui::Result::Ok) return;
   destinationsModified = true;
+  DestinationAdded(DestinationLine(editor.number, editor.note));
   int at = AddDestinationLine(DestinationLine(editor.number, editor.note));
   // With nothing selected "新規発信(&G)" would do nothing; the new destination is the one
   // the user wants to write to.
@@ -125,6 +164,7 @@ void PersonalMailDialog::DeleteDestination() {
   std::string question = "TO:" + destination.number + "\n[" + destination.note + Sjis("]を\n削除しますか？");
   if (Message(question, Sjis("送信先の削除"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
   destinationsModified = true;
+  DestinationRemoved(Destinations().Text(current));
   Destinations().Remove(current);
   Destinations().SetCurrent(Destinations().Count() == 0 ? -1 : current > 0 ? current - 1 : 0);
 }
@@ -138,16 +178,46 @@ void PersonalMailDialog::EditDestination() {
   editor.note = destination.note;
   if (editor.DoModal() != ui::Result::Ok) return;
   destinationsModified = true;
+  DestinationRemoved(Destinations().Text(current));
+  DestinationAdded(DestinationLine(editor.number, editor.note));
   Destinations().Remove(current);
   AddDestinationLine(DestinationLine(editor.number, editor.note));
   Destinations().SetCurrent(current);  // whatever now stands there
+}
+
+void PersonalMailDialog::DestinationAdded(std::string line) { addedDestinations_.push_back(std::move(line)); }
+
+void PersonalMailDialog::DestinationRemoved(std::string line) {
+  // A line added in this window and taken out again was never in the file.
+  auto added = std::find(addedDestinations_.begin(), addedDestinations_.end(), line);
+  if (added != addedDestinations_.end())
+    addedDestinations_.erase(added);
+  else
+    removedDestinations_.push_back(std::move(line));
+}
+
+bool PersonalMailDialog::MergeChangedDestinations() {
+  if (Message(DestinationsChangedQuestion(destinationPath_), DestinationWriteFailedCaption(), ui::Buttons::YesNo,
+              ui::Icon::Warning) != ui::Answer::Yes)
+    return false;
+  destinationStamp_ = ListingStamp(destinationPath_);
+  std::vector<std::string> read;
+  destinationsRead_ = ReadDestinationFile(destinationPath_, read, &destinationsEnd_);
+  std::vector<std::string> lines = MergeDestinationChanges(std::move(read), addedDestinations_, removedDestinations_);
+  Destinations().Clear();
+  for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
+  if (Destinations().Count() > 0) Destinations().SetCurrent(0);
+  return true;
 }
 
 void PersonalMailDialog::RunMailEditor(MailItem& mail, int n) {
   MailEditDialog editor(GetServices(), entry_, script_, DestinationLines());
   editor.mail = mail;
   editor.WriteInto(mailFile_, n);
-  if (editor.DoModal() != ui::Result::Ok) return;
+  if (editor.DoModal() != ui::Result::Ok) {
+    RelistIfChanged(RewriteResult::Failed);
+    return;
+  }
   mail = editor.mail;
   NameUntitledMail(mail);
   ShowRewrite(editor.WriteResult(), n, &mail.title);
@@ -164,6 +234,10 @@ void PersonalMailDialog::NewMail() {
 void PersonalMailDialog::EditMail() {
   int n = Mails().Current();
   if (n < 0 || n >= Mails().Count()) return;
+  if (!mailFile_.StillAsListed()) {
+    RelistIfChanged(RewriteResult::Changed);
+    return;
+  }
   MailParser parser;
   if (!mailFile_.ReadBlock(n, parser)) return;
   MailItem mail = parser.Mail();
@@ -181,6 +255,8 @@ void PersonalMailDialog::ShowRewrite(RewriteResult result, int n, const std::str
   // Failed: the mail editor has told the failed write and stayed open.
   if (result == RewriteResult::FileError) ReportInternalError();
   if (Written(result)) script_.NotePreparedFileWritten();
+  if (result == RewriteResult::Refused) TellNotWritten(GetUi(), mailFile_.MessagePath(), result, entry_.label);
+  if (RelistIfChanged(result)) return;
   UpdateListAfterRewrite(Mails(), result, n, title, AfterDeletion::Previous);
 }
 
@@ -196,8 +272,16 @@ bool PersonalMailDialog::MayReplaceDestinations() {
 }
 
 bool PersonalMailDialog::SaveAndClose() {
+  if (destinationsModified && !MayReplaceDestinations()) return false;
+  // From the check to the rename no other copy of the program writes in the folder.
+  platform::WriteLock lock;
+  if (destinationsModified && lock.AcquireDos(destinationPath_) && !StillListed(destinationStamp_, destinationPath_)) {
+    lock.Release();
+    if (MergeChangedDestinations()) return false;  // the window shows what would be written
+    Close(ui::Result::Cancel);
+    return true;
+  }
   if (destinationsModified) {
-    if (!MayReplaceDestinations()) return false;
     if (!WriteDestinationFile(destinationPath_, DestinationLines())) {
       Message(DestinationWriteFailedMessage(destinationPath_), DestinationWriteFailedCaption(), ui::Buttons::Ok,
               ui::Icon::Error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "messages/message_file.h"
+#include "platform/file_stamp.h"
 #include "platform/whole_lines.h"
 #include "ui/dialog.h"
 
@@ -74,10 +75,24 @@ class PersonalMailDialog : public ui::Dialog {
   // Whether the changed destinations may replace the file; tells why not.
   bool MayReplaceDestinations();
   void Close(ui::Result result);
+  // Fills the mail list from the mail file and remembers what it listed.
+  void ListMails();
+  // Tells the user when the mail file changed since it was listed and lists it again; true
+  // then.
+  bool RelistIfChanged(RewriteResult result);
 
   ForumEntry& entry_;
   PatrolScript& script_;
-  MessageFile mailFile_;
+  // The destination file as the window read it, and the changes made to the list since.
+  platform::FileStamp destinationStamp_;
+  std::vector<std::string> addedDestinations_, removedDestinations_;
+  void DestinationAdded(std::string line);
+  void DestinationRemoved(std::string line);
+  // The destination file changed since it was read: offers to read it again with the
+  // window's changes done to it (the window stays open); false closes without writing.
+  bool MergeChangedDestinations();
+  MessageListing mailListing_;
+  MessageFile mailFile_;  // its rewrites tied to mailListing_
   std::string destinationPath_;
   platform::LinesRead destinationsRead_ = platform::LinesRead::Missing;
   platform::EndMark destinationsEnd_;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "messages/rewrite_check.h"
+#include "messages/told_failure.h"
 #include "platform/codec.h"
 #include "ui/text_box_width.h"
 
@@ -87,7 +88,9 @@ bool MessageEditorDialog::Write() {
   EditorBlock block([this](BlockOutput& out) { WriteMessage(out); });
   writeResult_ = target_->file.RewriteBlock(target_->n, &block);
   if (writeResult_ == RewriteResult::Rewritten || writeResult_ == RewriteResult::Created) return true;
-  Message(WriteFailedMessage(target_->shownName), WriteFailedCaption(), ui::Buttons::Ok, ui::Icon::Warning);
+  std::string text = WriteFailedMessage(target_->shownName);
+  if (std::string why = WhyNotWritten(writeResult_); !why.empty()) text += "\n" + why;
+  Message(text, WriteFailedCaption(), ui::Buttons::Ok, ui::Icon::Warning);
   return false;
 }
 

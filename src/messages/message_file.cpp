@@ -23,28 +23,34 @@ using platform::OpenResult;
 
 namespace {
 
-constexpr const char* kWorkFileName = "TESSELIN.WRK";
+constexpr const char* kOldWorkFileName = "TESSELIN.WRK";
 constexpr int kTerminator = 0;  // the scanner's first keyword; the title keyword is the second
 
-// Renames a finished new file over the message file and makes that lasting.
-bool RenameOver(const fs::path& from, const fs::path& to) {
-  if (platform::faults::Hit(platform::faults::Op::Rename) || std::rename(from.c_str(), to.c_str()) != 0) return false;
-  platform::SyncFolder(to.parent_path());
-  Dos().Forget(to.parent_path());
+// Removes the file a rewrite left empty (the file a symbolic link names; the link stays).
+bool RemoveFile(const fs::path& host) {
+  if (platform::faults::Hit(platform::faults::Op::Delete)) {
+    platform::SetLastFileError(platform::FileError::Kind::System, EIO);
+    return false;
+  }
+  if (::unlink(host.c_str()) != 0) {
+    platform::SetLastFileErrorFromErrno();
+    return false;
+  }
+  platform::SyncFolder(host.parent_path());
+  Dos().Forget(host.parent_path());
   return true;
 }
 
-// The new content of the message file, written into the work file. The file is created on
-// its first byte, so that a rewrite that leaves nothing creates no file.
+// The new content of the message file, written into a replacement file of its own. The
+// replacement begins on the first byte, so that a rewrite that leaves nothing makes none.
 class NewFileOutput : public BlockOutput {
  public:
-  NewFileOutput(fs::path host, unsigned permissions) : host_(std::move(host)), permissions_(permissions) {}
-  ~NewFileOutput() override { Abandon(); }
+  explicit NewFileOutput(fs::path target) : target_(std::move(target)) {}
 
   void Write(std::string_view text) override {
     if (text.empty() || CreateFailed() || WriteFailed()) return;
     if (!created_ && !Create()) return;
-    if (!writer_.Write(text)) writeFailed_ = true;
+    if (!out_.Write(text)) writeFailed_ = true;
     atLineStart_ = text.back() == '\n';
   }
   // Ends a line left open by the chunk before (the last line of a file without a line end,
@@ -55,40 +61,23 @@ class NewFileOutput : public BlockOutput {
   bool Created() const { return created_; }
   bool CreateFailed() const { return createFailed_; }
   bool WriteFailed() const { return writeFailed_; }
-  // Flushes to the disk and closes; false on a write error.
-  bool Finish() {
-    bool ok = !writeFailed_ && writer_.Sync() && writer_.Close();
+  // Flushes the file to the disk and renames it over the target; false on any failure.
+  bool Commit() {
+    bool ok = !writeFailed_ && out_.Commit();
     writeFailed_ = !ok;
     return ok;
-  }
-  // Renames the finished file over `target`, and makes that lasting.
-  bool RenameOver(const fs::path& target) {
-    renamed_ = tesselin::RenameOver(host_, target);
-    return renamed_;
-  }
-  // Removes the file unless it was renamed.
-  void Abandon() {
-    writer_.Discard();
-    if (created_ && !renamed_) {
-      ::unlink(host_.c_str());
-      Dos().Forget(host_.parent_path());
-    }
-    created_ = false;
   }
 
  private:
   bool Create() {
-    created_ = writer_.OpenHost(host_, platform::WriteMode::CreateNew, permissions_);
-    if (created_) ::chmod(host_.c_str(), permissions_);
-    Dos().Forget(host_.parent_path());
+    created_ = out_.BeginHost(target_);
     createFailed_ = !created_;
     return created_;
   }
 
-  fs::path host_;
-  unsigned permissions_;
-  platform::TextWriter writer_;
-  bool created_ = false, createFailed_ = false, writeFailed_ = false, renamed_ = false, atLineStart_ = true;
+  fs::path target_;
+  platform::FileReplacement out_;
+  bool created_ = false, createFailed_ = false, writeFailed_ = false, atLineStart_ = true;
 };
 
 // The block as the text writer would write it: each "\n" becomes CR LF.
@@ -221,10 +210,7 @@ void TitledBlockParser::TakeChunk(std::string_view chunk) {
 }
 
 MessageFile::MessageFile(std::string messagePath)
-    : messagePath_(std::move(messagePath)),
-      workPath_(platform::SplitDosPath(messagePath_).first + kWorkFileName),
-      terminator_("/POST"),
-      titleKeyword_("SUB:") {}
+    : messagePath_(std::move(messagePath)), terminator_("/POST"), titleKeyword_("SUB:") {}
 
 MessageFile::MessageFile(std::string messagePath, std::string workPath, std::string terminator,
                          std::string titleKeyword)
@@ -235,9 +221,11 @@ MessageFile::MessageFile(std::string messagePath, std::string workPath, std::str
 
 OpenResult MessageFile::OpenForReading(ChunkReader& in) const {
   OpenResult opened = in.Open(messagePath_);
-  // A rewrite cut short after moving the message file away left its content in the work
-  // file, which the next rewrite gives the name back: readers see what it will work on.
-  if (opened == OpenResult::Missing && in.Open(workPath_) == OpenResult::Ok) return OpenResult::Ok;
+  // An earlier version's rewrite cut short after moving the file to its own backup left its
+  // content there, which the next rewrite gives the name back: readers see what it will
+  // work on.
+  if (opened == OpenResult::Missing && !workPath_.empty() && in.Open(workPath_) == OpenResult::Ok)
+    return OpenResult::Ok;
   return opened;
 }
 
@@ -292,6 +280,7 @@ int MessageFile::CountBlocks() const {
 
 int MessageFile::OpenForScan() const {
   for (const std::string* path : {&messagePath_, &workPath_}) {
+    if (path->empty()) return -1;
     auto host = Dos().Resolve(*path);
     if (!host) return -1;
     platform::OpenedFile file = platform::OpenRegularFile(*host);
@@ -325,44 +314,97 @@ bool MessageFile::ReadBlock(int n, BlockParser& parser) const {
   return !in.Failed();
 }
 
-std::string MessageFile::SetAsidePath() const {
-  auto [folder, name] = platform::SplitDosPath(workPath_);
-  size_t dot = name.rfind('.');
-  std::string stem = name.substr(0, dot);
-  char letter = dot != std::string::npos && dot + 1 < name.size() ? name[dot + 1] : 'W';
+std::string SetAsideOldWorkFile(const std::string& pathInFolder) {
+  const std::string folder = platform::SplitDosPath(pathInFolder).first;
+  const std::string work = folder + kOldWorkFileName;
+  if (!Dos().Exists(work)) return {};
+  platform::WriteLock lock;
+  if (!lock.AcquireDos(work) || !Dos().Exists(work)) return {};
   for (int i = 1; i <= 99; ++i) {
-    std::string candidate = folder + stem + "." + letter + (i < 10 ? "0" : "") + std::to_string(i);
-    if (!Dos().Exists(candidate)) return candidate;
+    std::string aside = folder + "TESSELIN.W" + (i < 10 ? "0" : "") + std::to_string(i);
+    if (Dos().Exists(aside)) continue;
+    return Dos().Rename(work, aside) ? aside : std::string();
   }
   return {};
 }
 
-bool MessageFile::RecoverWorkFile() const {
-  if (!Dos().Exists(workPath_)) return true;
-  // Only a rewrite that moved the message file to the work file leaves it missing: the work
-  // file then holds the previous content.
+platform::FileStamp MessageFile::StampForListing() const {
+  auto host = Dos().Resolve(messagePath_);
+  return host ? platform::StampOf(platform::ReplacementTarget(*host)) : platform::FileStamp{};
+}
+
+bool MessageFile::StillAsListed() const {
+  if (!listing_) return true;
+  auto host = Dos().Resolve(messagePath_);
+  if (host && platform::StillUnchanged(listing_->stamp, platform::ReplacementTarget(*host))) return true;
+  listing_->stale = true;
+  return false;
+}
+
+bool MessageFile::RecoverBackup() const {
+  if (workPath_.empty() || !Dos().Exists(workPath_)) return true;
+  // Only a rewrite of an earlier version that moved the file to its backup leaves it
+  // missing: the backup then holds the previous content. Beside a whole file it is no
+  // file's content and goes.
   if (!Dos().Exists(messagePath_)) return Dos().Rename(workPath_, messagePath_);
-  std::string aside = SetAsidePath();
-  return !aside.empty() && Dos().Rename(workPath_, aside);
+  return Dos().Remove(workPath_);
+}
+
+std::optional<RewriteResult> MessageFile::Prepare(platform::WriteLock& lock, fs::path& target, int& n,
+                                                  const MessageBlock* block) const {
+  if (n < 0) return RewriteResult::Failed;
+  auto host = Dos().Resolve(messagePath_);
+  if (!host) return RewriteResult::Failed;
+  if (!lock.Acquire(*host)) {
+    // A folder that is not there holds nothing to rewrite; one kept locked by another copy
+    // of the program may not be written now.
+    const platform::FileError& error = platform::LastFileError();
+    if (error.kind == platform::FileError::Kind::Busy) return RewriteResult::Refused;
+    return error.code == ENOENT || error.code == ENOTDIR ? RewriteResult::Failed : RewriteResult::FileError;
+  }
+  if (!RecoverBackup()) return RewriteResult::FileError;
+  target = platform::ReplacementTarget(*host);
+  if (platform::CheckReplaceable(target) == platform::Replaceable::No) return RewriteResult::Refused;
+  if (listing_ && !platform::StillUnchanged(listing_->stamp, target)) {
+    // Changed since the window listed it: only an append still means what the user chose.
+    listing_->stale = true;
+    if (!block || n != listing_->blocks) return RewriteResult::Changed;
+    n = CountBlocks();
+  }
+  return std::nullopt;
+}
+
+void MessageFile::AfterRewrite(RewriteResult result, const fs::path& target, const MessageBlock* block,
+                               bool appended) const {
+  if (!listing_ || (result != RewriteResult::Rewritten && result != RewriteResult::Created)) return;
+  listing_->stamp = platform::StampOf(target);
+  if (result == RewriteResult::Created)
+    listing_->blocks = 1;
+  else if (!listing_->stamp.exists)
+    listing_->blocks = 0;
+  else if (!listing_->stale)
+    listing_->blocks += block ? (appended ? 1 : 0) : -1;
 }
 
 RewriteResult MessageFile::RewriteBlockByChunks(int n, const MessageBlock* block) const {
-  if (n < 0) return RewriteResult::Failed;
-  if (!RecoverWorkFile()) return RewriteResult::FileError;
-  auto workHost = Dos().Resolve(workPath_);
-  if (!workHost) return RewriteResult::Failed;
+  platform::WriteLock lock;
+  fs::path target;
+  if (auto stop = Prepare(lock, target, n, block)) return *stop;
+  const bool appended = listing_ && n == listing_->blocks;
+  RewriteResult result = RewriteByChunks(n, block, target);
+  AfterRewrite(result, target, block, appended);
+  return result;
+}
 
+RewriteResult MessageFile::RewriteByChunks(int n, const MessageBlock* block, const fs::path& target) const {
   ChunkReader in;
-  OpenResult opened = in.Open(messagePath_);
+  OpenResult opened = in.OpenHost(target);
   // Only a file that is not there is created; one that is there but cannot be read is
   // left alone.
   if (opened == OpenResult::Unreadable) return RewriteResult::Failed;
-  if (opened == OpenResult::Missing) return Create(block, *workHost);
+  if (opened == OpenResult::Missing) return Create(block, target);
 
-  auto host = Dos().Resolve(messagePath_);
-  struct stat st;
-  if (!host || ::stat(host->c_str(), &st) != 0) return RewriteResult::Failed;
-  NewFileOutput out(*workHost, static_cast<unsigned>(st.st_mode & 07777));
+  NewFileOutput out(target);
   auto writing = [&] { return !out.CreateFailed() && !out.WriteFailed(); };
   int i = 0;
   bool tail = false;  // lines after the last terminator: a block without its end
@@ -409,20 +451,29 @@ RewriteResult MessageFile::RewriteBlockByChunks(int n, const MessageBlock* block
   in.Close();
   if (!out.Created()) {
     // Nothing is left: the file goes.
-    return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
+    return RemoveFile(target) ? RewriteResult::Rewritten : RewriteResult::FileError;
   }
-  if (!out.Finish() || !out.RenameOver(*host)) return RewriteResult::FileError;
+  if (!out.Commit()) return RewriteResult::FileError;
   return RewriteResult::Rewritten;
 }
 
-RewriteResult MessageFile::Create(const MessageBlock* block, const fs::path& workHost) const {
-  auto host = Dos().Resolve(messagePath_);
-  if (!block || !host) return RewriteResult::Failed;
-  NewFileOutput out(workHost, 0666);
+RewriteResult MessageFile::Create(const MessageBlock* block, const fs::path& target) const {
+  if (!block) return RewriteResult::Failed;
+  NewFileOutput out(target);
   block->WriteTo(out);
   if (!out.Created()) return RewriteResult::Failed;
-  if (out.WriteFailed() || !out.Finish() || !out.RenameOver(*host)) return RewriteResult::FileError;
+  if (out.WriteFailed() || !out.Commit()) return RewriteResult::FileError;
   return RewriteResult::Created;
+}
+
+RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const {
+  platform::WriteLock lock;
+  fs::path target;
+  if (auto stop = Prepare(lock, target, n, block)) return *stop;
+  const bool appended = listing_ && n == listing_->blocks;
+  RewriteResult result = RewriteByRanges(n, block, target);
+  AfterRewrite(result, target, block, appended);
+  return result;
 }
 
 // One scan finds the byte ranges around block n and tells whether the file is plain CR LF
@@ -430,31 +481,25 @@ RewriteResult MessageFile::Create(const MessageBlock* block, const fs::path& wor
 // same bytes as RewriteBlockByChunks writes, which copies chunk by chunk in text mode. For
 // any other file that is the way taken. The copying goes on beside the scan, from the
 // bytes the scan has passed; a byte that rules the copy out drops what was copied.
-RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const {
-  if (n < 0) return RewriteResult::Failed;
-  if (!RecoverWorkFile()) return RewriteResult::FileError;
-  auto workHost = Dos().Resolve(workPath_);
-  auto host = Dos().Resolve(messagePath_);
-  if (!workHost || !host) return RewriteResult::Failed;
-  platform::OpenedFile opened = platform::OpenRegularFile(*host);
+RewriteResult MessageFile::RewriteByRanges(int n, const MessageBlock* block, const fs::path& target) const {
+  platform::OpenedFile opened = platform::OpenRegularFile(target);
   // Only a file that is not there is created; one that is there but cannot be read is
   // left alone.
-  if (opened.result == OpenResult::Missing) return Create(block, *workHost);
+  if (opened.result == OpenResult::Missing) return Create(block, target);
   if (opened.result == OpenResult::Unreadable) return RewriteResult::Failed;
   const int fd = opened.fd;
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return RewriteResult::Failed;
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
   // Made after the closer of the old file, so that its copying stops before the file closes.
-  auto out = std::make_unique<RangeCopier>(*workHost, static_cast<unsigned>(st.st_mode & 07777));
-  // Without a work file the chunk rewrite tells what can still be done: a block that is not
-  // there, a file that goes when nothing is left, or a work file that cannot be made.
-  if (!out->Create()) return RewriteBlockByChunks(n, block);
+  platform::FileReplacement replacement;
+  // Without a replacement file the chunk rewrite tells what can still be done: a block that
+  // is not there, a file that goes when nothing is left, or a file that cannot be made.
+  if (!replacement.BeginHost(target)) return RewriteByChunks(n, block, target);
+  auto out = std::make_unique<RangeCopier>(replacement.Writer().Descriptor());
   BlockRewrite rewrite(n, block, terminator_, *out, fd);
   ScanSummary scan = ChunkScanner(terminator_, titleKeyword_)
                          .Scan(
@@ -469,19 +514,22 @@ RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const 
   if (!scan.plainText || scan.stopped) {
     if (out->FaultInjected()) return RewriteResult::FileError;  // a write failed before that was known
     out.reset();
-    return RewriteBlockByChunks(n, block);
+    replacement.Abandon();
+    return RewriteByChunks(n, block, target);
   }
   switch (rewrite.End(scan)) {
     case BlockRewrite::Outcome::NoSuchBlock:
       return RewriteResult::Failed;
     case BlockRewrite::Outcome::Remove:
       out.reset();
-      return Dos().Remove(messagePath_) ? RewriteResult::Rewritten : RewriteResult::FileError;
+      replacement.Abandon();
+      return RemoveFile(target) ? RewriteResult::Rewritten : RewriteResult::FileError;
     case BlockRewrite::Outcome::Write:
       break;
   }
-  if (!out->Finish(true) || !RenameOver(*workHost, *host)) return RewriteResult::FileError;
-  out->Keep();
+  if (!out->Finish(true)) return RewriteResult::FileError;
+  out.reset();
+  if (!replacement.Commit()) return RewriteResult::FileError;
   return RewriteResult::Rewritten;
 }
 

@@ -4,9 +4,11 @@
 // last terminator form an unended tail. Lists show one item per block, so list item i is
 // always block i, whatever titles a hand-made file holds.
 //
-// A rewrite is atomic: the complete new content goes into the work file ("TESSELIN.WRK" in
-// the same folder), is flushed to the disk and renamed over the message file. At every
-// moment the message file is whole, old or new.
+// A rewrite is atomic: the complete new content goes into a replacement file of the message
+// file's own (platform::FileReplacement), is flushed to the disk and renamed over the message
+// file. At every moment the message file is whole, old or new. A rewrite holds the write
+// lock of the folder from its read to its rename, so rewrites of two copies of the program
+// take turns.
 //
 // Files are streamed chunk by chunk (at most 127 bytes a chunk, as Velkarin's files are
 // read); no file is held whole in memory.
@@ -20,7 +22,9 @@
 #include <vector>
 
 #include "platform/chunk_scan.h"
+#include "platform/file_stamp.h"
 #include "platform/text_file.h"
+#include "platform/write_lock.h"
 
 namespace tesselin {
 
@@ -93,21 +97,54 @@ enum class RewriteResult {
   FileError,  // a read, write, rename or delete failed part way: the message file is as it
               // was, and the caller tells the user (an editor with the file's path, a list
               // window with the framework's error report, Dialog::ReportInternalError)
+  Refused,    // the file may not be written: read-only, not a regular file, or its folder kept
+              // locked by another copy of the program (LastFileError says which); nothing
+              // was changed and the caller tells why
+  Changed,    // the file changed since the window listed it (MessageListing): nothing was
+              // written; the caller tells the user and lists the file again
 };
+
+// What a window listed of a message file: the file as it was when the window read it, and
+// the number of blocks its list shows. A rewrite tied to it (MessageFile::TieTo) writes only
+// over what the user chose: when the file changed meanwhile, a replacement or deletion is
+// refused (Changed) and an append goes to the file's end; either way `stale` is set, and the
+// window lists the file again. A rewrite that wrote brings the stamp and count up to date.
+struct MessageListing {
+  platform::FileStamp stamp;
+  int blocks = 0;
+  bool stale = false;
+};
+
+// A work file "TESSELIN.WRK" that an earlier version left in the folder of the path is no
+// file's content (the folder's files shared it): it is moved aside, once, to the first free
+// "TESSELIN.W01" ... "TESSELIN.W99" of the folder. Returns where it went, empty when there
+// was none (or it could not be moved; it is never read).
+std::string SetAsideOldWorkFile(const std::string& pathInFolder);
 
 class MessageFile {
  public:
-  // The work file is "TESSELIN.WRK" in the message file's folder.
   explicit MessageFile(std::string messagePath);
-  // For files that share the protocol with another terminator or work file (the upload list
-  // ends its blocks with "NOTE:" lines and rewrites through its ".OLD" backup).
+  // For files that share the format with another terminator, and that an earlier version
+  // rewrote through a backup of their own (the upload list ends its blocks with "NOTE:"
+  // lines; its backup was the ".OLD").
   MessageFile(std::string messagePath, std::string workPath, std::string terminator, std::string titleKeyword);
 
   const std::string& MessagePath() const { return messagePath_; }
+  // The file's own backup of an earlier version; empty for plain message files.
   const std::string& WorkPath() const { return workPath_; }
+  // Ties the rewrites of this file to what a window listed (see MessageListing); the
+  // listing must outlive them.
+  void TieTo(MessageListing* listing) { listing_ = listing; }
+  // The stamp a window keeps when it lists the file: taken before it reads, so that a change
+  // made while it reads counts as a change.
+  platform::FileStamp StampForListing() const;
+  // True when the file is still as the tied listing found it (or none is tied); otherwise
+  // the listing is marked stale.
+  bool StillAsListed() const;
 
-  // The readers below read the message file, or, when it is missing and a work file was left
-  // by a rewrite that moved it away, the work file: what the next rewrite works on.
+  // The readers below read the message file, or, when it is missing and its own backup was
+  // left by an earlier version's rewrite that moved it away, the backup: what the next
+  // rewrite works on.
 
   // One title per block, in file order: item i is block i. A block's title is the rest of
   // its first title chunk ("SUB:", or "DATA:" in the upload list), empty when it has none; a
@@ -125,9 +162,10 @@ class MessageFile {
   // Replaces block n by `block`, appends it when n is CountBlocks() (ending a titled tail
   // first), or deletes block n when `block` is null. Replacing or deleting the titled tail
   // drops it; an untitled tail is dropped when a block is appended. A file left empty is
-  // deleted. A work file left over from an interrupted rewrite is never deleted: with the
-  // message file missing it is the previous content and gets the message file's name back;
-  // otherwise it is moved aside (SetAsidePath) before the rewrite goes on.
+  // deleted (the file a symbolic link names; the link stays). A read-only file, or anything
+  // but a regular file, is Refused. A backup of the file's own left over from an earlier
+  // version's rewrite gets the file's name back when the file is missing (it holds the
+  // previous content) and is removed otherwise.
   RewriteResult RewriteBlock(int n, const MessageBlock* block) const;
 
   // ListTitles and RewriteBlock as the chunk reader and the text writer do them, chunk by
@@ -137,13 +175,8 @@ class MessageFile {
   std::vector<std::string> ListTitlesByChunks() const;
   RewriteResult RewriteBlockByChunks(int n, const MessageBlock* block) const;
 
-  // Where a left-over work file is moved: beside it, its extension's first letter followed
-  // by the first free number from 01 to 99 ("TESSELIN.W01", "NAME.O01"); empty when all are
-  // taken.
-  std::string SetAsidePath() const;
-
-  // Opens the message file, or the work file that holds its content when a rewrite was
-  // cut short after moving the message file away: the file the readers above read.
+  // Opens the message file, or, when it is missing, the backup an earlier version's rewrite
+  // cut short left its content in: the file the readers above read.
   platform::OpenResult OpenForReading(platform::ChunkReader& in) const;
   // The line that ends a block ("/POST", "NOTE:" in the upload list).
   const std::string& Terminator() const { return terminator_; }
@@ -154,12 +187,22 @@ class MessageFile {
   int OpenForScan() const;
   // Scans the file for its terminator and title chunks; nothing when it cannot be opened.
   std::optional<ScanSummary> Scan(const std::function<void(const ScannedChunk&)>& found) const;
-  // Creates the missing message file with the one block, through the work file.
-  RewriteResult Create(const MessageBlock* block, const std::filesystem::path& workHost) const;
-  // A work file left over: gives it back the message file's name or moves it aside.
-  bool RecoverWorkFile() const;
+  // The start of a rewrite: the write lock taken, a left-over backup dealt with, the file
+  // (target: the one a symbolic link names) checked writable and unchanged since it was
+  // listed, n moved to the end for an append to a changed file. A result when it stops there.
+  std::optional<RewriteResult> Prepare(platform::WriteLock& lock, std::filesystem::path& target, int& n,
+                                       const MessageBlock* block) const;
+  void AfterRewrite(RewriteResult result, const std::filesystem::path& target, const MessageBlock* block,
+                    bool appended) const;
+  RewriteResult RewriteByRanges(int n, const MessageBlock* block, const std::filesystem::path& target) const;
+  RewriteResult RewriteByChunks(int n, const MessageBlock* block, const std::filesystem::path& target) const;
+  // Creates the missing message file with the one block.
+  RewriteResult Create(const MessageBlock* block, const std::filesystem::path& target) const;
+  // The file's own backup left over: gives it back the file's name or removes it.
+  bool RecoverBackup() const;
 
   std::string messagePath_, workPath_, terminator_, titleKeyword_;
+  MessageListing* listing_ = nullptr;
 };
 
 }  // namespace tesselin

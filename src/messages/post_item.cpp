@@ -33,8 +33,10 @@ std::vector<std::string> ListPostTexts(const MessageFile& file) {
   std::vector<std::string> texts;
   platform::ChunkReader in;
   platform::OpenResult opened = in.Open(file.MessagePath());
-  // After a rewrite cut short, the work file holds the content the next rewrite gives back.
-  if (opened == platform::OpenResult::Missing && in.Open(file.WorkPath()) == platform::OpenResult::Ok)
+  // After an earlier version's rewrite cut short, the file's own backup holds the content the
+  // next rewrite gives back (a plain message file has none).
+  if (opened == platform::OpenResult::Missing && !file.WorkPath().empty() &&
+      in.Open(file.WorkPath()) == platform::OpenResult::Ok)
     opened = platform::OpenResult::Ok;
   if (opened != platform::OpenResult::Ok) return texts;
   PostParser block;

@@ -31,7 +31,8 @@ RewriteLosses FindRewriteLosses(const MessageFile& file, int replaced) {
   std::string path = file.MessagePath();
   platform::TextFindings found = platform::FindTextFindings(path, seen);
   if (found.opened == platform::OpenResult::Missing) {
-    // What the readers read then (OpenForReading): the work file left by a rewrite cut short.
+    // What the readers read then (OpenForReading): the upload list's backup, which the next
+    // rewrite gives the list's name back.
     block = 0;
     first.reset();
     found = platform::FindTextFindings(file.WorkPath(), seen);

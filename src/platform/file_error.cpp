@@ -29,6 +29,8 @@ std::string Describe(const FileError& error) {
       return "the path holds a NUL byte";
     case FileError::Kind::NotMapped:
       return "its drive is not mapped";
+    case FileError::Kind::Busy:
+      return "another program is writing in its folder";
   }
   return "failed";
 }

@@ -14,6 +14,7 @@ struct FileError {
     ReadOnly,    // the file may not be written (no write permission for the user, or mode without w)
     NulInPath,   // the path holds a NUL byte, which would cut the host path
     NotMapped,   // the path's drive letter stands for no host folder
+    Busy,        // another program kept its folder locked for writing too long
   };
   Kind kind = Kind::None;
   int code = 0;

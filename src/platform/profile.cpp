@@ -9,6 +9,7 @@
 #include "platform/codec.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
+#include "platform/write_lock.h"
 
 namespace tesselin::platform {
 namespace fs = std::filesystem;
@@ -170,6 +171,10 @@ std::vector<std::pair<std::string, std::string>> ProfileFile::Keys(std::string_v
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   value = value.substr(0, value.find_first_of("\r\n"));
+  // From the read to the rename no other copy of the program writes the file. A folder that
+  // is not there yet is made below, and has nobody to wait for.
+  WriteLock lock;
+  if (!lock.Acquire(path_) && LastFileError().kind == FileError::Kind::Busy) return false;
   const std::optional<std::string> existing = ReadFile(path_);
   if (!existing) return false;
   const std::string& old = *existing;

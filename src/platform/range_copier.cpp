@@ -25,13 +25,15 @@ constexpr uint64_t kThreadFrom = 1 << 20;
 RangeCopier::RangeCopier(std::filesystem::path host, unsigned permissions)
     : host_(std::move(host)), permissions_(permissions) {}
 
+RangeCopier::RangeCopier(int borrowedFd) : permissions_(0), fd_(borrowedFd), borrowed_(true) {}
+
 RangeCopier::~RangeCopier() {
   {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
   }
   Stop();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && !borrowed_) ::close(fd_);
   if (created_ && !kept_ && ::unlink(host_.c_str()) == 0) platform::Dos().Forget(host_.parent_path());
 }
 
@@ -198,7 +200,9 @@ bool RangeCopier::Finish(bool dropCopied) {
   }
   Stop();
   if (dropCopied) DropCopied();
-  bool ok = !failed_ && !platform::faults::Hit(platform::faults::Op::Write) && ::fsync(fd_) == 0;
+  bool ok = !failed_ && !platform::faults::Hit(platform::faults::Op::Write);
+  if (borrowed_) return ok;
+  ok = ok && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   return ok;

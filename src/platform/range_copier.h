@@ -19,6 +19,9 @@ namespace tesselin {
 class RangeCopier {
  public:
   RangeCopier(std::filesystem::path host, unsigned permissions);
+  // Writes into an open file of the caller's (a replacement file, platform/text_file.h),
+  // from its current offset: Create is not called, and Finish neither flushes nor closes it.
+  explicit RangeCopier(int borrowedFd);
   // Stops the copying and removes the file it created, unless Keep was called.
   ~RangeCopier();
   RangeCopier(const RangeCopier&) = delete;
@@ -36,8 +39,8 @@ class RangeCopier {
   // Starts the write-back of what was copied since the last call, when that is enough to be
   // worth a call; it does not wait for the disk.
   void StartWriteBack();
-  // Waits for everything queued, flushes the file to the disk and closes it. False when
-  // anything failed. With `dropCopied` the source's pages that were copied are dropped from
+  // Waits for everything queued, flushes the file to the disk and closes it (a borrowed one
+  // is left to its owner). False when anything failed. With `dropCopied` the source's pages that were copied are dropped from
   // the page cache during the wait, for a source about to be replaced: the time its last
   // close would take to free them is spent while the copying goes on.
   bool Finish(bool dropCopied);
@@ -65,6 +68,7 @@ class RangeCopier {
   std::filesystem::path host_;
   unsigned permissions_;
   int fd_ = -1;
+  bool borrowed_ = false;
   bool created_ = false, kept_ = false, faultInjected_ = false, threadRefused_ = false;
 
   bool kernelCopy_ = true;             // touched by the copying thread only, once it runs

@@ -480,6 +480,35 @@ bool FileReplacement::Begin(std::string_view dosPath) {
   return host && BeginHost(*host);
 }
 
+fs::path ReplacementTarget(const fs::path& hostPath) {
+  fs::path target = hostPath;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(target, ec)) break;
+    fs::path link = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  return target;
+}
+
+Replaceable CheckReplaceable(const fs::path& hostPath) {
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0) {
+    SetLastFileErrorFromErrno();
+    return errno == ENOENT ? Replaceable::Missing : Replaceable::No;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    SetLastFileError(FileError::Kind::NotRegular);
+    return Replaceable::No;
+  }
+  if (!MayWrite(hostPath, st)) {
+    SetLastFileError(FileError::Kind::ReadOnly);
+    return Replaceable::No;
+  }
+  return Replaceable::Yes;
+}
+
 bool FileReplacement::BeginHost(const fs::path& hostPath) {
   Abandon();
   if (HasNul(hostPath)) {
@@ -487,35 +516,21 @@ bool FileReplacement::BeginHost(const fs::path& hostPath) {
     return false;
   }
   // Write through symbolic links to the file they name.
-  target_ = hostPath;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(target_, ec)) break;
-    fs::path link = fs::read_symlink(target_, ec);
-    if (ec) {
-      SetLastFileError(FileError::Kind::System, ec.value());
+  target_ = ReplacementTarget(hostPath);
+  if (!lock_.Acquire(target_)) return false;
+  struct stat st {};
+  bool existing = false;
+  switch (CheckReplaceable(target_)) {
+    case Replaceable::No:
+      lock_.Release();
       return false;
-    }
-    target_ = link.is_absolute() ? link : target_.parent_path() / link;
+    case Replaceable::Missing:
+      break;
+    case Replaceable::Yes:
+      existing = ::stat(target_.c_str(), &st) == 0;
+      break;
   }
-  struct stat st;
-  mode_t permissions;
-  if (::stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      SetLastFileError(FileError::Kind::NotRegular);
-      return false;
-    }
-    if (!MayWrite(target_, st)) {
-      SetLastFileError(FileError::Kind::ReadOnly);
-      return false;
-    }
-    permissions = st.st_mode & 07777;
-  } else if (errno == ENOENT) {
-    permissions = 0666 & ~CurrentUmask();
-  } else {
-    SetLastFileErrorFromErrno();
-    return false;
-  }
+  const mode_t permissions = existing ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
   RemoveStaleTemporaries(target_);
   const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
   int fd = -1;
@@ -523,6 +538,7 @@ bool FileReplacement::BeginHost(const fs::path& hostPath) {
     fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       SetLastFileErrorFromErrno();
+      lock_.Release();
       return false;
     }
   }
@@ -530,10 +546,20 @@ bool FileReplacement::BeginHost(const fs::path& hostPath) {
   if (unnamed_) {
     writer_.Adopt(fd);
   } else if (!OpenNamedTemporary()) {
+    lock_.Release();
     return false;
   }
-  // The mode is set on the descriptor, never by path: in a shared folder the path could be
-  // swapped for another file in between. Until here the file was 0600.
+  // Owner, group and mode are set on the descriptor, never by path: in a shared folder the
+  // path could be swapped for another file in between. Until here the file was 0600. Only
+  // root may give a file to another owner; anyone may keep a group they belong to. The mode
+  // comes after, since a change of owner clears the set-user and set-group bits.
+  if (existing) {
+    const bool root = ::geteuid() == 0;
+    if (root && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+      (void)::fchown(writer_.Descriptor(), st.st_uid, st.st_gid);
+    else if (!root && st.st_gid != ::getegid())
+      (void)::fchown(writer_.Descriptor(), static_cast<uid_t>(-1), st.st_gid);
+  }
   ::fchmod(writer_.Descriptor(), permissions);
   return true;
 }
@@ -590,6 +616,7 @@ bool FileReplacement::Commit() {
   unnamed_ = false;
   SyncFolder(target_.parent_path());
   Dos().Forget(target_.parent_path());
+  lock_.Release();
   return true;
 }
 
@@ -598,6 +625,7 @@ void FileReplacement::Abandon() {
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
   unnamed_ = false;
+  lock_.Release();
 }
 
 }  // namespace tesselin::platform

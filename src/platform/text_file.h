@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_error.h"
+#include "platform/write_lock.h"
 
 namespace tesselin::platform {
 
@@ -120,14 +121,19 @@ class TextWriter {
   size_t used_ = 0;
 };
 
-// Replaces a file as a whole: the new text goes to a temporary file beside the old one,
-// which Commit renames over it. Until Commit succeeds the old file stays as it was; a
-// replacement that is dropped or fails removes its temporary file. The old file's
-// permissions are kept (a new file gets 0666 less the umask) and a symbolic link is written
-// through to its target. A file the user may not write, or one without any write
-// permission, is not replaced (LastFileError: ReadOnly); nor is anything but a regular file.
+// The one writer of every file the program writes. Replaces a file as a whole: the new
+// text goes to a replacement file of its own beside the old one (never a name shared by the
+// folder), which Commit flushes to the disk, renames over the old one and makes lasting
+// (the folder is flushed too). Until Commit succeeds the old file stays as it was; a
+// replacement that is dropped or fails removes its file. The old file's mode is kept, and
+// when run as root its owner and group (a new file gets 0666 less the umask), all set on the
+// descriptor; a symbolic link is kept and the file it names is replaced. A file the user may
+// not write, or one without any write permission, is not replaced (LastFileError:
+// ReadOnly); nor is anything but a regular file (NotRegular), which is never opened, so a
+// FIFO is never waited on. From Begin to Commit or Abandon the replacement holds the write
+// lock of the folder (platform/write_lock.h).
 //
-// Where the file system allows it the temporary file has no name until Commit links it in,
+// Where the file system allows it the replacement file has no name until Commit links it in,
 // so a save that is killed leaves nothing behind. Elsewhere it is named
 // ".NAME.tesselin-PID-N@HOST.tmp"; Begin removes such files of the same NAME whose process
 // on this host is gone and which belong to the user (never any other file).
@@ -145,6 +151,8 @@ class FileReplacement {
   TextWriter& Writer() { return writer_; }
   bool Commit();
   void Abandon();
+  // The file that Commit replaces: the path given, or the file its symbolic links name.
+  const std::filesystem::path& Target() const { return target_; }
 
   // For tests: false makes Begin use a named temporary file as on a file system without
   // unnamed ones.
@@ -156,7 +164,18 @@ class FileReplacement {
   TextWriter writer_;
   std::filesystem::path target_, temp_;
   bool unnamed_ = false;
+  WriteLock lock_;
 };
+
+// The file a replacement of hostPath writes: the path itself, or, for a symbolic link, the
+// file the chain of links ends at (which may not exist yet).
+std::filesystem::path ReplacementTarget(const std::filesystem::path& hostPath);
+// Whether the existing file at hostPath may be replaced or removed by the program: a regular
+// file the user may write that has a write permission bit. False with LastFileError
+// (NotRegular, ReadOnly, or the system's word); a missing file is Missing for the caller to
+// tell (true is never given for it).
+enum class Replaceable { Yes, Missing, No };
+Replaceable CheckReplaceable(const std::filesystem::path& hostPath);
 
 // The temporary-file name of FileReplacement for a file name, a process and a counter.
 std::string TemporaryName(const std::string& fileName, long pid, unsigned counter);

@@ -19,9 +19,9 @@ enum class CopyResult {
 
 // Copies source to destination. Paths are compared without regard to letter case.
 // - Both naming one file: nothing is copied, Copied.
-// - The destination is the work file "TESSELIN.WRK", or a prepared file of the entry
-//   `entryName` (NAME.SYM, NAME.BUL, NAME.UPL, NAME.OLD, NAME.Mnn): refused with a message,
-//   Kept.
+// - The destination is the work file of earlier versions, "TESSELIN.WRK", or a prepared
+//   file of the entry `entryName` (NAME.SYM, NAME.BUL, NAME.UPL, NAME.OLD, NAME.Mnn):
+//   refused with a message, Kept.
 // - Another existing file: the user is asked whether to replace it; No gives Kept.
 CopyResult CopyFile(std::string_view source, std::string_view destination, std::string_view entryName,
                     const ui::MessageFunction& message);

@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "platform/write_lock.h"
 #include "script/patrol_script.h"
 
 namespace tesselin {
@@ -202,6 +203,9 @@ bool TableSettings::WriteTable() {
   for (const std::string& value : {scriptDir, scanDir + scanSuffix, mailDir, forumDir, patioHpDir, mesLibDir})
     if (!FitsOneLine(value)) return false;
 
+  // From the read to the rename no other copy of the program writes in the folder.
+  platform::WriteLock lock;
+  if (!lock.AcquireDos(tablePath)) return false;
   std::list<std::string> lines;
   {
     platform::ChunkReader reader;

@@ -5,6 +5,7 @@
 #include "areas/bbs_post_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
 #include "messages/message_editor_dialog.h"
+#include "messages/told_failure.h"
 #include "platform/faults.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
@@ -321,6 +322,24 @@ TEST_F(BbsDialogTest, OkWritesTheTextsAndTheScheduleIntoTheEntryAndCancelDoesNot
   EXPECT_EQ(entry.rtnItems, "1 2");
   EXPECT_EQ(entry.patrolMode, kPatrolWeekDays);
   EXPECT_EQ(entry.weekDays, Sjis("月水:3"));
+}
+
+// A board file changed behind the window is not written over: the deletion is refused with a
+// word, and the list shows the boards as they are.
+TEST_F(BbsDialogTest, ABoardChangedSinceItWasListedIsNotWrittenOver) {
+  TwoBoards();
+  Run([&](B& d) {
+    world.Write(Board(3), Post("b"));  // another copy took "a" out
+    d.Select(B::kList, 1);             // "b", listed at position 2
+    ui.ExpectMessage(NotWrittenText(Board(3), RewriteResult::Changed), d.Caption(), ui::Buttons::Ok, ui::Answer::Ok);
+    d.Click(B::kDeletePost);
+    EXPECT_EQ(Items(d.Posts()), (std::vector<std::string>{" 3 :b@1", "12 :c@1", "12 :d@2"}));
+    d.Select(B::kList, 2);  // board 12 did not change: its posts are written as usual
+    d.Click(B::kDeletePost);
+    EXPECT_EQ(Items(d.Posts()), (std::vector<std::string>{" 3 :b@1", "12 :c@1"}));
+  });
+  EXPECT_EQ(world.Read(Board(3)), Post("b"));
+  EXPECT_EQ(world.Read(Board(12)), Post("c"));
 }
 
 }  // namespace

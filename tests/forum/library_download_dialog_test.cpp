@@ -6,6 +6,7 @@
 #include "platform/faults.h"
 #include "support/failing_calls.h"
 #include "support/forum_world.h"
+#include "support/list_items.h"
 #include "support/scripted_ui.h"
 
 namespace tesselin {
@@ -341,6 +342,39 @@ TEST_F(LibraryDownloadTest, WritingBackOverACtrlZAsksFirst) {
   world.Write(kPath, file);
   Play("", [](D& d) { d.PressEscape(); });  // nothing to write: nothing asked
   EXPECT_EQ(world.Read(kPath), file);
+}
+
+// The patrol rewrote the title file while the window was open: it is not written over. Read
+// again, the user's marks and flags go to the items of the same numbers; items that are
+// gone take nothing, and the download requests stay as they were made.
+TEST_F(LibraryDownloadTest, ATitleFileRewrittenMeanwhileIsReadAgainWithTheUsersMarks) {
+  auto marked = [](std::string line, size_t at, char mark) {
+    line[at] = mark;
+    return line;
+  };
+  const std::string patrol = CrLf({Title(7, 999, "seven"), Title(5, 50, "five"), Title(12, 1, "twelve")});
+  const std::vector<std::string> merged = {marked(Title(7, 999, "seven"), 5, '@'), Title(5, 50, "five"),
+                                           marked(marked(Title(12, 1, "twelve"), 5, '@'), 4, '*')};
+  for (bool reread : {true, false}) {
+    SCOPED_TRACE(reread ? "read again" : "closed");
+    WriteLibrary2();
+    std::string requests = Play("", [&](D& d) {
+      d.SelectItems(D::kList, {2, 3});  // items 7 and 12
+      d.Click(D::kMarkAdd);
+      d.SelectItems(D::kList, {1, 3});  // items 3 and 12
+      d.Click(D::kDownload);
+      world.Write(kPath, patrol);
+      ui.ExpectMessage(D::RereadQuestion(kPath), "  2 LIBRARY", ui::Buttons::YesNo,
+                       reread ? ui::Answer::Yes : ui::Answer::No);
+      d.PressEscape();
+      if (!reread) return;
+      ASSERT_FALSE(d.Ended());
+      EXPECT_EQ(testing::ListItems(d.List(D::kList)), merged);
+      d.PressEscape();
+    });
+    EXPECT_EQ(requests, "2:12,3");
+    EXPECT_EQ(world.Read(kPath), reread ? CrLf({merged[0], merged[1], merged[2]}) : patrol);
+  }
 }
 
 }  // namespace

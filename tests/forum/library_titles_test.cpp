@@ -1,10 +1,13 @@
 #include "forum/library_titles.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/faults.h"
+#include "support/child_process.h"
 #include "support/failing_calls.h"
 #include "support/scripted_ui.h"
 #include "support/world.h"
@@ -51,6 +54,22 @@ TEST(LibraryTitles, TheFormsAreTriedTwoDigitsFirstThenPlainThenPadded) {
   EXPECT_EQ(LoadTitleFile(kScan, "FX", 5, found), TitleRead::Missing);
   EXPECT_EQ(TitleFileExtension(12, TitleFileForm::Padded), ".L12");
   EXPECT_EQ(TitleFileExtension(12, TitleFileForm::TwoDigits), ".L12");
+}
+
+// A FIFO in a title file's place is something there, not a missing file: it is told as a
+// file that cannot be read, at once (a child bounds the time, should the reading wait).
+TEST(LibraryTitles, AFifoIsUnreadableNotMissingAndNeverWaitedOn) {
+  World world;
+  world.MakeDir("\\V\\SCAN");
+  ASSERT_EQ(::mkfifo(world.Host("\\V\\SCAN\\FX.L05").c_str(), 0666), 0);
+  world.WriteLines("\\V\\SCAN\\FX.L5", {"plain"});
+  EXPECT_EQ(testing::RunInChild(
+                [] {
+                  TitleFile found;
+                  return LoadTitleFile(kScan, "FX", 5, found) == TitleRead::Failed && found.lines.empty() ? 0 : 1;
+                },
+                false, 10),
+            0);
 }
 
 TEST(LibraryTitles, LinesAreReadWholeAndEmptyLinesDropped) {

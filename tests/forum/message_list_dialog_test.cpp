@@ -8,6 +8,7 @@
 
 #include "messages/message_edit_dialog.h"
 #include "messages/rewrite_check.h"
+#include "messages/told_failure.h"
 #include "script/entry_file_name.h"
 #include "support/child_process.h"
 #include "support/forum_world.h"
@@ -216,8 +217,9 @@ TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile)
                   user.ExpectDialog(E::kResource, [&user](ui::Dialog& d) {
                     d.Type(E::kTitle, "new");
                     d.Type(E::kBody, Sjis("消えては困る本文"));
-                    user.ExpectMessage(MessageEditorDialog::WriteFailedMessage(kBul),
-                                       MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
+                    user.ExpectMessage(
+                        MessageEditorDialog::WriteFailedMessage(kBul) + Sjis("\n読み出し専用のファイルです。"),
+                        MessageEditorDialog::WriteFailedCaption(), ui::Buttons::Ok, ui::Answer::Ok);
                     d.Click(ui::kIdOk);
                     EXPECT_FALSE(d.Ended());
                     EXPECT_EQ(d.Edit(E::kTitle).Text(), "new");
@@ -241,6 +243,34 @@ TEST_F(MessageListTest, AnUnreadableBulletinBoardKeepsTheTypedMessageAndTheFile)
   ::chmod(world.Host(kBul).c_str(), 0644);
   EXPECT_EQ(world.Read(kBul), bulletin);
   EXPECT_FALSE(world.Exists(kSym));
+}
+
+// Another copy of the program changed the file after the window listed it: a deletion or an
+// edit of item n may not be of the block the user chose, so nothing is written, the user is
+// told and the list shows the file as it is; a new message goes to the end of what is there.
+TEST_F(MessageListTest, AFileChangedSinceItWasListedIsNotWrittenOverBlindly) {
+  const std::string caption = Sjis("星の会議室 [FSTAR] の掲示板");
+  world.Write(kBul, CrLf({"SUB:one", "/POST", "SUB:two", "/POST"}));
+  const std::string other = CrLf({"SUB:zero", "/POST", "SUB:one", "/POST", "SUB:two", "/POST"});
+  Play(true, [&](MessageListDialog& d) {
+    d.Select(L::kMessages, 0);
+    world.Write(kBul, other);  // a block put in front of the one selected
+    ui.ExpectMessage(NotWrittenText(kBul, RewriteResult::Changed), caption, ui::Buttons::Ok, ui::Answer::Ok);
+    d.Click(L::kDelete);
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"zero", "one", "two"}));
+    EXPECT_EQ(world.Read(kBul), other);
+
+    world.Write(kBul, CrLf({"SUB:one", "/POST"}));
+    ui.ExpectMessage(NotWrittenText(kBul, RewriteResult::Changed), caption, ui::Buttons::Ok, ui::Answer::Ok);
+    d.Click(L::kEdit);  // no editor opens on a block that may have moved
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"one"}));
+
+    world.Write(kBul, CrLf({"SUB:one", "/POST", "SUB:late", "/POST"}));
+    ExpectEditor(caption, "new", "body");
+    d.Click(L::kAdd);
+    EXPECT_EQ(ListItems(d.List(L::kMessages)), (std::vector<std::string>{"one", "late", "new"}));
+  });
+  EXPECT_EQ(world.Read(kBul), CrLf({"SUB:one", "/POST", "SUB:late", "/POST", "SUB:new", "body", "/POST"}));
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ TEST_F(UploadListDialogTest, TheFirstUploadCreatesTheList) {
 
 // The list file removed while the editor was open: the save makes it anew with the one
 // upload, which the window shows where it was to go, the other titles left as they were.
+// The list changed since the window read it: the upload is appended to what the file now
+// holds (here nothing), and the list shows that.
 TEST_F(UploadListDialogTest, AListRemovedBehindTheWindowIsMadeAnewWithTheUpload) {
   world.Write(kList, Block(1, "one") + Block(2, "two"));
   Run([&](L& d) {
@@ -139,8 +141,8 @@ TEST_F(UploadListDialogTest, AListRemovedBehindTheWindowIsMadeAnewWithTheUpload)
       e.Click(ui::kIdOk);
     });
     d.Click(L::kNew);
-    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(d.Titles().Current(), 2);
+    EXPECT_EQ(ListItems(d.Titles()), (std::vector<std::string>{"three"}));
+    EXPECT_EQ(d.Titles().Current(), 0);
   });
   EXPECT_EQ(world.Read(kList), Block(7, "three"));
 }

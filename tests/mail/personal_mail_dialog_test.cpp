@@ -12,6 +12,7 @@
 #include "mail/mail_edit_dialog.h"
 #include "mail_world.h"
 #include "messages/message_editor_dialog.h"
+#include "messages/told_failure.h"
 #include "platform/faults.h"
 #include "support/child_process.h"
 #include "support/failing_calls.h"
@@ -179,21 +180,24 @@ TEST(PersonalMailDialog, CommandsWithoutASelectionDoNothing) {
   EXPECT_EQ(world.entry.patrolMode, kPatrolPaused);
 }
 
-TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndDeletesNothing) {
+// The mail file changed behind the window: no editor opens on a mail that may not be the one
+// listed, the user is told, and the list shows the file as it now is.
+TEST(PersonalMailDialog, AMailFileThatVanishedOpensNoEditorAndIsListedAgain) {
   MailWorld world;
   world.files.Write(kMailNew, MailBlockBytes("KVA01234", "", "first", {}));
   ScriptedServices ui;  // no editor and no question may appear
   P dialog(ui, world.entry, world.script);
   ui.Play<P>(dialog, [&](P& d) {
     std::filesystem::remove(world.files.Host(kMailNew));
+    ui.ExpectMessage(NotWrittenText(std::string("C:") + kMailNew, RewriteResult::Changed), world.entry.label,
+                     ui::Buttons::Ok, ui::Answer::Ok);
     d.DoubleClick(P::kMails);
-    d.Click(P::kDeleteMail);
-    EXPECT_EQ(ListItems(d.List(P::kMails)), (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(ListItems(d.List(P::kMails)).empty());
+    d.Click(P::kDeleteMail);  // nothing selected: nothing to do
     d.Click(ui::kIdOk);
   });
   EXPECT_FALSE(world.files.Exists(kMailNew));
-  EXPECT_EQ(world.entry.patrolMode, kPatrolDaily) << "the list still shows a mail";
-  EXPECT_FALSE(world.script.IsModified()) << "nothing written";
+  EXPECT_EQ(world.entry.patrolMode, kPatrolPaused) << "the list shows no mail";
 }
 
 TEST(PersonalMailDialog, DeletingTheLastMailDeletesTheFileAndPausesTheEntry) {
@@ -566,6 +570,37 @@ TEST(PersonalMailDialog, ALongDestinationLineStaysOneLine) {
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(world.files.Read(kMailMes), CrLf({kYuki, DestinationLine("KVC00001", "new"), longLine}));
+}
+
+// Another program changed the destination file while the window was open: it is not written
+// over. Read again, the window's own additions and deletions are made to what it now holds.
+TEST(PersonalMailDialog, ADestinationFileChangedMeanwhileIsReadAgainWithTheWindowsChanges) {
+  const std::string added = DestinationLine("KVZ99999", "new"), other = DestinationLine("KVA00001", "other");
+  for (bool reread : {true, false}) {
+    SCOPED_TRACE(reread ? "read again" : "closed");
+    MailWorld world;
+    world.files.Write(kMailMes, CrLf({kMinato, kYuki}));
+    ScriptedServices ui;
+    P dialog(ui, world.entry, world.script);
+    ui.Play<P>(dialog, [&](P& d) {
+      d.Select(P::kDestinations, 0);
+      ui.ExpectMessage(Sjis("TO:") + SplitDestinationLine(kMinato).number + "\n[" + SplitDestinationLine(kMinato).note +
+                           Sjis("]を\n削除しますか？"),
+                       Sjis("送信先の削除"), ui::Buttons::YesNo, ui::Answer::Yes);
+      d.Click(P::kDeleteDestination);
+      ExpectDestinationEditor(ui, "KVZ99999", "new");
+      d.Click(P::kAddDestination);
+      world.files.Write(kMailMes, CrLf({kMinato, kYuki, other}));
+      ui.ExpectMessage(DestinationsChangedQuestion("C:\\V\\LIST\\MAIL.MES"), DestinationWriteFailedCaption(),
+                       ui::Buttons::YesNo, reread ? ui::Answer::Yes : ui::Answer::No);
+      d.Click(ui::kIdOk);
+      if (!reread) return;
+      ASSERT_FALSE(d.Ended());
+      EXPECT_EQ(ListItems(d.List(P::kDestinations)), (std::vector<std::string>{other, kYuki, added}));
+      d.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(world.files.Read(kMailMes), reread ? CrLf({other, kYuki, added}) : CrLf({kMinato, kYuki, other}));
+  }
 }
 
 }  // namespace

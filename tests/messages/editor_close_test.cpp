@@ -274,9 +274,10 @@ TEST(MessageEditor, AnEditorWhoseWriteFailsSaysWhereAndKeepsWhatWasTyped) {
     std::string path;
     std::string shownName;  // empty: the path
     RewriteResult result;
+    const char* why = "";  // the line that says why, UTF-8
   } cases[] = {
       {"the folder is missing", "C:\\NOWHERE\\SAMPLE.SYM", "", RewriteResult::Failed},
-      {"the file cannot be read", kFile, "", RewriteResult::Failed},
+      {"not a file", kFile, "", RewriteResult::Refused, "通常のファイルではありません。"},
       {"the disk is full", kFile, "", RewriteResult::FileError},
       {"an HP area", "C:\\V\\HP\\SECRET.NEW", "HP TOKYO", RewriteResult::FileError},
   };
@@ -284,7 +285,7 @@ TEST(MessageEditor, AnEditorWhoseWriteFailsSaysWhereAndKeepsWhatWasTyped) {
     SCOPED_TRACE(c.name);
     testing::World world;
     world.MakeDir("\\V\\HP");
-    if (std::string(c.name) == "the file cannot be read") {
+    if (std::string(c.name) == "not a file") {
       world.MakeDir(c.path);
     } else {
       world.Write("\\V\\FORUM\\SAMPLE.SYM", "");
@@ -293,7 +294,8 @@ TEST(MessageEditor, AnEditorWhoseWriteFailsSaysWhereAndKeepsWhatWasTyped) {
     SmallEditor editor(ui);
     editor.WriteInto(MessageFile(c.path), 0, c.shownName);
     const std::string shown = c.shownName.empty() ? c.path : c.shownName;
-    ui.ExpectMessage(MessageEditorDialog::WriteFailedMessage(shown), MessageEditorDialog::WriteFailedCaption(),
+    const std::string why = *c.why ? "\n" + Sjis(c.why) : "";
+    ui.ExpectMessage(MessageEditorDialog::WriteFailedMessage(shown) + why, MessageEditorDialog::WriteFailedCaption(),
                      Buttons::Ok, Answer::Ok);
     ExpectQuestion(ui, Answer::Yes);
     Result result = ui.Play(editor, [&](Dialog& d) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
+#include "messages/post_item.h"
 #include "platform/codec.h"
 #include "platform/faults.h"
+#include "platform/file_error.h"
 #include "support/case_folders.h"
 #include "support/failing_calls.h"
 #include "support/world.h"
@@ -22,7 +26,16 @@ using testing::CrLf;
 using testing::World;
 
 constexpr const char* kFile = "C:\\V\\FORUM\\SAMPLE.SYM";
-constexpr const char* kWork = "C:\\V\\FORUM\\TESSELIN.WRK";
+
+// Every name in the forum folder, sorted: a rewrite leaves no file of its own behind.
+std::vector<std::string> FolderNames(World& world) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(world.Host("\\V\\FORUM"), ec))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // A block of the simplest kind: a title, body lines and the terminator.
 class Block : public MessageBlock {
@@ -76,8 +89,8 @@ const Block kBlocks[] = {
 
 std::string ThreeBlocks() { return kBlocks[0].Bytes() + kBlocks[1].Bytes() + kBlocks[2].Bytes(); }
 
-TEST(MessageFile, TheWorkFileLiesBesideTheMessageFile) {
-  EXPECT_EQ(MessageFile(kFile).WorkPath(), kWork);
+TEST(MessageFile, OnlyTheUploadListHasABackupOfItsOwn) {
+  EXPECT_EQ(MessageFile(kFile).WorkPath(), "");
   MessageFile uploads("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:");
   EXPECT_EQ(uploads.WorkPath(), "C:\\F\\A.OLD");
 }
@@ -206,7 +219,7 @@ TEST(MessageFile, ReplacesInsertsAndDeletesOneBlock) {
     world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
     EXPECT_EQ(MessageFile(kFile).RewriteBlock(c.n, c.block), RewriteResult::Rewritten) << c.name;
     EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), c.after) << c.name;
-    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK")) << c.name;
+    EXPECT_EQ(FolderNames(world), std::vector<std::string>{"SAMPLE.SYM"}) << c.name;
   }
 }
 
@@ -223,7 +236,7 @@ TEST(MessageFile, CreatesAMissingFileAndRemovesAnEmptiedOne) {
 
   EXPECT_EQ(file.RewriteBlock(0, nullptr), RewriteResult::Rewritten);
   EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
-  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  EXPECT_TRUE(FolderNames(world).empty());
 
   EXPECT_EQ(MessageFile("C:\\NOWHERE\\X.SYM").RewriteBlock(0, &only), RewriteResult::Failed);
 }
@@ -257,7 +270,7 @@ TEST(MessageFile, LinesAfterTheLastTerminator) {
     EXPECT_EQ(MessageFile(kFile).RewriteBlock(c.n, c.block), c.result) << c.name;
     std::string expected = c.result == RewriteResult::Failed ? ThreeBlocks() + c.tail : c.after;
     EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), expected) << c.name;
-    EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK")) << c.name;
+    EXPECT_EQ(FolderNames(world), std::vector<std::string>{"SAMPLE.SYM"}) << c.name;
   }
 }
 
@@ -305,8 +318,8 @@ TEST(MessageFile, AnExistingFileThatCannotBeReadIsLeftAlone) {
   World world;
   world.MakeDir("\\V\\FORUM\\SAMPLE.SYM");  // something there, but not a readable file
   const Block fresh("new", {});
-  EXPECT_EQ(MessageFile(kFile).RewriteBlock(0, &fresh), RewriteResult::Failed);
-  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  EXPECT_EQ(MessageFile(kFile).RewriteBlock(0, &fresh), RewriteResult::Refused);
+  EXPECT_EQ(FolderNames(world), std::vector<std::string>{"SAMPLE.SYM"});
   EXPECT_TRUE(std::filesystem::is_directory(world.Host("\\V\\FORUM\\SAMPLE.SYM")));
 }
 
@@ -319,50 +332,74 @@ TEST(MessageFile, AFifoIsNeitherReadNorReplaced) {
   EXPECT_TRUE(file.ListTitles().empty());
   EXPECT_EQ(file.CountBlocks(), 0);
   const Block fresh("new", {});
-  EXPECT_EQ(file.RewriteBlock(0, &fresh), RewriteResult::Failed);
-  EXPECT_EQ(file.RewriteBlockByChunks(0, &fresh), RewriteResult::Failed);
-  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
+  EXPECT_EQ(file.RewriteBlock(0, &fresh), RewriteResult::Refused);
+  EXPECT_EQ(platform::LastFileError().kind, platform::FileError::Kind::NotRegular);
+  EXPECT_EQ(file.RewriteBlockByChunks(0, &fresh), RewriteResult::Refused);
+  EXPECT_EQ(file.RewriteBlock(0, nullptr), RewriteResult::Refused);
+  EXPECT_EQ(FolderNames(world), std::vector<std::string>{"SAMPLE.SYM"});
 }
 
-TEST(MessageFile, ALeftOverWorkFileIsSetAsideAndTheRewriteGoesOn) {
+// The work file of an earlier version was shared by every message file of the folder: its
+// content may be any of theirs, so it is never read as a file's content. It is set aside once.
+TEST(MessageFile, AnOldWorkFileIsNeverAnyFilesContent) {
   World world;
-  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
-  world.Write("\\V\\FORUM\\tesselin.wrk", "left over");
+  world.Write("\\V\\FORUM\\tesselin.wrk", ThreeBlocks());
   world.Write("\\V\\FORUM\\TESSELIN.W01", "set aside before");
-  const Block fresh("new", {});
   MessageFile file(kFile);
-  EXPECT_EQ(file.SetAsidePath(), "C:\\V\\FORUM\\TESSELIN.W02");
-  EXPECT_EQ(file.RewriteBlock(1, &fresh), RewriteResult::Rewritten);
-  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), kBlocks[0].Bytes() + fresh.Bytes() + kBlocks[2].Bytes());
-  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.W02"), "left over");
+  EXPECT_TRUE(file.ListTitles().empty());
+  EXPECT_EQ(file.CountBlocks(), 0);
+  TitledBlockParser parser;
+  EXPECT_FALSE(file.ReadBlock(0, parser));
+  EXPECT_TRUE(ListPostTexts(file).empty());
+  const Block fresh("new", {});
+  EXPECT_EQ(file.RewriteBlock(0, &fresh), RewriteResult::Created);
+  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), fresh.Bytes());
+  EXPECT_EQ(file.RewriteBlockByChunks(0, nullptr), RewriteResult::Rewritten);
+  EXPECT_FALSE(world.Exists("\\V\\FORUM\\SAMPLE.SYM"));
+
+  EXPECT_EQ(SetAsideOldWorkFile(kFile), "C:\\V\\FORUM\\TESSELIN.W02");
+  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.W02"), ThreeBlocks());
   EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.W01"), "set aside before");
-  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
-  EXPECT_EQ(MessageFile("C:\\F\\A.UPL", "C:\\F\\A.OLD", "NOTE:", "DATA:").SetAsidePath(), "C:\\F\\A.O01");
+  EXPECT_EQ(SetAsideOldWorkFile(kFile), "");  // once
+  EXPECT_EQ(FolderNames(world), (std::vector<std::string>{"TESSELIN.W01", "TESSELIN.W02"}));
 }
 
-// A work file without its message file is the content a cut rewrite moved away: it is what
-// the lists show, and the next rewrite gives it its name back and works on it.
-TEST(MessageFile, AWorkFileWithoutItsMessageFileGetsTheNameBack) {
-  World world;
-  world.Write("\\V\\FORUM\\TESSELIN.WRK", ThreeBlocks());
-  MessageFile file(kFile);
-  EXPECT_EQ(file.ListTitles(), (std::vector<std::string>{"first", "second", ""}));
-  const Block fresh("new", {});
-  EXPECT_EQ(file.RewriteBlock(file.CountBlocks(), &fresh), RewriteResult::Rewritten);
-  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks() + fresh.Bytes());
-  EXPECT_FALSE(world.Exists("\\V\\FORUM\\TESSELIN.WRK"));
-}
-
-TEST(MessageFile, AWorkFileThatCannotBeMovedAsideStopsTheRewrite) {
-  World world;
-  world.Write("\\V\\FORUM\\SAMPLE.SYM", ThreeBlocks());
-  world.Write("\\V\\FORUM\\TESSELIN.WRK", "left over");
-  const Block fresh("new", {});
-  platform::faults::FailNth(Op::Rename, 1);
-  EXPECT_EQ(MessageFile(kFile).RewriteBlock(1, &fresh), RewriteResult::FileError);
-  platform::faults::Clear();
-  EXPECT_EQ(world.Read("\\V\\FORUM\\SAMPLE.SYM"), ThreeBlocks());
-  EXPECT_EQ(world.Read("\\V\\FORUM\\TESSELIN.WRK"), "left over");
+// The upload list's own backup of an earlier version names its file: without the list it is
+// the list's previous content, which the lists show and the next rewrite gives its name
+// back; beside a whole list it is nobody's content and goes.
+TEST(MessageFile, AFilesOwnBackupIsGivenBackOrRemovedForThatFileOnly) {
+  const std::string uploads = "C:\\V\\FORUM\\A.UPL", backup = "C:\\V\\FORUM\\A.OLD";
+  const std::string one = "LIB:1\r\nDATA:one\r\nNOTE:n\r\n", two = "LIB:2\r\nDATA:two\r\nNOTE:n\r\n";
+  {
+    World world;
+    world.Write("\\V\\FORUM\\A.OLD", one);
+    world.Write("\\V\\FORUM\\B.OLD", two);
+    MessageFile file(uploads, backup, "NOTE:", "DATA:");
+    EXPECT_EQ(file.ListTitles(), std::vector<std::string>{"one"});
+    EXPECT_EQ(file.RewriteBlock(0, nullptr), RewriteResult::Rewritten);
+    EXPECT_EQ(FolderNames(world), std::vector<std::string>{"B.OLD"});
+  }
+  {
+    World world;
+    world.Write("\\V\\FORUM\\A.UPL", one);
+    world.Write("\\V\\FORUM\\A.OLD", two);
+    MessageFile file(uploads, backup, "NOTE:", "DATA:");
+    EXPECT_EQ(file.ListTitles(), std::vector<std::string>{"one"});
+    const Block fresh("new", {});
+    ASSERT_EQ(file.RewriteBlockByChunks(2, &fresh), RewriteResult::Failed);  // no upload 2
+    EXPECT_EQ(FolderNames(world), std::vector<std::string>{"A.UPL"});
+    EXPECT_EQ(world.Read("\\V\\FORUM\\A.UPL"), one);
+  }
+  {
+    World world;
+    world.Write("\\V\\FORUM\\A.UPL", one);
+    world.Write("\\V\\FORUM\\A.OLD", two);
+    platform::faults::FailNth(Op::Delete, 1);
+    EXPECT_EQ(MessageFile(uploads, backup, "NOTE:", "DATA:").RewriteBlock(0, nullptr), RewriteResult::FileError);
+    platform::faults::Clear();
+    EXPECT_EQ(world.Read("\\V\\FORUM\\A.UPL"), one);
+    EXPECT_EQ(world.Read("\\V\\FORUM\\A.OLD"), two);
+  }
 }
 
 TEST(MessageFile, KeepsTheSpellingAndPermissionsOfTheFileOnDisk) {
@@ -442,7 +479,9 @@ TEST(MessageFile, AFailedRewriteLeavesTheFileAsItWas) {
             if (!c.before.empty()) world->Write("\\V\\FORUM\\SAMPLE.SYM", c.before);
             failure.Arm();
             result = MessageFile(kFile).RewriteBlock(c.n, c.block);
-            EXPECT_FALSE(world->Exists("\\V\\FORUM\\TESSELIN.WRK"));
+            // No replacement file is left, whatever failed.
+            const std::vector<std::string> names = FolderNames(*world);
+            EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"SAMPLE.SYM"});
             return !failure.Hit();
           },
           [&](const testing::Failure&) {

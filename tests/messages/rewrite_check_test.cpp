@@ -53,18 +53,17 @@ TEST(RewriteCheck, CountsTheBlocksByTheFilesOwnTerminator) {
   EXPECT_EQ(SplitLinesOf(FindRewriteLosses(uploads, 0)), std::vector<long>{});
 }
 
-TEST(RewriteCheck, ACtrlZCountsForEveryRewriteAlsoInALeftOverWorkFile) {
+// An earlier version's work file is never any file's content: its Ctrl-Z is not the missing
+// message file's, and the message file is read when it is there.
+TEST(RewriteCheck, AnOldWorkFileIsNotReadForTheMessageFile) {
   World world;
   world.Write("C:\\V\\FORUM\\TESSELIN.WRK", CrLf({"SUB:a", "/POST", "x\x1ay", "/POST"}));
+  EXPECT_FALSE(FindRewriteLosses(MessageFile(kFile), -1).Any());
+  world.Write(kFile, CrLf({"SUB:a", "/POST", "x\x1ay", "/POST"}));
   RewriteLosses losses = FindRewriteLosses(MessageFile(kFile), -1);
   EXPECT_EQ(losses.endMark.line, 3);
   EXPECT_EQ(losses.endMark.bytes, 10);
   EXPECT_TRUE(losses.Any());
-
-  World other;
-  other.Write("C:\\V\\FORUM\\TESSELIN.WRK", CrLf({"x\x1ay"}));
-  other.Write(kFile, CrLf({"SUB:a", "/POST"}));
-  EXPECT_FALSE(FindRewriteLosses(MessageFile(kFile), 0).Any()) << "the message file is read when it is there";
 }
 
 TEST(RewriteCheck, TheQuestionNamesWhatIsLostAndOnlyYesWrites) {

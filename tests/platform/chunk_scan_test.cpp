@@ -303,6 +303,9 @@ TEST(ChunkScan, WithoutAWorkFileBothRewritesGiveTheSameAnswer) {
   ::chmod(world.Root().c_str(), 0755);
   ::chmod(world.Host("C:\\V").c_str(), 0755);
   ::chmod(world.Host("C:\\V\\FORUM").c_str(), 0755);  // not writable by nobody
+  // The files are nobody's own, so that only the folder refuses.
+  ASSERT_EQ(::chown(world.Host(kFile).c_str(), testing::NobodyUid(), static_cast<gid_t>(-1)), 0);
+  ASSERT_EQ(::chown(world.Host(kCopy).c_str(), testing::NobodyUid(), static_cast<gid_t>(-1)), 0);
   ::chmod(world.Host(kFile).c_str(), 0644);
   ::chmod(world.Host(kCopy).c_str(), 0644);
   // As the user nobody, since the tests may run as root, who writes every folder.
