@@ -62,7 +62,18 @@ class ListBoxView : public QListView {
   // Shows the list box's selection and caret again.
   void ShowSelection();
 
+ protected:
+  // The keys of the platform's list boxes: Space selects the caret item (toggles it where
+  // several can be selected) and never searches; the arrows, Home, End and the page keys
+  // select the item they land on in a single-selection list, and in any list that has
+  // nothing selected yet; typing a printable character finds an item. Return, Backspace and
+  // the other keys without a printable character are the window's.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void ChooseCaretItem();
+  void SelectCaretItemAfterMove(Qt::KeyboardModifiers modifiers);
+
   const ui::ListBox& list_;
   ListBoxModel* items_;
 };

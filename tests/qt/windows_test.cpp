@@ -4,16 +4,23 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/name_edit_dialog.h"
 #include "dialogs/file_chooser_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
+#include "forum/message_list_dialog.h"
+#include "mail/destination_chooser_dialog.h"
+#include "mail/destination_list.h"
+#include "messages/message_edit_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
 #include "qt/list_box_view.h"
 #include "qt/qt_ui.h"
 #include "qt_test_support.h"
+#include "script/forum_entry.h"
+#include "script/patrol_script.h"
 #include "support/world.h"
 
 namespace tesselin::qt {
@@ -125,6 +132,36 @@ TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
   });
   EXPECT_EQ(ui.RunModal(chooser), ui::Result::Ok);
   EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
+}
+
+// The sysop mail and bulletin-board list has no default button: Return in its list edits the
+// selected message, and presses no button that Qt would have made the default.
+TEST(WindowsTest, ReturnInTheMessageListEditsTheSelectedMessage) {
+  tesselin::testing::World world;
+  world.WriteLines("C:\\V\\FORUM\\FSTAR.BUL", {Sjis("SUB:一通目"), "1", "/POST", Sjis("SUB:二通目"), "2", "/POST"});
+  PatrolScript script;
+  script.forumDir = "C:\\V\\FORUM\\";
+  ForumEntry forum;
+  forum.name = "FSTAR";
+  forum.label = Sjis("星の会議室");
+  testing::QtServices ui;
+  MessageListDialog dialog(ui, script, forum, true);
+  QString editedTitle = "not opened";
+  WhenModalOpens([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* list = static_cast<DialogWindow*>(w)->WidgetOf(MessageListDialog::kMessages);
+    ASSERT_EQ(Focused(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    WhenModalOpens([&](QWidget* editor) {
+      editedTitle =
+          qobject_cast<QLineEdit*>(static_cast<DialogWindow*>(editor)->WidgetOf(MessageEditDialog::kTitle))->text();
+      QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    dialog.PressEscape();
+  });
+  ui.RunModal(dialog);
+  EXPECT_EQ(editedTitle, QString::fromUtf8("二通目"));
 }
 
 }  // namespace
