@@ -105,9 +105,26 @@ void ExpectOnlyTheLayoutsDefaultButton(const ui::Dialog& dialog, const DialogWin
   }
 }
 
+// Windows whose order of buttons or fields is easily taken for another: the order in which
+// Tab reaches their controls, as the windows are described.
+const std::map<std::string, std::vector<int>> kDescribedOrder = {
+    {"141-upload-list",
+     {UploadListDialog::kList, ui::kIdCancel, UploadListDialog::kNew, UploadListDialog::kDelete,
+      UploadListDialog::kEdit}},
+    {"152-bbs",
+     {BbsDialog::kScanNew, BbsDialog::kScanId, BbsDialog::kScanKey, BbsDialog::kScanTitles, BbsDialog::kRead,
+      BbsDialog::kDeleteDocuments, BbsDialog::kPatrolState, BbsDialog::kList, ui::kIdOk, ui::kIdCancel,
+      BbsDialog::kNewPost, BbsDialog::kDeletePost, BbsDialog::kEditPost}},
+    {"153-bbs-post",
+     {BbsPostDialog::kNumber, BbsPostDialog::kTitle, BbsPostDialog::kKey, BbsPostDialog::kBody, ui::kIdOk,
+      ui::kIdCancel}},
+};
+
 void ExpectFocusAndTabOrder(const std::string& name, const ui::Dialog& dialog, const DialogWindow& window) {
   const std::vector<int> stops = TabStops(dialog, window);
   ASSERT_FALSE(stops.empty());
+  if (auto described = kDescribedOrder.find(name); described != kDescribedOrder.end())
+    EXPECT_EQ(stops, described->second) << "the order the window is described in";
   EXPECT_EQ(FocusedControl(dialog, window), stops.front()) << "the first control has the focus";
   EXPECT_EQ(dialog.FocusedId(), stops.front());
   std::vector<int> walked{FocusedControl(dialog, window)};
