@@ -134,6 +134,40 @@ TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
   EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
 }
 
+TEST(WindowsTest, TheFileChooserIsPlayedFromTheKeyboard) {
+  tesselin::testing::World world;
+  world.Write("C:\\data\\sub\\inner.tbl", "i");
+  world.Write("C:\\data\\top.tbl", "t");
+  testing::QtServices ui;
+  FileChooserDialog chooser(ui);
+  chooser.path = "C:\\DATA\\";
+  chooser.pattern = "*.TBL";
+  WhenModalOpens([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* window = static_cast<DialogWindow*>(w);
+    auto* dirs = qobject_cast<ListBoxView*>(window->WidgetOf(FileChooserDialog::kDirList));
+    auto* files = qobject_cast<ListBoxView*>(window->WidgetOf(FileChooserDialog::kFileList));
+    ASSERT_EQ(Focused(), dirs);
+    ASSERT_EQ(dirs->ItemText(1), "[SUB]");
+    QTest::keyClick(dirs, Qt::Key_Down);
+    QTest::keyClick(dirs, Qt::Key_Return);
+    ASSERT_TRUE(w->isVisible()) << "Return on a folder enters it";
+    ASSERT_EQ(files->Count(), 1);
+    EXPECT_EQ(files->ItemText(0), "INNER.TBL");
+    QTest::keyClick(dirs, Qt::Key_Backspace);
+    EXPECT_EQ(files->ItemText(0), "TOP.TBL") << "Backspace goes up";
+    EXPECT_EQ(dirs->SelectedRows(), std::vector<int>{1}) << "on the folder it came from";
+    QTest::keyClick(dirs, Qt::Key_Return);
+    EXPECT_EQ(files->ItemText(0), "INNER.TBL");
+    Accelerator(Qt::Key_F);
+    ASSERT_EQ(Focused(), files);
+    QTest::keyClick(files, Qt::Key_Down);  // the only file: selected by the first arrow
+    QTest::keyClick(files, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.RunModal(chooser), ui::Result::Ok);
+  EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
+}
+
 // The sysop mail and bulletin-board list has no default button: Return in its list edits the
 // selected message, and presses no button that Qt would have made the default.
 TEST(WindowsTest, ReturnInTheMessageListEditsTheSelectedMessage) {
