@@ -115,7 +115,14 @@ ListBoxView::ListBoxView(const ui::ListBox& list, QWidget* parent)
     : QListView(parent), list_(list), items_(new ListBoxModel(list, this)) {
   setModel(items_);
   setSelectionMode(SelectionModeOf(list));
-  setUniformItemSizes(true);
+  if (list.HasStyle(ui::kHScroll)) {
+    // Each row as wide as its text, scrolled to rather than cut: for short lists only, as
+    // every row is measured.
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  } else {
+    setUniformItemSizes(true);
+  }
 }
 
 QString ListBoxView::ItemText(int row) const { return items_->index(row, 0).data().toString(); }

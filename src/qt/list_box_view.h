@@ -2,7 +2,8 @@
 // The widget of a ui::ListBox: a QListView over a model that reads the list box's items in
 // place. A row's text is converted from Shift-JIS only when Qt first asks for it (a painted
 // row, a type-ahead search) and kept, and every row has the first row's size, so opening a
-// list of 100,000 items costs no more than the rows on the screen. The window tells the view of every change of the items, as
+// list of 100,000 items costs no more than the rows on the screen (a list with a horizontal
+// scroll bar measures each of its rows instead). The window tells the view of every change of the items, as
 // it happens, so that the view's rows always stand for the list box's items.
 #include <QAbstractListModel>
 #include <QItemSelection>

@@ -1,6 +1,7 @@
 #include "qt/text.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -25,10 +26,15 @@ double Dpi() {
 QString ToQt(const std::string& sjis) { return QString::fromStdString(platform::Cp932ToUtf8(sjis)); }
 
 QString RefusalText(const std::string& character) {
-  QString refused = QString::fromStdString(character);
-  uint code = refused.isEmpty() ? 0 : refused.toUcs4().value(0);
-  return QString::fromUtf8("「%1」(U+%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
-      .arg(refused, QString::number(code, 16).toUpper().rightJustified(4, QChar('0')));
+  const QString refused = QString::fromStdString(character);
+  const uint code = refused.isEmpty() ? 0 : refused.toUcs4().value(0);
+  const QString number = "U+" + QString::number(code, 16).toUpper().rightJustified(4, QChar('0'));
+  // A character no font can draw (the metrics ask the fonts Qt falls back on too) would show
+  // as a box: its code alone names it then.
+  const bool drawn = code > 0x20 && QFontMetrics(DialogFont()).inFontUcs4(code);
+  const QString named = drawn ? QString::fromUtf8("「%1」(%2)").arg(refused, number) : number;
+  // Broken between words here, in lines short enough that the message box breaks none itself.
+  return QString::fromUtf8("%1 は Shift-JIS (CP932) で\n表せない文字なので、入力できません。").arg(named);
 }
 
 void RefuseCharacter(QWidget* owner, const std::string& character) {

@@ -220,17 +220,21 @@ TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
     edit->end(false);
     WhenModalOpens([&](QWidget* box) {
       told = static_cast<QMessageBox*>(box)->text();
+      // The box breaks no line of its own: each of the message's lines fits its label.
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_TRUE(label);
+      for (const QString& line : told.split('\n'))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
       static_cast<QMessageBox*>(box)->buttons().front()->click();
     });
-    Commit(edit, Utf8("😀"));
+    Commit(edit, Utf8("𠮷"));
     EXPECT_EQ(edit->text(), "AB") << "the box shows what is kept";
     EXPECT_EQ(dialog.Edit(11).Text(), "AB");
     dialog.PressEscape();
   });
   ui.RunModal(dialog);
-  EXPECT_TRUE(told.contains(Utf8("😀"))) << told.toStdString();
-  EXPECT_TRUE(told.contains("U+1F600")) << told.toStdString();
-  EXPECT_EQ(told, RefusalText("😀"));
+  EXPECT_TRUE(told.contains("U+20BB7")) << told.toStdString();
+  EXPECT_EQ(told, RefusalText("𠮷"));
 }
 
 TEST(DialogWindowTest, AFailedCheckShowsTheFrameworkMessageAndFocusesTheField) {

@@ -198,5 +198,32 @@ TEST(WindowsTest, ReturnInTheMessageListEditsTheSelectedMessage) {
   EXPECT_EQ(editedTitle, QString::fromUtf8("二通目"));
 }
 
+// A note of 40 bytes behind a number padded to its column is wider than the list: it is shown
+// whole, with a horizontal scroll bar, and not cut off with "…".
+TEST(WindowsTest, TheDestinationChooserShowsWholeNotes) {
+  testing::QtServices ui;
+  ForumEntry mail;
+  mail.label = Sjis("個人メール");
+  const std::string note = Sjis("天文同好会の連絡係で週末の観望会担当の方");
+  ASSERT_EQ(note.size(), kMaxDestinationNote);
+  // More lines than the list shows at once, the long one not the first.
+  std::vector<std::string> lines = {DestinationLine("KVA01234", Sjis("ミナト")), DestinationLine("KVB56789", note)};
+  for (char c = '1'; c <= '9'; ++c) lines.push_back(DestinationLine(std::string("KVC") + c, Sjis("会員")));
+  DestinationChooserDialog chooser(ui, mail, lines);
+  WhenModalOpens([&](QWidget* w) {
+    auto* list = qobject_cast<ListBoxView*>(static_cast<DialogWindow*>(w)->WidgetOf(DestinationChooserDialog::kList));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 11);
+    for (int row = 0; row < list->Count(); ++row) {
+      const QString text = list->ItemText(row);
+      EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), list->fontMetrics().horizontalAdvance(text))
+          << text.toStdString();
+    }
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "the rest is scrolled to";
+    static_cast<DialogWindow*>(w)->Model().PressEscape();
+  });
+  ui.RunModal(chooser);
+}
+
 }  // namespace
 }  // namespace tesselin::qt
