@@ -1,10 +1,13 @@
 #include "qt/text.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 #include "platform/codec.h"
@@ -37,11 +40,47 @@ QString RefusalText(const std::string& character) {
   return QString::fromUtf8("%1 は Shift-JIS (CP932) で\n表せない文字なので、入力できません。").arg(named);
 }
 
+namespace {
+
+// The refusal to tell, and whether one is being told.
+struct Refusal {
+  QPointer<QWidget> owner;
+  QString text;
+  bool telling = false;
+};
+Refusal& PendingRefusal() {
+  static Refusal refusal;
+  return refusal;
+}
+
+void TellRefusal() {
+  Refusal& refusal = PendingRefusal();
+  if (refusal.owner) {
+    QMessageBox box(QMessageBox::Warning, ui::kProgramName, refusal.text, QMessageBox::NoButton, refusal.owner);
+    box.setFont(DialogFont());
+    box.addButton("OK", QMessageBox::AcceptRole);
+    box.exec();
+  }
+  refusal.telling = false;
+}
+
+}  // namespace
+
+// Told once the event that brought the character is over: a modal box opened inside an input
+// method's event takes the focus from the text box while the input method is at work, which
+// then commits its text again, into another refusal, without end. One refusal is told at a
+// time; a character refused while it is told is refused without a box of its own.
 void RefuseCharacter(QWidget* owner, const std::string& character) {
-  QMessageBox box(QMessageBox::Warning, ui::kProgramName, RefusalText(character), QMessageBox::NoButton, owner);
-  box.setFont(DialogFont());
-  box.addButton("OK", QMessageBox::AcceptRole);
-  box.exec();
+  Refusal& refusal = PendingRefusal();
+  if (refusal.telling) return;
+  refusal = {owner, RefusalText(character), true};
+  static QPointer<QTimer> timer;
+  if (!timer) {
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, &TellRefusal);
+  }
+  timer->start(0);
 }
 
 QFont DialogFont() {

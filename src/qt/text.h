@@ -19,7 +19,7 @@ QString ToQt(const std::string& sjis);
 // four hex digits, and a character that neither the dialog font nor a font it falls back on can
 // draw is named by its code alone.
 QString RefusalText(const std::string& character);
-// Tells the user so, in a message box over owner.
+// Tells the user so, in a message box over owner, once the event at work is over.
 void RefuseCharacter(QWidget* owner, const std::string& character);
 
 // The font of every dialog: the Windows dialog face "ＭＳ ゴシック" 10 pt, drawn with IPAGothic.

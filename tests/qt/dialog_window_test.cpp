@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -218,7 +219,9 @@ TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
     auto* edit = Widget<QLineEdit>(w, 11);
     edit->setFocus();
     edit->end(false);
+    int boxes = 0;
     WhenModalOpens([&](QWidget* box) {
+      ++boxes;
       told = static_cast<QMessageBox*>(box)->text();
       // The box breaks no line of its own: each of the message's lines fits its label.
       auto* label = box->findChild<QLabel*>("qt_msgbox_label");
@@ -230,6 +233,15 @@ TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
     Commit(edit, Utf8("𠮷"));
     EXPECT_EQ(edit->text(), "AB") << "the box shows what is kept";
     EXPECT_EQ(dialog.Edit(11).Text(), "AB");
+    // The box opens after the input method's event, never inside it (where taking the focus
+    // made the input method commit again, into another box, without end); a character refused
+    // meanwhile gets no box of its own.
+    EXPECT_EQ(QApplication::activeModalWidget(), w);
+    Commit(edit, Utf8("😀"));
+    EXPECT_EQ(edit->text(), "AB");
+    EXPECT_TRUE(testing::WaitFor([&] { return !told.isEmpty() && QApplication::activeModalWidget() == w; }));
+    QTest::qWait(50);
+    EXPECT_EQ(boxes, 1);
     dialog.PressEscape();
   });
   ui.RunModal(dialog);
@@ -500,6 +512,7 @@ TEST(DialogWindowTest, ABodyBoxShowsTheModelAndRefusesWhatShiftJisCannotHold) {
     Commit(body, Utf8("😀"));
     EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sjis("二"));
     EXPECT_EQ(body->HardText(), Utf8("one\n二"));
+    EXPECT_TRUE(testing::WaitFor([&] { return !told.isEmpty(); }));
     dialog.PressEscape();
   });
   ui.RunModal(dialog);
