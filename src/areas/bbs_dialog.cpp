@@ -56,8 +56,8 @@ ui::Layout MakeLayout() {
               Right(ui::kIdOk, "保存終了(&X)", 7, Kind::DefaultButton),
               Right(ui::kIdCancel, "中止(&C)", 25),
               Right(B::kNewPost, "新規発言(&N)", 134),
-              Right(B::kEditPost, "発言編集(&E)", 152),
-              Right(B::kDeletePost, "発言取消(&D)", 170),
+              Right(B::kDeletePost, "発言取消(&D)", 152),
+              Right(B::kEditPost, "発言編集(&E)", 170),
           }};
 }
 

@@ -65,7 +65,15 @@ const ui::Layout& FileChooserDialog::Layout() {
 
 FileChooserDialog::FileChooserDialog(ui::Services& services) : Dialog(services, Layout()) {
   On(kDirList, ui::Notification::DoubleClicked, [this] { EnterSelected(); });
+  // Return on a folder enters it; with none selected it confirms, as the default button.
+  On(kDirList, ui::Notification::ReturnPressed, [this] {
+    if (List(kDirList).Current() < 0)
+      OnOK();
+    else
+      EnterSelected();
+  });
   On(kFileList, ui::Notification::DoubleClicked, [this] { OnOK(); });
+  for (int list : {kDirList, kFileList}) On(list, ui::Notification::BackspacePressed, [this] { GoUp(); });
 }
 
 void FileChooserDialog::OnInitDialog() {
@@ -146,8 +154,22 @@ void FileChooserDialog::EnterSelected() {
     default:
       return;
   }
-  if (!ListDirectories(where, nullptr)) return;
+  Enter(where);
+}
+
+bool FileChooserDialog::Enter(const std::string& where) {
+  if (!ListDirectories(where, nullptr)) return false;
   ListFiles(pattern);
+  return true;
+}
+
+void FileChooserDialog::GoUp() {
+  const std::string left = CurrentPath();
+  if (left.size() <= 3) return;  // a root, "C:\"
+  if (!Enter("..")) return;
+  const std::string name = platform::AnsiUpper(platform::SplitDosPath(left).second);
+  ui::ListBox& dirs = List(kDirList);
+  dirs.SetCurrent(dirs.Find("[" + name + "]"));
 }
 
 void FileChooserDialog::OnOK() {

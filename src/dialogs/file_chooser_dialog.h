@@ -47,7 +47,11 @@ class FileChooserDialog : public ui::Dialog {
   void ListDrivesOnly();
   void ListFiles(const std::string& filePattern);
   void ShowOffered();
+  // Enters where (a subdirectory, "..", a drive "D:") and lists its files.
+  bool Enter(const std::string& where);
   void EnterSelected();
+  // Backspace: to the parent directory, with the directory left selected.
+  void GoUp();
 };
 
 // Shows the chooser for a request of the table file check or another caller; the chosen

@@ -40,8 +40,7 @@ ui::Layout MakeLayout() {
 void AddToSelection(ui::ListBox& list, const std::vector<int>& indices) {
   std::vector<int> selection = list.SelectedIndices();
   selection.insert(selection.end(), indices.begin(), indices.end());
-  if (list.Current() >= 0) selection.push_back(list.Current());
-  list.SetSelection(selection);
+  list.SetSelection(selection, list.Current());
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ ui::Layout MakeLayout() {
               {Kind::ListBox, L::kList, "", {7, 15, 170, 100}},
               {Kind::DefaultButton, ui::kIdCancel, Sjis("終了(&X)"), {kButtonX, 15, kButtonW, kButtonH}},
               {Kind::Button, L::kNew, Sjis("新規ｱｯﾌﾟ(&N)"), {kButtonX, 43, kButtonW, kButtonH}},
-              {Kind::Button, L::kEdit, Sjis("ｱｯﾌﾟ編集(&E)"), {kButtonX, 61, kButtonW, kButtonH}},
-              {Kind::Button, L::kDelete, Sjis("ｱｯﾌﾟ取消(&D)"), {kButtonX, 79, kButtonW, kButtonH}},
+              {Kind::Button, L::kDelete, Sjis("ｱｯﾌﾟ取消(&D)"), {kButtonX, 61, kButtonW, kButtonH}},
+              {Kind::Button, L::kEdit, Sjis("ｱｯﾌﾟ編集(&E)"), {kButtonX, 79, kButtonW, kButtonH}},
           }};
 }
 

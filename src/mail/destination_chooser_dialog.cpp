@@ -20,7 +20,7 @@ ui::Layout MakeLayout() {
           122,
           {
               {Kind::Label, ui::kNoId, Sjis("宛先ﾘｽﾄ(&L)"), {7, 5, 80, 8}},
-              {Kind::ListBox, C::kList, "", {7, 15, 198, 82}, ui::kSorted},
+              {Kind::ListBox, C::kList, "", {7, 15, 198, 82}, ui::kSorted | ui::kHScroll},
               {Kind::DefaultButton, ui::kIdOk, Sjis("選択(&X)"), {48, 102, 50, 14}},
               {Kind::Button, ui::kIdCancel, Sjis("中止(&C)"), {114, 102, 50, 14}},
           }};

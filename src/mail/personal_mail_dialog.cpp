@@ -51,7 +51,7 @@ ui::Layout MakeLayout() {
           164,
           {
               {Kind::Label, ui::kNoId, Sjis("宛先(&T)"), {7, 5, 60, 8}},
-              {Kind::ListBox, P::kDestinations, "", {7, 15, 220, 64}, ui::kSorted},
+              {Kind::ListBox, P::kDestinations, "", {7, 15, 220, 64}, ui::kSorted | ui::kHScroll},
               {Kind::Label, ui::kNoId, Sjis("作成済(&L)"), {7, 84, 60, 8}},
               {Kind::ListBox, P::kMails, "", {7, 94, 220, 64}},
               Side(ui::kIdOk, "保存終了(&X)", 15, Kind::DefaultButton),

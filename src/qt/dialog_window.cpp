@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,6 +61,11 @@ class FrameTitle : public QLabel {
 bool IsLabelKind(Kind kind) {
   return kind == Kind::Label || kind == Kind::CentredLabel || kind == Kind::RightLabel || kind == Kind::Group ||
          kind == Kind::Icon;
+}
+
+bool HasDefaultButton(const ui::Layout& layout) {
+  return std::any_of(layout.controls.begin(), layout.controls.end(),
+                     [](const ui::ControlLayout& c) { return c.kind == Kind::DefaultButton; });
 }
 
 QString ShownQt(const std::string& bytes) { return QString::fromStdString(ui::ShownText(bytes)); }
@@ -186,7 +192,10 @@ QWidget* DialogWindow::Build(ui::Control& control) {
     case Kind::Button:
     case Kind::DefaultButton: {
       auto* button = new QPushButton(this);
-      button->setAutoDefault(true);
+      // Return presses a focused button only in a window that has a default button, as Qt
+      // then draws it; elsewhere Qt would make the first button the default, and Return in a
+      // list would press it (the dialog decides instead: see keyPressEvent).
+      button->setAutoDefault(HasDefaultButton(dialog_.GetLayout()));
       button->setDefault(described.kind == Kind::DefaultButton);
       return button;
     }
@@ -251,10 +260,9 @@ void DialogWindow::Bind(ui::Control& control, QWidget* widget) {
       if (syncing_) return;
       std::vector<int> rows = list->SelectedRows();
       if (model->HasStyle(ui::kExtendedSel) || model->HasStyle(ui::kMultipleSel)) {
-        // The caret stays where the user put it: the model's caret is the last item given.
-        auto caret = std::find(rows.begin(), rows.end(), list->CurrentRow());
-        if (caret != rows.end()) std::rotate(caret, caret + 1, rows.end());
-        dialog_.SelectItems(id, rows);
+        // The caret stays where the user put it, also on an item just deselected.
+        const int caret = list->CurrentRow();
+        dialog_.SelectItems(id, rows, caret >= 0 ? caret : (rows.empty() ? -1 : rows.back()));
       } else {
         dialog_.Select(id, rows.empty() ? -1 : rows.front());
       }
@@ -401,7 +409,27 @@ void DialogWindow::SetupSystemMenu() {
     connect(action, &QAction::triggered, this, [this, id] { dialog_.ChooseSystemMenuItem(id); });
     addAction(action);
   }
-  if (!dialog_.SystemMenuItems().empty()) setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+bool DialogWindow::OpenSystemMenu(const QPoint& at) {
+  if (actions().isEmpty()) return false;
+  QMenu::exec(actions(), at, nullptr, this);
+  return true;
+}
+
+QPoint DialogWindow::KeyboardMenuPosition() const {
+  QWidget* focused = focusWidget();
+  if (!focused) return mapToGlobal(rect().center());
+  if (auto* list = qobject_cast<ListBoxView*>(focused); list && list->currentIndex().isValid()) {
+    const QRect item = list->visualRect(list->currentIndex()).intersected(list->viewport()->rect());
+    if (!item.isEmpty()) return list->viewport()->mapToGlobal(item.center());
+  }
+  return focused->mapToGlobal(focused->rect().center());
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+  const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+  if (!OpenSystemMenu(byMouse ? event->globalPos() : KeyboardMenuPosition())) QDialog::contextMenuEvent(event);
 }
 
 void DialogWindow::PlacementChanged() {
@@ -450,9 +478,36 @@ void DialogWindow::showEvent(QShowEvent* event) {
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    dialog_.PressHelp();
-    return;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool plain = modifiers == Qt::NoModifier;
+  switch (event->key()) {
+    case Qt::Key_F1:
+      if (plain) {
+        dialog_.PressHelp();
+        return;
+      }
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (plain) {
+        dialog_.PressReturn();
+        return;
+      }
+      break;
+    case Qt::Key_Backspace:
+      if (plain) {
+        dialog_.PressBackspace();
+        return;
+      }
+      break;
+    case Qt::Key_Menu:
+      if (plain && OpenSystemMenu(KeyboardMenuPosition())) return;
+      break;
+    case Qt::Key_F10:
+      if (modifiers == Qt::ShiftModifier && OpenSystemMenu(KeyboardMenuPosition())) return;
+      break;
+    default:
+      break;
   }
   QDialog::keyPressEvent(event);
 }

@@ -33,7 +33,10 @@ class DialogWindow : public QDialog, public ui::DialogView {
 
  protected:
   void reject() override;  // Escape and the close box
+  // F1: the window's help; Return and Backspace: the dialog's (see ui::Dialog); the
+  // context-menu key and Shift+F10: the system menu items, as the right mouse button.
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -48,6 +51,11 @@ class DialogWindow : public QDialog, public ui::DialogView {
   void Typed(ui::EditBox& box, QWidget* widget, const QString& text);
   void SetupAccelerators();
   void SetupSystemMenu();
+  // Opens the system menu items at at (global); false when the window has none.
+  bool OpenSystemMenu(const QPoint& at);
+  // Where a menu opened from the keyboard appears: on the focused control (a list's caret
+  // item), not wherever the mouse happens to be.
+  QPoint KeyboardMenuPosition() const;
 
   ui::Dialog& dialog_;
   std::map<const ui::Control*, QWidget*> widgets_;

@@ -1,6 +1,7 @@
 #include "qt/list_box_view.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "qt/text.h"
@@ -32,6 +33,22 @@ QAbstractItemView::SelectionMode SelectionModeOf(const ui::ListBox& list) {
   if (list.HasStyle(ui::kMultipleSel)) return QAbstractItemView::MultiSelection;
   if (list.HasStyle(ui::kExtendedSel)) return QAbstractItemView::ExtendedSelection;
   return QAbstractItemView::SingleSelection;
+}
+
+bool MovesTheCaret(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -98,7 +115,14 @@ ListBoxView::ListBoxView(const ui::ListBox& list, QWidget* parent)
     : QListView(parent), list_(list), items_(new ListBoxModel(list, this)) {
   setModel(items_);
   setSelectionMode(SelectionModeOf(list));
-  setUniformItemSizes(true);
+  if (list.HasStyle(ui::kHScroll)) {
+    // Each row as wide as its text, scrolled to rather than cut: for short lists only, as
+    // every row is measured.
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  } else {
+    setUniformItemSizes(true);
+  }
 }
 
 QString ListBoxView::ItemText(int row) const { return items_->index(row, 0).data().toString(); }
@@ -145,6 +169,52 @@ void ListBoxView::Follow(ui::Change change, int index) {
   // Anything else, and a change the rows cannot follow one by one, shows the list again.
   if (change != ui::Change::Selection && change != ui::Change::Enabled) items_->Reset();
   ShowSelection();
+}
+
+void ListBoxView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool withCommand = (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  if (event->key() == Qt::Key_Space && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+    ChooseCaretItem();
+    event->accept();
+    return;
+  }
+  if (MovesTheCaret(event->key())) {
+    QListView::keyPressEvent(event);
+    SelectCaretItemAfterMove(modifiers);
+    return;
+  }
+  const QString text = event->text();
+  if (!withCommand && !text.isEmpty() && !text.front().isPrint()) {
+    event->ignore();
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void ListBoxView::ChooseCaretItem() {
+  QModelIndex caret = currentIndex();
+  if (!caret.isValid()) {
+    if (Count() == 0) return;
+    caret = items_->index(0, 0);
+  }
+  const bool toggles = selectionMode() != QAbstractItemView::SingleSelection;
+  selectionModel()->setCurrentIndex(caret, toggles ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect);
+}
+
+// Qt leaves the selection as it was when the caret stays where it is (Home on the first
+// item, any arrow in a list of one), and its caret on the first item of a list just focused
+// is not a selection: the item the key lands on becomes the selection all the same. Where
+// several items can be selected, only a first selection is made so; Ctrl and Shift keep
+// their own meaning there.
+void ListBoxView::SelectCaretItemAfterMove(Qt::KeyboardModifiers modifiers) {
+  const QModelIndex caret = currentIndex();
+  QItemSelectionModel* selected = selectionModel();
+  if (!caret.isValid() || selected->isSelected(caret)) return;
+  if (selectionMode() != QAbstractItemView::SingleSelection &&
+      (selected->hasSelection() || (modifiers & (Qt::ControlModifier | Qt::ShiftModifier))))
+    return;
+  selected->select(caret, QItemSelectionModel::ClearAndSelect);
 }
 
 // The list box's selection as one QItemSelection of its runs of selected items, applied in

@@ -2,7 +2,8 @@
 // The widget of a ui::ListBox: a QListView over a model that reads the list box's items in
 // place. A row's text is converted from Shift-JIS only when Qt first asks for it (a painted
 // row, a type-ahead search) and kept, and every row has the first row's size, so opening a
-// list of 100,000 items costs no more than the rows on the screen. The window tells the view of every change of the items, as
+// list of 100,000 items costs no more than the rows on the screen (a list with a horizontal
+// scroll bar measures each of its rows instead). The window tells the view of every change of the items, as
 // it happens, so that the view's rows always stand for the list box's items.
 #include <QAbstractListModel>
 #include <QItemSelection>
@@ -62,7 +63,18 @@ class ListBoxView : public QListView {
   // Shows the list box's selection and caret again.
   void ShowSelection();
 
+ protected:
+  // The keys of the platform's list boxes: Space selects the caret item (toggles it where
+  // several can be selected) and never searches; the arrows, Home, End and the page keys
+  // select the item they land on in a single-selection list, and in any list that has
+  // nothing selected yet; typing a printable character finds an item. Return, Backspace and
+  // the other keys without a printable character are the window's.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void ChooseCaretItem();
+  void SelectCaretItemAfterMove(Qt::KeyboardModifiers modifiers);
+
   const ui::ListBox& list_;
   ListBoxModel* items_;
 };

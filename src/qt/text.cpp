@@ -1,9 +1,13 @@
 #include "qt/text.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 #include "platform/codec.h"
@@ -25,17 +29,58 @@ double Dpi() {
 QString ToQt(const std::string& sjis) { return QString::fromStdString(platform::Cp932ToUtf8(sjis)); }
 
 QString RefusalText(const std::string& character) {
-  QString refused = QString::fromStdString(character);
-  uint code = refused.isEmpty() ? 0 : refused.toUcs4().value(0);
-  return QString::fromUtf8("「%1」(U+%2) は Shift-JIS (CP932) で表せない文字なので、入力できません。")
-      .arg(refused, QString::number(code, 16).toUpper().rightJustified(4, QChar('0')));
+  const QString refused = QString::fromStdString(character);
+  const uint code = refused.isEmpty() ? 0 : refused.toUcs4().value(0);
+  const QString number = "U+" + QString::number(code, 16).toUpper().rightJustified(4, QChar('0'));
+  // A character no font can draw (the metrics ask the fonts Qt falls back on too) would show
+  // as a box: its code alone names it then.
+  const bool drawn = code > 0x20 && QFontMetrics(DialogFont()).inFontUcs4(code);
+  const QString named = drawn ? QString::fromUtf8("「%1」(%2)").arg(refused, number) : number;
+  // Broken between words here, in lines short enough that the message box breaks none itself.
+  return QString::fromUtf8("%1 は Shift-JIS (CP932) で\n表せない文字なので、入力できません。").arg(named);
 }
 
+namespace {
+
+// The refusal to tell, and whether one is being told.
+struct Refusal {
+  QPointer<QWidget> owner;
+  QString text;
+  bool telling = false;
+};
+Refusal& PendingRefusal() {
+  static Refusal refusal;
+  return refusal;
+}
+
+void TellRefusal() {
+  Refusal& refusal = PendingRefusal();
+  if (refusal.owner) {
+    QMessageBox box(QMessageBox::Warning, ui::kProgramName, refusal.text, QMessageBox::NoButton, refusal.owner);
+    box.setFont(DialogFont());
+    box.addButton("OK", QMessageBox::AcceptRole);
+    box.exec();
+  }
+  refusal.telling = false;
+}
+
+}  // namespace
+
+// Told once the event that brought the character is over: a modal box opened inside an input
+// method's event takes the focus from the text box while the input method is at work, which
+// then commits its text again, into another refusal, without end. One refusal is told at a
+// time; a character refused while it is told is refused without a box of its own.
 void RefuseCharacter(QWidget* owner, const std::string& character) {
-  QMessageBox box(QMessageBox::Warning, ui::kProgramName, RefusalText(character), QMessageBox::NoButton, owner);
-  box.setFont(DialogFont());
-  box.addButton("OK", QMessageBox::AcceptRole);
-  box.exec();
+  Refusal& refusal = PendingRefusal();
+  if (refusal.telling) return;
+  refusal = {owner, RefusalText(character), true};
+  static QPointer<QTimer> timer;
+  if (!timer) {
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, &TellRefusal);
+  }
+  timer->start(0);
 }
 
 QFont DialogFont() {

@@ -14,10 +14,12 @@ namespace tesselin::qt {
 // For display: bytes that do not decode show as U+FFFD.
 QString ToQt(const std::string& sjis);
 
-// "「x」(U+XXXX) は Shift-JIS (CP932) で表せない文字なので、入力できません。" for a typed
-// character (UTF-8) that Shift-JIS cannot hold; the code has at least four hex digits.
+// "「x」(U+XXXX) は Shift-JIS (CP932) で" and "表せない文字なので、入力できません。" on a line
+// of its own, for a typed character (UTF-8) that Shift-JIS cannot hold; the code has at least
+// four hex digits, and a character that neither the dialog font nor a font it falls back on can
+// draw is named by its code alone.
 QString RefusalText(const std::string& character);
-// Tells the user so, in a message box over owner.
+// Tells the user so, in a message box over owner, once the event at work is over.
 void RefuseCharacter(QWidget* owner, const std::string& character);
 
 // The font of every dialog: the Windows dialog face "ＭＳ ゴシック" 10 pt, drawn with IPAGothic.

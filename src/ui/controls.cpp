@@ -152,6 +152,11 @@ void ListBox::SetSelected(int index, bool selected) {
 }
 
 bool ListBox::SetSelection(const std::vector<int>& indices) {
+  return SetSelection(indices, indices.empty() ? -1 : indices.back());
+}
+
+bool ListBox::SetSelection(const std::vector<int>& indices, int caret) {
+  if (caret < -1 || caret >= Count()) return false;
   for (int i : indices)
     if (i < 0 || i >= Count()) return false;
   for (Item& item : items_) item.selected = false;
@@ -160,7 +165,7 @@ bool ListBox::SetSelection(const std::vector<int>& indices) {
     if (!items_[i].selected) ++selectedCount_;
     items_[i].selected = true;
   }
-  current_ = indices.empty() ? -1 : indices.back();
+  current_ = caret;
   Notify(Change::Selection);
   return true;
 }

@@ -142,8 +142,9 @@ class ListBox : public Control {
   std::intptr_t Data(int index) const { return items_.at(index).data; }
   void SetData(int index, std::intptr_t data) { items_.at(index).data = data; }
 
-  // The selected item of a single-selection list box, or the caret item of an extended one;
-  // -1 when there is none.
+  // The selected item of a single-selection list box, or the caret item of an extended or
+  // multiple one (which the keyboard may leave on an item it deselected); -1 when there is
+  // none.
   int Current() const { return current_; }
   // Selects exactly this item (-1: none), as the program does.
   void SetCurrent(int index);
@@ -155,6 +156,10 @@ class ListBox : public Control {
   // change with one notification; the caret moves to the last of them (-1: none given).
   // False, changing nothing, when an index names no item.
   bool SetSelection(const std::vector<int>& indices);
+  // The same with the caret on the item caret, selected or not (-1: none), as the user's
+  // keys leave it in an extended or multiple list. False, changing nothing, when an index or
+  // the caret names no item.
+  bool SetSelection(const std::vector<int>& indices, int caret);
   std::vector<int> SelectedIndices() const;
   int SelectedCount() const { return selectedCount_; }
   // Index of the first item whose text equals text exactly, or -1.

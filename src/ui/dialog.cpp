@@ -152,8 +152,12 @@ bool Dialog::Select(int id, int index) {
 }
 
 bool Dialog::SelectItems(int id, const std::vector<int>& indices) {
+  return SelectItems(id, indices, indices.empty() ? -1 : indices.back());
+}
+
+bool Dialog::SelectItems(int id, const std::vector<int>& indices, int caret) {
   auto* list = dynamic_cast<ListBox*>(Usable(id));
-  if (!list || !list->SetSelection(indices)) return false;
+  if (!list || !list->SetSelection(indices, caret)) return false;
   Command(id, Notification::SelectionChanged);
   return true;
 }
@@ -167,11 +171,24 @@ bool Dialog::FocusOn(int id) {
   return true;
 }
 
+bool Dialog::KeyInFocusedControl(Notification key) {
+  if (!Usable(focused_) || !handlers_.contains({focused_, key})) return false;
+  Command(focused_, key);
+  return true;
+}
+
 bool Dialog::PressReturn() {
+  if (ended_) return false;
+  if (KeyInFocusedControl(Notification::ReturnPressed)) return true;
   for (const auto& control : controls_)
     if (control->GetKind() == Kind::DefaultButton) return Click(control->Id());
+  Control* focused = Usable(focused_);
+  if (dynamic_cast<Button*>(focused)) return Click(focused_);
+  if (dynamic_cast<ListBox*>(focused)) return DoubleClick(focused_);
   return false;
 }
+
+bool Dialog::PressBackspace() { return !ended_ && KeyInFocusedControl(Notification::BackspacePressed); }
 
 void Dialog::PressEscape() {
   if (!ended_) Command(kIdCancel, Notification::Clicked);

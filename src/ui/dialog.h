@@ -37,7 +37,18 @@
 
 namespace tesselin::ui {
 
-enum class Notification { Clicked, DoubleClicked, SelectionChanged, FocusGained, TextChanged, SystemCommand };
+// ReturnPressed and BackspacePressed: the key was pressed in the control that has the focus
+// (a list box, say), for a window that gives the key a meaning there.
+enum class Notification {
+  Clicked,
+  DoubleClicked,
+  SelectionChanged,
+  FocusGained,
+  TextChanged,
+  SystemCommand,
+  ReturnPressed,
+  BackspacePressed,
+};
 
 struct Point {
   int x = 0, y = 0;
@@ -124,12 +135,19 @@ class Dialog {
   // A single-selection list box: item index becomes the selection (-1: none).
   bool Select(int id, int index);
   // An extended- or multiple-selection list box: exactly these items become selected, the
-  // caret on the last of them.
+  // caret on the last of them, or on the item caret, selected or not.
   bool SelectItems(int id, const std::vector<int>& indices);
+  bool SelectItems(int id, const std::vector<int>& indices, int caret);
   // The user moved the focus to the control.
   bool FocusOn(int id);
-  // Return: presses the default button. Escape and the close box: Cancel.
+  // Return (outside a text box that takes it as a line end): what the window gives the key in
+  // the focused control; else the default button; in a window without one, the focused
+  // button, or what a focused list box does on a double click. (Where the window has a
+  // default button, a focused button takes Return itself in the backend, as on Windows.)
   bool PressReturn();
+  // Backspace outside a text box: what the window gives the key in the focused control.
+  bool PressBackspace();
+  // Escape and the close box: Cancel.
   void PressEscape();
   // F1: the help topic of this dialog.
   void PressHelp();
@@ -186,6 +204,8 @@ class Dialog {
   T& Get(int id) const;
   [[noreturn]] static void WrongControl(int id);
   Control* Usable(int id) const;
+  // Runs the handler the window gave the key in the focused control; false when none.
+  bool KeyInFocusedControl(Notification key);
 
   Services& services_;
   const Layout& layout_;

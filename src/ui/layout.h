@@ -39,6 +39,7 @@ enum Style : unsigned {
   kExtendedSel = 1u << 4,  // list box: several items selectable
   kVScroll = 1u << 5,      // edit box: vertical scroll bar
   kMultipleSel = 1u << 6,  // list box: each click toggles an item's selection
+  kHScroll = 1u << 7,      // list box: a horizontal scroll bar shows items wider than the list
 };
 
 struct Rect {

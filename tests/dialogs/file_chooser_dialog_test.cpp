@@ -92,6 +92,42 @@ TEST_F(FileChooserTest, DirectoryModeGivesTheFolderWithABackslash) {
   EXPECT_EQ(chooser.path, "C:\\DATA\\");
 }
 
+TEST_F(FileChooserTest, TheKeyboardEntersFoldersGoesUpAndChoosesAFile) {
+  FileChooserDialog chooser(ui_);
+  chooser.path = "C:\\DATA\\";
+  chooser.pattern = "*.TBL";
+  ui_.Play<FileChooserDialog>(chooser, [](FileChooserDialog& d) {
+    ASSERT_EQ(d.FocusedId(), kDirList);
+    d.Select(kDirList, d.List(kDirList).Find("[SUB]"));
+    EXPECT_TRUE(d.PressReturn());
+    EXPECT_FALSE(d.Ended()) << "Return on a folder enters it";
+    EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\DATA\\SUB");
+    EXPECT_EQ(ListItems(d.List(kFileList)), (std::vector<std::string>{"INNER.TBL"}));
+
+    // Backspace goes up from either list, and the folder left is the one selected.
+    d.FocusOn(kFileList);
+    EXPECT_TRUE(d.PressBackspace());
+    EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\DATA");
+    EXPECT_EQ(d.List(kDirList).Current(), d.List(kDirList).Find("[SUB]"));
+    d.FocusOn(kDirList);
+    EXPECT_TRUE(d.PressBackspace());
+    EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\");
+    EXPECT_EQ(d.List(kDirList).Current(), d.List(kDirList).Find("[DATA]"));
+    EXPECT_TRUE(d.PressBackspace());
+    EXPECT_EQ(d.Static(kCurrentDir).Text(), "C:\\") << "the root has no parent";
+
+    EXPECT_TRUE(d.PressReturn());  // into DATA again, then SUB
+    d.Select(kDirList, d.List(kDirList).Find("[SUB]"));
+    EXPECT_TRUE(d.PressReturn());
+    // Return on a file chooses it.
+    d.FocusOn(kFileList);
+    d.Select(kFileList, 0);
+    EXPECT_TRUE(d.PressReturn());
+    EXPECT_TRUE(d.Ended());
+  });
+  EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
+}
+
 TEST_F(FileChooserTest, DoubleClickOnAFileConfirms) {
   FileChooserDialog chooser(ui_);
   chooser.path = "C:\\DATA\\SUB\\";

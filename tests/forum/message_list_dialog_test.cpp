@@ -84,6 +84,28 @@ TEST_F(MessageListTest, EachModeHasItsCaptionAndFileAndLeavesTheOtherAlone) {
   EXPECT_TRUE(script.IsModified()) << "a written file makes the script changed: its send line comes from the save";
 }
 
+// The window has no default button: Return in the list edits the selected message, as a
+// double click does, and Return on a focused button presses that button.
+TEST_F(MessageListTest, ReturnInTheListEditsTheSelectedMessage) {
+  world.Write(kBul, CrLf({Sjis("SUB:一通目"), Sjis("本文一"), "/POST", Sjis("SUB:二通目"), Sjis("本文二"), "/POST"}));
+  const std::string caption = Sjis("星の会議室 [FSTAR] の掲示板");
+  ui.ExpectDialog(E::kResource, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Edit(E::kTitle).Text(), Sjis("二通目"));
+    d.Type(E::kTitle, Sjis("二通目改"));
+    d.Click(ui::kIdOk);
+  });
+  ExpectEditor(caption, Sjis("三通目"), Sjis("本文三"));
+  Play(true, [&](MessageListDialog& d) {
+    ASSERT_EQ(d.FocusedId(), L::kMessages);
+    d.Select(L::kMessages, 1);
+    EXPECT_TRUE(d.PressReturn());
+    d.FocusOn(L::kAdd);
+    EXPECT_TRUE(d.PressReturn());
+    EXPECT_EQ(ListItems(d.List(L::kMessages)),
+              (std::vector<std::string>{Sjis("一通目"), Sjis("二通目改"), Sjis("三通目")}));
+  });
+}
+
 TEST_F(MessageListTest, ATitleOfTwentyOneBytesIsRefusedAndTheEditorStaysOpen) {
   ui.ExpectDialog(E::kResource, [this](ui::Dialog& d) {
     d.Type(E::kTitle, std::string(21, 'a'));

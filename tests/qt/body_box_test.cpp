@@ -232,8 +232,13 @@ TEST(BodyBox, TheDialogWindowShowsMessageBodiesInABodyBoxSizedToTheLineLength) {
   EXPECT_TRUE(box->HardText().endsWith(QStringLiteral("\u6f22\u5b57\n")));
 
   // A character Shift-JIS cannot hold is refused, and the box shows the model again.
-  testing::WhenModalOpens([](QWidget* message) { message->close(); });
+  bool told = false;
+  testing::WhenModalOpens([&told](QWidget* message) {
+    told = true;
+    message->close();
+  });
   Commit(box, QStringLiteral("\U0001F600"));
+  EXPECT_TRUE(testing::WaitFor([&told] { return told; }));
   EXPECT_EQ(TakeLines(model.Text(), 40).back(), Sjis(QStringLiteral("\u6f22\u5b57")));
   EXPECT_FALSE(box->HardText().contains(QStringLiteral("\U0001F600")));
   EXPECT_TRUE(box->HardText().endsWith(QStringLiteral("\u6f22\u5b57\n")));

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -218,19 +219,34 @@ TEST(DialogWindowTest, TextThatShiftJisCannotHoldIsRefusedWithAMessage) {
     auto* edit = Widget<QLineEdit>(w, 11);
     edit->setFocus();
     edit->end(false);
+    int boxes = 0;
     WhenModalOpens([&](QWidget* box) {
+      ++boxes;
       told = static_cast<QMessageBox*>(box)->text();
+      // The box breaks no line of its own: each of the message's lines fits its label.
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_TRUE(label);
+      for (const QString& line : told.split('\n'))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
       static_cast<QMessageBox*>(box)->buttons().front()->click();
     });
-    Commit(edit, Utf8("😀"));
+    Commit(edit, Utf8("𠮷"));
     EXPECT_EQ(edit->text(), "AB") << "the box shows what is kept";
     EXPECT_EQ(dialog.Edit(11).Text(), "AB");
+    // The box opens after the input method's event, never inside it (where taking the focus
+    // made the input method commit again, into another box, without end); a character refused
+    // meanwhile gets no box of its own.
+    EXPECT_EQ(QApplication::activeModalWidget(), w);
+    Commit(edit, Utf8("😀"));
+    EXPECT_EQ(edit->text(), "AB");
+    EXPECT_TRUE(testing::WaitFor([&] { return !told.isEmpty() && QApplication::activeModalWidget() == w; }));
+    QTest::qWait(50);
+    EXPECT_EQ(boxes, 1);
     dialog.PressEscape();
   });
   ui.RunModal(dialog);
-  EXPECT_TRUE(told.contains(Utf8("😀"))) << told.toStdString();
-  EXPECT_TRUE(told.contains("U+1F600")) << told.toStdString();
-  EXPECT_EQ(told, RefusalText("😀"));
+  EXPECT_TRUE(told.contains("U+20BB7")) << told.toStdString();
+  EXPECT_EQ(told, RefusalText("𠮷"));
 }
 
 TEST(DialogWindowTest, AFailedCheckShowsTheFrameworkMessageAndFocusesTheField) {
@@ -496,6 +512,7 @@ TEST(DialogWindowTest, ABodyBoxShowsTheModelAndRefusesWhatShiftJisCannotHold) {
     Commit(body, Utf8("😀"));
     EXPECT_EQ(dialog.Edit(20).Text(), "one\r\n" + Sjis("二"));
     EXPECT_EQ(body->HardText(), Utf8("one\n二"));
+    EXPECT_TRUE(testing::WaitFor([&] { return !told.isEmpty(); }));
     dialog.PressEscape();
   });
   ui.RunModal(dialog);

@@ -1,6 +1,7 @@
 // List boxes in the Qt window (offscreen): a selection set by the program arrives as one
 // selection change, the user's extended and multiple selections reach the model, each change
-// of the items reaches the rows with its own signal, and disabling a list keeps its items.
+// of the items reaches the rows with its own signal, disabling a list keeps its items, and the
+// keys select as in the platform's list boxes.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -183,6 +184,162 @@ TEST_F(ListWindowTest, EachItemChangeReachesTheRowsWithItsSignal) {
   EXPECT_EQ(view->CurrentRow(), 0);
   EXPECT_EQ(heard, (std::vector<std::string>{"reset", "reset", "inserted 0-0"}));
   EXPECT_EQ(dialog.commands[kExtended], 0) << "the program's own changes are no commands";
+}
+
+// Lists of every kind whose items begin with blanks, as the BBS window's numbered posts do,
+// and a list of each kind with one item only.
+enum : int { kSingle = 20, kExtendedKeys, kMultipleKeys, kSingleOne, kExtendedOne, kMultipleOne };
+
+const ui::Layout kKeysLayout{903,
+                             "KEYS",
+                             300,
+                             120,
+                             {
+                                 {Kind::ListBox, kSingle, "", {4, 4, 90, 50}},
+                                 {Kind::ListBox, kExtendedKeys, "", {100, 4, 90, 50}, ui::kExtendedSel},
+                                 {Kind::ListBox, kMultipleKeys, "", {200, 4, 90, 50}, ui::kMultipleSel},
+                                 {Kind::ListBox, kSingleOne, "", {4, 60, 90, 50}},
+                                 {Kind::ListBox, kExtendedOne, "", {100, 60, 90, 50}, ui::kExtendedSel},
+                                 {Kind::ListBox, kMultipleOne, "", {200, 60, 90, 50}, ui::kMultipleSel},
+                             }};
+
+class KeysDialog : public ui::Dialog {
+ public:
+  explicit KeysDialog(ui::Services& services) : Dialog(services, kKeysLayout) {
+    for (int id : {kSingle, kExtendedKeys, kMultipleKeys})
+      for (const char* text : {" 1 :APPLE", " 2 :BANANA", " 3 :CHERRY", "DATE", " 4 :EGG"}) List(id).Add(text);
+    for (int id : {kSingleOne, kExtendedOne, kMultipleOne}) List(id).Add(" 1 :ONLY");
+  }
+};
+
+class ListKeysTest : public ::testing::Test {
+ protected:
+  testing::QtServices ui;
+  KeysDialog dialog{ui};
+  DialogWindow window{dialog, nullptr};
+
+  void SetUp() override {
+    ASSERT_TRUE(window.Start());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  // The list given the focus from the keyboard, as Tab or its label's accelerator does.
+  ListBoxView* Focus(int id) {
+    auto* list = qobject_cast<ListBoxView*>(window.WidgetOf(id));
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(list->hasFocus());
+    return list;
+  }
+  void Key(int id, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window.WidgetOf(id), key, modifiers);
+  }
+  std::vector<int> Selected(int id) { return dialog.List(id).SelectedIndices(); }
+  // The model's selection, which the window's commands read, and the rows shown selected.
+  void ExpectSelected(int id, const std::vector<int>& rows, const std::string& after) {
+    EXPECT_EQ(Selected(id), rows) << after;
+    EXPECT_EQ(qobject_cast<ListBoxView*>(window.WidgetOf(id))->SelectedRows(), rows) << after;
+  }
+};
+
+TEST_F(ListKeysTest, SpaceSelectsTheFocusedItemAndNeverSearches) {
+  Focus(kSingle);
+  Key(kSingle, Qt::Key_Space);
+  ExpectSelected(kSingle, {0}, "Space on the caret's first item");
+  EXPECT_EQ(dialog.List(kSingle).Current(), 0);
+  Key(kSingle, Qt::Key_Space);
+  ExpectSelected(kSingle, {0}, "Space again: a single selection stays");
+  Key(kSingle, Qt::Key_Down);
+  Key(kSingle, Qt::Key_Space);
+  ExpectSelected(kSingle, {1}, "Down, then Space");
+
+  for (int id : {kExtendedKeys, kMultipleKeys}) {
+    SCOPED_TRACE(id);
+    Focus(id);
+    Key(id, Qt::Key_Space);
+    ExpectSelected(id, {0}, "Space on the caret's first item");
+    Key(id, Qt::Key_Down, Qt::ControlModifier);
+    Key(id, Qt::Key_Down, Qt::ControlModifier);
+    Key(id, Qt::Key_Space);
+    ExpectSelected(id, {0, 2}, "the caret moved alone, Space adds its item");
+    Key(id, Qt::Key_Space);
+    ExpectSelected(id, {0}, "Space again takes it away");
+    EXPECT_EQ(qobject_cast<ListBoxView*>(window.WidgetOf(id))->CurrentRow(), 2) << "the caret stays";
+  }
+}
+
+TEST_F(ListKeysTest, TheArrowsHomeAndEndMoveTheSelectionOfASingleList) {
+  Focus(kSingle);
+  ASSERT_TRUE(Selected(kSingle).empty());
+  Key(kSingle, Qt::Key_Home);
+  ExpectSelected(kSingle, {0}, "Home on the caret's own item");
+  Key(kSingle, Qt::Key_Down);
+  ExpectSelected(kSingle, {1}, "Down");
+  Key(kSingle, Qt::Key_End);
+  ExpectSelected(kSingle, {4}, "End");
+  Key(kSingle, Qt::Key_End);
+  ExpectSelected(kSingle, {4}, "End again");
+  Key(kSingle, Qt::Key_Up);
+  ExpectSelected(kSingle, {3}, "Up");
+  EXPECT_EQ(dialog.List(kSingle).Current(), 3);
+}
+
+TEST_F(ListKeysTest, TheFirstArrowSelectsTheItemItLandsOnInEveryKindOfList) {
+  for (int id : {kSingleOne, kExtendedOne, kMultipleOne}) {
+    SCOPED_TRACE(id);
+    Focus(id);
+    Key(id, Qt::Key_Down);
+    ExpectSelected(id, {0}, "Down in a list of one");
+  }
+  for (int id : {kSingleOne, kExtendedOne, kMultipleOne}) {
+    SCOPED_TRACE(id);
+    dialog.List(id).SetCurrent(-1);  // nothing selected, the caret still on the item
+    Focus(id);
+    Key(id, Qt::Key_Home);
+    ExpectSelected(id, {0}, "Home in a list of one");
+  }
+  for (int id : {kExtendedKeys, kMultipleKeys}) {
+    SCOPED_TRACE(id);
+    Focus(id);
+    Key(id, Qt::Key_Down);
+    ExpectSelected(id, {1}, "the first Down in a list with nothing selected");
+  }
+  // Further arrows keep their meaning: an extended list moves its selection, a multiple one
+  // its caret only.
+  Key(kExtendedKeys, Qt::Key_Down);
+  ExpectSelected(kExtendedKeys, {2}, "Down again in the extended list");
+  Key(kMultipleKeys, Qt::Key_Down);
+  ExpectSelected(kMultipleKeys, {1}, "Down again in the multiple list");
+}
+
+// Records the keys that reach the window, and keeps them from it.
+class KeysReachingTheWindow : public QObject {
+ public:
+  std::vector<int> keys;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    keys.push_back(static_cast<QKeyEvent*>(event)->key());
+    return true;
+  }
+};
+
+TEST_F(ListKeysTest, TypingAPrintableCharacterFindsAnItemAndOtherKeysAreTheWindows) {
+  Focus(kSingle);
+  QTest::keyClicks(window.WidgetOf(kSingle), "D");
+  ExpectSelected(kSingle, {3}, "typing D");
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search, not "D "
+  Key(kSingle, Qt::Key_Space);
+  ExpectSelected(kSingle, {3}, "Space after a search");
+
+  KeysReachingTheWindow reaching;
+  window.installEventFilter(&reaching);
+  const std::vector<int> windowKeys = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Backspace, Qt::Key_Escape};
+  for (int key : windowKeys) Key(kSingle, static_cast<Qt::Key>(key));
+  window.removeEventFilter(&reaching);
+  EXPECT_EQ(reaching.keys, windowKeys);
+  ExpectSelected(kSingle, {3}, "after the window's keys");
 }
 
 }  // namespace

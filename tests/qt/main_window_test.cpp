@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/main_dialog.h"
@@ -109,6 +114,71 @@ void ShowsTheDemo(QWidget* w, TesselinApp& app) {
   EXPECT_EQ(list->Count(), static_cast<int>(app.Script().EntryCount()));
   EXPECT_EQ(list->CurrentRow(), 0);
   static_cast<DialogWindow*>(w)->Model().PressEscape();
+}
+
+// Runs act on the popup menu that is about to open, as soon as it is shown.
+void WhenMenuOpens(std::function<void(QMenu*)> act, int triesLeft = 400) {
+  QTimer::singleShot(5, [act, triesLeft] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+      act(menu);
+    } else if (triesLeft > 0) {
+      WhenMenuOpens(act, triesLeft - 1);
+    } else {
+      ADD_FAILURE() << "no menu opened";
+    }
+  });
+}
+
+QStringList ItemTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
+  return texts;
+}
+
+// The system menu items (about, help contents, search by key, help on help) from the
+// keyboard: the context-menu key and Shift+F10 open the same menu as the right button.
+TEST(MainWindowFrameTest, TheSystemMenuOpensFromTheKeyboardAsWithTheMouse) {
+  tesselin::testing::World world;
+  testing::QtServices ui;
+  PatrolScript script;
+  MainDialog dialog(ui, script, MainWindows{}, Environment{});
+  const QStringList expected = {"-",
+                                QString::fromUtf8("Tesselin for Velkarin について..."),
+                                QString::fromUtf8("ヘルプ目次..."),
+                                QString::fromUtf8("キーで検索..."),
+                                "-",
+                                QString::fromUtf8("ヘルプの使い方...")};
+  WhenModalOpens([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget* list = static_cast<DialogWindow*>(w)->WidgetOf(MainDialog::kList);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QStringList offered;
+    auto closeMenu = [&offered](QMenu* menu) {
+      offered = ItemTexts(menu);
+      menu->close();
+    };
+    WhenMenuOpens(closeMenu);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, list->rect().center(), list->mapToGlobal(list->rect().center()));
+    QApplication::sendEvent(list, &click);
+    EXPECT_EQ(offered, expected) << "the right button";
+    offered.clear();
+    WhenMenuOpens(closeMenu);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(offered, expected) << "Shift+F10";
+    offered.clear();
+    WhenMenuOpens([](QMenu* menu) {
+      const QList<QAction*> items = menu->actions();
+      menu->setActiveAction(items.at(2));
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(list, Qt::Key_Menu);
+    QApplication::processEvents();
+    auto helps = w->findChildren<HelpWindow*>();
+    dialog.PressEscape();
+    ASSERT_EQ(helps.size(), 1) << "the context-menu key, then help contents";
+    EXPECT_EQ(helps.front()->CurrentPage(), "index.html");
+  });
+  ui.RunModal(dialog);
 }
 
 // The windowed start on the demo data: the main window opens with one line for each entry.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -50,6 +51,11 @@ void Poll(QWidget* before, std::function<void(QWidget*)> act, int triesLeft) {
 void WhenModalOpens(std::function<void(QWidget*)> act) {
   QWidget* before = QApplication::activeModalWidget();
   QTimer::singleShot(0, [before, act] { Poll(before, act, 400); });
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 400 && !done(); ++i) QTest::qWait(5);
+  return done();
 }
 
 void Commit(QWidget* widget, const QString& text) {

@@ -23,6 +23,8 @@ class QtServices : public QtUi {
 // Runs act on the next modal window that opens (a message box, a dialog, the font dialog)
 // as soon as it is shown; the call that opens it then returns as the action made it end.
 void WhenModalOpens(std::function<void(QWidget*)> act);
+// Processes events until done holds (at most two seconds); false when it never did.
+bool WaitFor(const std::function<bool()>& done);
 // Types text as an input method commits it (as ibus or fcitx do).
 void Commit(QWidget* widget, const QString& text);
 // Presses a key on the widget.

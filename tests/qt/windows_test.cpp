@@ -4,16 +4,23 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/name_edit_dialog.h"
 #include "dialogs/file_chooser_dialog.h"
 #include "dialogs/patrol_mode_dialog.h"
+#include "forum/message_list_dialog.h"
+#include "mail/destination_chooser_dialog.h"
+#include "mail/destination_list.h"
+#include "messages/message_edit_dialog.h"
 #include "platform/codec.h"
 #include "qt/dialog_window.h"
 #include "qt/list_box_view.h"
 #include "qt/qt_ui.h"
 #include "qt_test_support.h"
+#include "script/forum_entry.h"
+#include "script/patrol_script.h"
 #include "support/world.h"
 
 namespace tesselin::qt {
@@ -125,6 +132,97 @@ TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
   });
   EXPECT_EQ(ui.RunModal(chooser), ui::Result::Ok);
   EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
+}
+
+TEST(WindowsTest, TheFileChooserIsPlayedFromTheKeyboard) {
+  tesselin::testing::World world;
+  world.Write("C:\\data\\sub\\inner.tbl", "i");
+  world.Write("C:\\data\\top.tbl", "t");
+  testing::QtServices ui;
+  FileChooserDialog chooser(ui);
+  chooser.path = "C:\\DATA\\";
+  chooser.pattern = "*.TBL";
+  WhenModalOpens([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* window = static_cast<DialogWindow*>(w);
+    auto* dirs = qobject_cast<ListBoxView*>(window->WidgetOf(FileChooserDialog::kDirList));
+    auto* files = qobject_cast<ListBoxView*>(window->WidgetOf(FileChooserDialog::kFileList));
+    ASSERT_EQ(Focused(), dirs);
+    ASSERT_EQ(dirs->ItemText(1), "[SUB]");
+    QTest::keyClick(dirs, Qt::Key_Down);
+    QTest::keyClick(dirs, Qt::Key_Return);
+    ASSERT_TRUE(w->isVisible()) << "Return on a folder enters it";
+    ASSERT_EQ(files->Count(), 1);
+    EXPECT_EQ(files->ItemText(0), "INNER.TBL");
+    QTest::keyClick(dirs, Qt::Key_Backspace);
+    EXPECT_EQ(files->ItemText(0), "TOP.TBL") << "Backspace goes up";
+    EXPECT_EQ(dirs->SelectedRows(), std::vector<int>{1}) << "on the folder it came from";
+    QTest::keyClick(dirs, Qt::Key_Return);
+    EXPECT_EQ(files->ItemText(0), "INNER.TBL");
+    Accelerator(Qt::Key_F);
+    ASSERT_EQ(Focused(), files);
+    QTest::keyClick(files, Qt::Key_Down);  // the only file: selected by the first arrow
+    QTest::keyClick(files, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.RunModal(chooser), ui::Result::Ok);
+  EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
+}
+
+// The sysop mail and bulletin-board list has no default button: Return in its list edits the
+// selected message, and presses no button that Qt would have made the default.
+TEST(WindowsTest, ReturnInTheMessageListEditsTheSelectedMessage) {
+  tesselin::testing::World world;
+  world.WriteLines("C:\\V\\FORUM\\FSTAR.BUL", {Sjis("SUB:一通目"), "1", "/POST", Sjis("SUB:二通目"), "2", "/POST"});
+  PatrolScript script;
+  script.forumDir = "C:\\V\\FORUM\\";
+  ForumEntry forum;
+  forum.name = "FSTAR";
+  forum.label = Sjis("星の会議室");
+  testing::QtServices ui;
+  MessageListDialog dialog(ui, script, forum, true);
+  QString editedTitle = "not opened";
+  WhenModalOpens([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* list = static_cast<DialogWindow*>(w)->WidgetOf(MessageListDialog::kMessages);
+    ASSERT_EQ(Focused(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    WhenModalOpens([&](QWidget* editor) {
+      editedTitle =
+          qobject_cast<QLineEdit*>(static_cast<DialogWindow*>(editor)->WidgetOf(MessageEditDialog::kTitle))->text();
+      QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    dialog.PressEscape();
+  });
+  ui.RunModal(dialog);
+  EXPECT_EQ(editedTitle, QString::fromUtf8("二通目"));
+}
+
+// A note of 40 bytes behind a number padded to its column is wider than the list: it is shown
+// whole, with a horizontal scroll bar, and not cut off with "…".
+TEST(WindowsTest, TheDestinationChooserShowsWholeNotes) {
+  testing::QtServices ui;
+  ForumEntry mail;
+  mail.label = Sjis("個人メール");
+  const std::string note = Sjis("天文同好会の連絡係で週末の観望会担当の方");
+  ASSERT_EQ(note.size(), kMaxDestinationNote);
+  // More lines than the list shows at once, the long one not the first.
+  std::vector<std::string> lines = {DestinationLine("KVA01234", Sjis("ミナト")), DestinationLine("KVB56789", note)};
+  for (char c = '1'; c <= '9'; ++c) lines.push_back(DestinationLine(std::string("KVC") + c, Sjis("会員")));
+  DestinationChooserDialog chooser(ui, mail, lines);
+  WhenModalOpens([&](QWidget* w) {
+    auto* list = qobject_cast<ListBoxView*>(static_cast<DialogWindow*>(w)->WidgetOf(DestinationChooserDialog::kList));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 11);
+    for (int row = 0; row < list->Count(); ++row) {
+      const QString text = list->ItemText(row);
+      EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), list->fontMetrics().horizontalAdvance(text))
+          << text.toStdString();
+    }
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "the rest is scrolled to";
+    static_cast<DialogWindow*>(w)->Model().PressEscape();
+  });
+  ui.RunModal(chooser);
 }
 
 }  // namespace

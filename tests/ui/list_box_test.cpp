@@ -112,6 +112,32 @@ TEST(ListBoxTest, SetSelectionIsOneChangeWithOneNotification) {
   dialog.AttachView(nullptr);
 }
 
+// The keyboard moves the caret of an extended list alone and deselects the caret's item: the
+// caret stays there, and the next selection of the program starts from it as the user left it.
+TEST(ListBoxTest, TheCaretMayStayOnAnItemThatIsNotSelected) {
+  ScriptedServices ui;
+  ListsDialog dialog(ui);
+  CountingView view;
+  dialog.AttachView(&view);
+  ListBox& list = dialog.List(kExtended);
+  EXPECT_TRUE(list.SetSelection({0, 4}, 2));
+  EXPECT_EQ(Selected(list), (std::vector<int>{0, 4}));
+  EXPECT_EQ(list.Current(), 2);
+  EXPECT_EQ(view.Count(kExtended, Change::Selection), 1);
+  EXPECT_TRUE(dialog.SelectItems(kExtended, {4}, 0));
+  EXPECT_EQ(Selected(list), std::vector<int>{4});
+  EXPECT_EQ(list.Current(), 0);
+  // A caret that names no item changes nothing.
+  EXPECT_FALSE(list.SetSelection({1}, list.Count()));
+  EXPECT_FALSE(dialog.SelectItems(kExtended, {1}, -2));
+  EXPECT_EQ(Selected(list), std::vector<int>{4});
+  EXPECT_EQ(list.Current(), 0);
+  // Selecting one item as the program does clears the others, the caret's unselected one too.
+  list.SetCurrent(3);
+  EXPECT_EQ(Selected(list), std::vector<int>{3});
+  dialog.AttachView(nullptr);
+}
+
 TEST(ListBoxTest, SetSelectionOnAnEmptyList) {
   ScriptedServices ui;
   ListsDialog dialog(ui);
