@@ -146,17 +146,22 @@ class HelpPageOfWindowTest : public ::testing::Test {
   void TearDown() override { SetSettingsPath(std::nullopt); }
 };
 
-TEST_F(HelpPageOfWindowTest, NamesEveryLabelledControlOfItsWindow) {
+TEST_F(HelpPageOfWindowTest, NamesEveryLabelledControlAndSystemMenuItemOfItsWindow) {
   for (const RegisteredWindow& registered : WindowRegistry()) {
     SCOPED_TRACE(registered.name);
     std::unique_ptr<ui::Dialog> dialog = registered.make(ui, script);
-    const std::string page = ReadableText(ReadPage(TopicPage(registered.resource)));
+    const std::string pageName = TopicPage(registered.resource);
+    const std::string page = ReadableText(ReadPage(pageName));
+    auto expectNamed = [&](const std::string& text) {
+      EXPECT_NE(page.find(text), std::string::npos) << pageName << " lacks \"" << text << "\"";
+    };
     for (const ui::ControlLayout& control : dialog->GetLayout().controls) {
       if (!IsLabelled(control)) continue;
       const std::string label = LabelWithoutAccelerator(platform::Cp932ToUtf8(control.text));
-      if (label.find_first_not_of(' ') == std::string::npos) continue;
-      EXPECT_NE(page.find(label), std::string::npos) << TopicPage(registered.resource) << " lacks \"" << label << "\"";
+      if (label.find_first_not_of(' ') != std::string::npos) expectNamed(label);
     }
+    for (const ui::SystemMenuItem& item : dialog->SystemMenuItems())
+      if (!item.text.empty()) expectNamed(platform::Cp932ToUtf8(item.text));
   }
 }
 
