@@ -38,7 +38,7 @@ AboutDialog::AboutDialog(ui::Services& services, PatrolScript& script, int lineL
 
 void AboutDialog::Exchange(ui::DataExchange& dx) {
   dx.Integer(kLineLength, lineLength);
-  dx.Range(1, 99);
+  dx.Range(1, kMaxLineLength);
 }
 
 void AboutDialog::ChooseEditFont() {

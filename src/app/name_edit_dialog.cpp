@@ -64,11 +64,11 @@ void NameEditDialog::ChooseKind(int radioId) {
 void NameEditDialog::Exchange(ui::DataExchange& dx) {
   // A disabled box is neither used nor checked; its text is kept as it is.
   dx.Text(kName, name);
-  if (Edit(kName).Enabled()) dx.MaxBytes(8);
+  if (Edit(kName).Enabled()) dx.MaxBytes(kMaxName);
   dx.Text(kDescription, description);
-  dx.MaxBytes(40);
+  dx.MaxBytes(kMaxDescription);
   dx.Text(kPassword, password);
-  if (Edit(kPassword).Enabled()) dx.MaxBytes(8);
+  if (Edit(kPassword).Enabled()) dx.MaxBytes(kMaxPassword);
 }
 
 void NameEditDialog::OnOK() {

@@ -2,6 +2,7 @@
 // The name and kind editor (resource 131, "名称編集"): the kind, name, password and
 // description of a patrol entry, for a new entry and for renaming one. It only shows,
 // enables and checks the fields; the main window turns them into the entry.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,12 +23,16 @@ class NameEditDialog : public ui::Dialog {
     kBbs = 1081,
   };
 
+  static constexpr size_t kMaxName = 8;
+  static constexpr size_t kMaxPassword = 8;
+  static constexpr size_t kMaxDescription = 40;
+
   explicit NameEditDialog(ui::Services& services);
 
   // Filled by the caller, read back on OK. All three kind flags clear means a forum.
-  std::string name;         // at most 8 bytes
-  std::string password;     // at most 8 bytes, for an HP or PATIO entry
-  std::string description;  // the entry's label, at most 40 bytes
+  std::string name;         // at most kMaxName bytes
+  std::string password;     // at most kMaxPassword bytes, for an HP or PATIO entry
+  std::string description;  // the entry's label, at most kMaxDescription bytes
   int16_t isHp = 0;
   int16_t isPatio = 0;
   int16_t isBbs = 0;

@@ -59,7 +59,7 @@ UploadEditDialog::UploadEditDialog(ui::Services& services, ForumEntry& entry, Pa
 void UploadEditDialog::Exchange(ui::DataExchange& dx) {
   int number = item.libraryNumber;
   dx.Integer(kNumber, number);
-  dx.Range(0, 99);
+  dx.Range(0, kMaxLibraryNumber);
   if (dx.Storing()) item.libraryNumber = static_cast<int16_t>(number);
   dx.Text(kTitle, item.title);
   dx.MaxBytes(kMaxTitle);

@@ -26,6 +26,7 @@ class UploadEditDialog : public ui::Dialog {
   // The longest title and keys whose "DATA:" and "KEY:" lines the list reads back whole.
   static constexpr size_t kMaxTitle = MaxFieldBytes("DATA:");
   static constexpr size_t kMaxKeys = MaxFieldBytes("KEY:");
+  static constexpr int kMaxLibraryNumber = 99;
 
   UploadEditDialog(ui::Services& services, ForumEntry& entry, PatrolScript& script);
 
