@@ -10,8 +10,9 @@
 
 namespace tesselin {
 
-// The longest line the script reader takes whole (it reads 127 bytes at a time).
-inline constexpr size_t kMaxScriptLine = 127;
+// The longest line the script reader takes in one piece: it reads 127 bytes at a time, the
+// line end included.
+inline constexpr size_t kMaxScriptLine = 126;
 
 // The box text: every line followed by CR LF; an empty list gives an empty text.
 std::string JoinScriptLines(const std::vector<std::string>& lines);
@@ -26,7 +27,7 @@ size_t RemoveEmptyLines(std::vector<std::string>& lines);
 
 // Why a line cannot stand in the header or the footer.
 enum class ScriptLineFault {
-  TooLong,    // over kMaxScriptLine bytes: read back as two lines
+  TooLong,    // over kMaxScriptLine bytes: more than one piece for the reader
   Separator,  // a header line beginning "*---" ends the header when the script is read
 };
 struct RefusedLine {

@@ -146,8 +146,8 @@ TEST_F(TopMenuTest, LinesTheScriptWouldNotReadBackAreRefused) {
   script.headerLines = {"CRT:OFF"};
   script.footerLines = {"MCHK"};
   RunHeaderFooter([&](H& d) {
-    d.Type(H::kHeader, "A\r\n" + std::string(128, 'x') + "\r\n");
-    ui.ExpectMessage(ui::MaxBytesMessage(127), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+    d.Type(H::kHeader, "A\r\n" + std::string(127, 'x') + "\r\n");
+    ui.ExpectMessage(ui::MaxBytesMessage(126), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended());
     EXPECT_EQ(d.FocusedId(), H::kHeader);
@@ -157,17 +157,28 @@ TEST_F(TopMenuTest, LinesTheScriptWouldNotReadBackAreRefused) {
                      Sjis("ﾍｯﾀﾞｰ・ﾌｯﾀｰ"), ui::Buttons::Ok, ui::Answer::Ok);
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended());
-    d.Type(H::kHeader, std::string(127, 'x') + "\r\n");
-    d.Type(H::kFooter, "*--- fine after the end mark\r\n" + std::string(129, 'y'));
-    ui.ExpectMessage(ui::MaxBytesMessage(127), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
+    d.Type(H::kHeader, std::string(126, 'x') + "\r\n");
+    d.Type(H::kFooter, "*--- fine after the end mark\r\n" + std::string(127, 'y'));
+    ui.ExpectMessage(ui::MaxBytesMessage(126), "TESSELIN", ui::Buttons::Ok, ui::Answer::Ok);
     d.Click(ui::kIdOk);
     EXPECT_EQ(d.FocusedId(), H::kFooter);
     d.Type(H::kFooter, "*--- fine after the end mark\r\n");
     d.Click(ui::kIdOk);
     EXPECT_TRUE(d.Ended());
   });
-  EXPECT_EQ(script.headerLines, std::vector<std::string>{std::string(127, 'x')});
+  EXPECT_EQ(script.headerLines, std::vector<std::string>{std::string(126, 'x')});
   EXPECT_EQ(script.footerLines, std::vector<std::string>{"*--- fine after the end mark"});
+  testing::World world;
+  world.MakeDir("C:\\V");
+  script.scriptDir = "C:\\V\\";
+  script.id = "AB123";
+  ASSERT_TRUE(script.Save());
+  PatrolScript again;
+  again.scriptDir = script.scriptDir;
+  again.id = script.id;
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.headerLines, script.headerLines) << "the longest line allowed reads back whole";
+  EXPECT_EQ(again.footerLines, script.footerLines);
 }
 
 TEST_F(TopMenuTest, TheHeaderAndFooterWindowOpensFromTheTopMenuAndStaysAfterItsCancel) {
