@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program under a real X server, driven from the keyboard as a user would: Xvfb with a
-# window manager (openbox), keys sent with xdotool. On a copy of the demo, every window the
-# main window opens is opened with its mnemonic (each entry's editor, rename, new, paths, ID
-# change, top menu with its header and footer) and closed with Escape; then "保存終了"
+# window manager (openbox), keys sent with xdotool. On a copy of the demo (its load report
+# taken away with Return), every window the main window opens is opened with its mnemonic
+# (each entry's editor, rename, new, paths, ID change, top menu with its header and footer)
+# and closed with Escape; then "保存終了"
 # (Alt+X). It fails when the program crashes, a window does not come or go, a message is
 # left open, or any file of the demo differs afterwards from the demo, the script from what
 # --save writes. Then a first start in a Wine prefix with the demo and no settings: the table
@@ -114,6 +115,18 @@ wait_active() {
 # The program's visible windows.
 visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort -u; }
 
+# The demo holds lines a save would not keep: the load tells them once, before the main
+# window is used; Return takes the message away.
+dismiss_load_report() {
+  local id
+  id=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^データの読み込み$' 2>/dev/null | head -n1) || true
+  [ -n "$id" ] || fail "the load report of the demo did not come within ${wait_s}s"
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  wait_active "$id" "the load report"
+  xdotool key --clearmodifiers Return
+}
+dismiss_load_report
+
 main=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Tesselin for ' 2>/dev/null |
   head -n1) || true
 [ -n "$main" ] || fail "the main window did not open within ${wait_s}s"
@@ -218,6 +231,7 @@ shown() {
 shown '^Velkarin\.TBL を選択$' "the table file chooser of a first start" >/dev/null
 [ ! -e "$first_config" ] || fail "a first start wrote $(find "$first_config" -type f) before the table was chosen"
 xdotool key --clearmodifiers Return
+dismiss_load_report
 shown '^Tesselin for DEMO$' "the main window on the table chosen" >/dev/null
 end_with alt+c "操作中止"
 grep -q '^TABLE=C:\\V\\DEMO\.TBL' "$first_config/tesselin/TESSELIN.INI" ||
