@@ -322,6 +322,23 @@ void MainDialog::ShowReloaded() {
   SetTitle();
 }
 
+bool MainDialog::SwitchScript(const TableSettings& table, const std::string& recordedTable, const std::string& again,
+                              bool& reloadFailed) {
+  if (!reloadFailed && !SaveBeforeReload()) {
+    RecordTable(recordedTable);
+    return true;
+  }
+  std::string tried;
+  if (Reload(table, tried)) {
+    OfferAndKeepRecovery();
+    ShowReloaded();
+    return true;
+  }
+  reloadFailed = true;
+  Message(tried + Sjis(".DAT が読めません\n") + again, LoadFailedCaption(), ui::Buttons::Ok, ui::Icon::Error);
+  return false;
+}
+
 void MainDialog::PathSettings() {
   const std::string recordedTable = RecordedTable();
   TableSettings table;
@@ -339,15 +356,7 @@ void MainDialog::PathSettings() {
       script_.Folders() = table.Folders();
       return FoldersChanged();
     }
-    if (!reloadFailed && !SaveBeforeReload()) return RecordTable(recordedTable);
-    std::string tried;
-    if (Reload(table, tried)) {
-      OfferAndKeepRecovery();
-      return ShowReloaded();
-    }
-    reloadFailed = true;
-    Message(tried + Sjis(".DAT が読めません\nパスの指定をやり直してください"), LoadFailedCaption(), ui::Buttons::Ok,
-            ui::Icon::Error);
+    if (SwitchScript(table, recordedTable, Sjis("パスの指定をやり直してください"), reloadFailed)) return;
   }
 }
 
@@ -379,15 +388,7 @@ void MainDialog::ChangeId() {
     }
     TakeNewPageOff(table, script_);
     if (!RecordTablePath(table.tablePath, GetUi())) continue;
-    if (!reloadFailed && !SaveBeforeReload()) return RecordTable(recordedTable);
-    std::string tried;
-    if (Reload(table, tried)) {
-      OfferAndKeepRecovery();
-      return ShowReloaded();
-    }
-    reloadFailed = true;
-    Message(tried + Sjis(".DAT が読めません\nIDの指定をやり直してください"), LoadFailedCaption(), ui::Buttons::Ok,
-            ui::Icon::Error);
+    if (SwitchScript(table, recordedTable, Sjis("IDの指定をやり直してください"), reloadFailed)) return;
   }
 }
 

@@ -115,6 +115,12 @@ class MainDialog : public ui::Dialog {
   // of table when the environment did not load).
   bool Reload(const TableSettings& table, std::string& tried);
   void ShowReloaded();
+  // Switches to the script of table (the settings name it), the edits saved first when the
+  // user wants. True when that is over: switched, or the save failed and the settings name
+  // recordedTable again. False when the script did not load: told with its path and again
+  // (what to do), and the window keeps its script; reloadFailed is then set.
+  bool SwitchScript(const TableSettings& table, const std::string& recordedTable, const std::string& again,
+                    bool& reloadFailed);
   // The script was loaded anew: its recovery file is offered, then kept.
   void OfferAndKeepRecovery();
   // The edits are saved or given up: the recovery file goes.

@@ -387,11 +387,15 @@ void MessageFile::AfterRewrite(RewriteResult result, const fs::path& target, con
 }
 
 RewriteResult MessageFile::RewriteBlockByChunks(int n, const MessageBlock* block) const {
+  return RewriteUnderLock(n, block, &MessageFile::RewriteByChunks);
+}
+
+RewriteResult MessageFile::RewriteUnderLock(int n, const MessageBlock* block, RewriteWay way) const {
   platform::WriteLock lock;
   fs::path target;
   if (auto stop = Prepare(lock, target, n, block)) return *stop;
   const bool appended = listing_ && n == listing_->blocks;
-  RewriteResult result = RewriteByChunks(n, block, target);
+  RewriteResult result = (this->*way)(n, block, target);
   AfterRewrite(result, target, block, appended);
   return result;
 }
@@ -467,13 +471,7 @@ RewriteResult MessageFile::Create(const MessageBlock* block, const fs::path& tar
 }
 
 RewriteResult MessageFile::RewriteBlock(int n, const MessageBlock* block) const {
-  platform::WriteLock lock;
-  fs::path target;
-  if (auto stop = Prepare(lock, target, n, block)) return *stop;
-  const bool appended = listing_ && n == listing_->blocks;
-  RewriteResult result = RewriteByRanges(n, block, target);
-  AfterRewrite(result, target, block, appended);
-  return result;
+  return RewriteUnderLock(n, block, &MessageFile::RewriteByRanges);
 }
 
 // One scan finds the byte ranges around block n and tells whether the file is plain CR LF

@@ -190,6 +190,10 @@ class MessageFile {
   // The start of a rewrite: the write lock taken, a left-over backup dealt with, the file
   // (target: the one a symbolic link names) checked writable and unchanged since it was
   // listed, n moved to the end for an append to a changed file. A result when it stops there.
+  using RewriteWay = RewriteResult (MessageFile::*)(int n, const MessageBlock* block,
+                                                    const std::filesystem::path& target) const;
+  // A rewrite the one way or the other, from Prepare to AfterRewrite under the write lock.
+  RewriteResult RewriteUnderLock(int n, const MessageBlock* block, RewriteWay way) const;
   std::optional<RewriteResult> Prepare(platform::WriteLock& lock, std::filesystem::path& target, int& n,
                                        const MessageBlock* block) const;
   void AfterRewrite(RewriteResult result, const std::filesystem::path& target, const MessageBlock* block,

@@ -330,14 +330,18 @@ void NotePiece(std::vector<ChangedLine>& changes, const Reader& reader, bool was
 }
 }  // namespace
 
-bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes) {
+// Announcement lines add to newsItems: a second load must not double them.
+void PatrolScript::ClearForLoad() {
   loadError_ = LoadError::None;
   bytesAfterEndMark_ = 0;
   endMarkLine_ = 0;
-  // Announcement lines add to newsItems: a second load must not double them.
   DeleteAllEntries();
   newsItems.clear();
   ClearHeaderFooter();
+}
+
+bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes) {
+  ClearForLoad();
   stampedHost_.reset();
   // Stamped before the reading: a change made while it reads shows at the save.
   auto host = platform::Dos().Resolve(ScriptPath());
@@ -361,12 +365,7 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
 }
 
 bool PatrolScript::LoadFromHost(const std::filesystem::path& hostPath) {
-  loadError_ = LoadError::None;
-  bytesAfterEndMark_ = 0;
-  endMarkLine_ = 0;
-  DeleteAllEntries();
-  newsItems.clear();
-  ClearHeaderFooter();
+  ClearForLoad();
   platform::ChunkReader file;
   if (file.OpenHost(hostPath) != platform::OpenResult::Ok) {
     loadError_ = LoadError::Unreadable;

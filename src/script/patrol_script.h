@@ -138,6 +138,8 @@ class PatrolScript : public TableFolders {
   platform::LogicalFont editFont;
 
  private:
+  // The model emptied before a load: no entries, news items, header or footer, no error.
+  void ClearForLoad();
   class Reader;
   bool MakeDefaultScript();
   bool Read(platform::ChunkReader& file, std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes);
