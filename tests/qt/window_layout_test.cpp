@@ -101,7 +101,9 @@ void ExpectOnlyTheLayoutsDefaultButton(const ui::Dialog& dialog, const DialogWin
   if (qobject_cast<QPushButton*>(QApplication::focusWidget())) return;
   for (const auto& control : dialog.Controls()) {
     auto* button = qobject_cast<QPushButton*>(window.WidgetOf(control->Id()));
-    if (button) EXPECT_EQ(button->isDefault(), control->GetKind() == ui::Kind::DefaultButton) << control->Id();
+    if (button) {
+      EXPECT_EQ(button->isDefault(), control->GetKind() == ui::Kind::DefaultButton) << control->Id();
+    }
   }
 }
 
@@ -123,8 +125,9 @@ const std::map<std::string, std::vector<int>> kDescribedOrder = {
 void ExpectFocusAndTabOrder(const std::string& name, const ui::Dialog& dialog, const DialogWindow& window) {
   const std::vector<int> stops = TabStops(dialog, window);
   ASSERT_FALSE(stops.empty());
-  if (auto described = kDescribedOrder.find(name); described != kDescribedOrder.end())
+  if (auto described = kDescribedOrder.find(name); described != kDescribedOrder.end()) {
     EXPECT_EQ(stops, described->second) << "the order the window is described in";
+  }
   EXPECT_EQ(FocusedControl(dialog, window), stops.front()) << "the first control has the focus";
   EXPECT_EQ(dialog.FocusedId(), stops.front());
   std::vector<int> walked{FocusedControl(dialog, window)};
