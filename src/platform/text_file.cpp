@@ -21,6 +21,13 @@ namespace tesselin::platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// As far as the file system and the user's rights allow: a file system without owners (FAT)
+// refuses and shows the new file as it showed the old one, and a user may only give a group
+// they belong to. Neither is a reason not to save.
+void KeepOwnerIfAllowed(int fd, uid_t owner, gid_t group) {
+  if (::fchown(fd, owner, group) != 0) errno = 0;
+}
 constexpr size_t kBufferSize = 64 * 1024;
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -556,9 +563,9 @@ bool FileReplacement::BeginHost(const fs::path& hostPath) {
   if (existing) {
     const bool root = ::geteuid() == 0;
     if (root && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-      (void)::fchown(writer_.Descriptor(), st.st_uid, st.st_gid);
+      KeepOwnerIfAllowed(writer_.Descriptor(), st.st_uid, st.st_gid);
     else if (!root && st.st_gid != ::getegid())
-      (void)::fchown(writer_.Descriptor(), static_cast<uid_t>(-1), st.st_gid);
+      KeepOwnerIfAllowed(writer_.Descriptor(), static_cast<uid_t>(-1), st.st_gid);
   }
   ::fchmod(writer_.Descriptor(), permissions);
   return true;

@@ -300,7 +300,7 @@ class LineWatch {
   void End() {
     if (changes_ && length_ > platform::ChunkReader::kChunk) {
       ChangeKind kind = crs_ > 0 ? ChangeKind::LoneCr : inBody_ ? ChangeKind::LongBodyLine : ChangeKind::LongLine;
-      changes_->push_back(ChangedLine{number_, kind, static_cast<long long>(length_), pieces_});
+      changes_->push_back(ChangedLine{number_, kind, static_cast<long long>(length_), pieces_, {}});
     }
     length_ = 0;
     pieces_ = 0;
@@ -414,7 +414,7 @@ bool PatrolScript::Read(platform::ChunkReader& file, std::vector<DroppedLine>* d
   if (file.BytesAfterEndMark() > 0) {
     bytesAfterEndMark_ = file.BytesAfterEndMark();
     endMarkLine_ = lineNumber;
-    if (changes) changes->push_back(ChangedLine{lineNumber, ChangeKind::EndMark, bytesAfterEndMark_});
+    if (changes) changes->push_back(ChangedLine{lineNumber, ChangeKind::EndMark, bytesAfterEndMark_, 0, {}});
   }
   return true;
 }

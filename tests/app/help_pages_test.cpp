@@ -215,7 +215,9 @@ TEST(HelpPagesTest, StatesTheLimitsTheWindowsCheck) {
     const std::string description = DescriptionOf(ReadPage(page), limit.label);
     ASSERT_FALSE(description.empty()) << "no <dt> names the control";
     EXPECT_TRUE(StatesNumber(description, limit.last)) << description;
-    if (limit.first >= 0) EXPECT_TRUE(StatesNumber(description, limit.first)) << description;
+    if (limit.first >= 0) {
+      EXPECT_TRUE(StatesNumber(description, limit.first)) << description;
+    }
   }
 }
 

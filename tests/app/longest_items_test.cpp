@@ -99,7 +99,9 @@ TEST_F(LongestItemsTest, TheLongestInputOfEveryWindowIsTheSameAfterSaveAndLoad) 
       if (&window != kFields && window.resource == (&window - 1)->resource) continue;
       Open(d, window, [&](ui::Dialog& w) {
         for (const Field& field : kFields)
-          if (field.resource == window.resource) EXPECT_TRUE(w.Type(field.id, LongestInput(field)));
+          if (field.resource == window.resource) {
+            EXPECT_TRUE(w.Type(field.id, LongestInput(field)));
+          }
         w.Click(ui::kIdOk);
         EXPECT_TRUE(w.Ended()) << window.resource;
       });

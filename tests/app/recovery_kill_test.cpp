@@ -167,7 +167,9 @@ TEST_F(RecoveryKillTest, AKilledEditorLeavesAWholeConfirmedStateThatTheNextStart
     Recovery recovery;
     const RecoveryState state = ReadRecovery(file, scriptHost, recovery);
     ASSERT_NE(state, RecoveryState::Damaged) << "a half file";
-    if (logged.lastWritten >= 0) ASSERT_EQ(state, RecoveryState::Whole);
+    if (logged.lastWritten >= 0) {
+      ASSERT_EQ(state, RecoveryState::Whole);
+    }
     if (state != RecoveryState::Whole) continue;
     ++withFile;
     // A state the user confirmed, no older than the last one known to be written.

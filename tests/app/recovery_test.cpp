@@ -232,7 +232,9 @@ TEST_F(RecoveryTest, AFailedWriteLeavesTheOldFileOrNone) {
   for (bool existed : {false, true}) {
     SCOPED_TRACE(existed ? "over an old file" : "a first file");
     fs::remove_all(RecoveryFolder());
-    if (existed) ASSERT_TRUE(WriteRecovery(file, scriptHost, 1, "old\r\n"));
+    if (existed) {
+      ASSERT_TRUE(WriteRecovery(file, scriptHost, 1, "old\r\n"));
+    }
     const std::string old = testing::ReadHost(file);
     for (faults::Op op : {faults::Op::Write, faults::Op::Rename}) {
       testing::ForEachFailure(

@@ -119,7 +119,9 @@ TEST(IncludeLayersTest, EachFolderIsALibraryLinkedToLowerLevelsOnly) {
     }
   }
   for (const auto& [folder, level] : Levels())
-    if (folder != "" && folder != "qt") EXPECT_TRUE(floors.contains(folder)) << folder << " is no library";
+    if (folder != "" && folder != "qt") {
+      EXPECT_TRUE(floors.contains(folder)) << folder << " is no library";
+    }
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST(LineDiffTest, LongTextsOfManyAndOfFewChanges) {
     Lines oldLines = Views(a), newLines = Views(*other);
     std::vector<LineChange> changes = DiffLines(oldLines, newLines);
     EXPECT_EQ(Apply(oldLines, newLines, changes), *other);
-    if (other == &c) EXPECT_EQ(ChangedLines(changes), 2 * 11 + 2);
+    if (other == &c) {
+      EXPECT_EQ(ChangedLines(changes), 2 * 11 + 2);
+    }
   }
 }
 
@@ -148,7 +150,9 @@ TEST(LineDiffTest, UnifiedDiffInTheFormPatchReads) {
     options.context = random() % 4;
     std::string diff = UnifiedDiff(a, b, options);
     EXPECT_EQ(diff.empty(), a == b);
-    if (!diff.empty()) EXPECT_EQ(Patch(a, diff), b) << "round " << round << "\n" << diff;
+    if (!diff.empty()) {
+      EXPECT_EQ(Patch(a, diff), b) << "round " << round << "\n" << diff;
+    }
   }
 }
 
