@@ -138,8 +138,9 @@ const ui::Layout& BodyLayout() {
   return layout;
 }
 
-void PutCaretInTheMiddle(QPlainTextEdit& box) {
-  QTextCursor caret(box.document()->findBlockByNumber(box.document()->blockCount() / 2));
+// The caret at the end of a line, `after` lines after the middle one.
+void PutCaretInTheMiddle(QPlainTextEdit& box, int after = 0) {
+  QTextCursor caret(box.document()->findBlockByNumber(box.document()->blockCount() / 2 + after));
   caret.movePosition(QTextCursor::EndOfBlock);
   box.setTextCursor(caret);
 }
@@ -174,7 +175,7 @@ void BM_KeystrokeInABigBody(benchmark::State& state) {
       state, {"bare QPlainTextEdit", [&] { Press(bare); }}, [&] { Press(*box); }, {}, false);
   state.counters["body_MB"] = static_cast<double>(dialog.Edit(kBody).Text().size()) / (1 << 20);
 }
-BENCHMARK(BM_KeystrokeInABigBody)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInABigBody)->Iterations(201)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tesselin
