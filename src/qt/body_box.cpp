@@ -233,7 +233,8 @@ bool BodyBox::SendTouchedLines(ui::EditBox& model, int firstBlock, int lastBlock
     return true;
   }
   const std::vector<size_t> starts = ui::LineStarts(*merged.bytes);
-  if (starts.size() != static_cast<size_t>(lastBlock - firstBlock + 1)) return false;
+  const int touched = lastBlock - firstBlock + 1;
+  if (starts.size() != static_cast<size_t>(touched)) return false;
   syncedBlocks_ = document()->blockCount();
   if (*merged.bytes == old) return true;
   const size_t oldLength = old.size();
