@@ -78,12 +78,10 @@ bool PostListDialog::SelectedRoom(int& number, std::string& line) const {
 }
 
 void PostListDialog::FillPosts() {
-  Posts().Clear();
   int room = 0;
   std::string line;
-  if (!SelectedRoom(room, line)) return;
-  for (std::string& text : ListPostTexts(MessageFile(PostFilePath(script_, entry_, room))))
-    Posts().Add(std::move(text));
+  if (!SelectedRoom(room, line)) return Posts().Clear();
+  Posts().SetItems(ListPostTexts(MessageFile(PostFilePath(script_, entry_, room))));
   if (Posts().Count() > 0) Posts().SetCurrent(0);
 }
 
