@@ -469,7 +469,7 @@ bool PatrolScript::WriteContent(platform::TextWriter& out) {
 }
 
 bool PatrolScript::WriteBody(platform::TextWriter& out) {
-  for (const std::string& line : headerLines) out.Write(line + "\n");
+  for (const std::string& line : headerLines) out.WriteLine(line);
   out.Write("*-------\n");
   if (modeLine) {
     out.Write("MODE:");
@@ -484,7 +484,7 @@ bool PatrolScript::WriteBody(platform::TextWriter& out) {
   WriteItems(out, newsItems, "NEW:", "\n", false);
   WriteEntries(out);
   out.Write("*END----\n");
-  for (const std::string& line : footerLines) out.Write(line + "\n");
+  for (const std::string& line : footerLines) out.WriteLine(line);
   return !out.Failed();
 }
 
