@@ -68,7 +68,14 @@ PY
 }
 
 cases=(demo:0 10000:10000 100000:100000)
-for entry in "${cases[@]}"; do make_world "${entry%%:*}" "${entry##*:}"; done
+for entry in "${cases[@]}"; do
+  name=${entry%%:*}
+  make_world "$name" "${entry##*:}"
+  # The demo holds lines a save drops, which the start tells of before the main window opens:
+  # the script is saved once, so that every start goes straight to the main window.
+  "$build/tesselin" --settings "$scratch/$name/TESSELIN.INI" --drive "C=$scratch/$name/c" --table 'C:\V\DEMO.TBL' \
+    --save >/dev/null
+done
 # One line a run: round, case, program, milliseconds, peak kB.
 log="$scratch/times"
 for round in $(seq "$runs"); do
