@@ -89,4 +89,40 @@ void MeasureMedian(benchmark::State& state, std::map<std::string, double>& media
   state.counters["peak_rss_MB"] = PeakRssMbInChild(body);
 }
 
+namespace {
+double Seconds(const std::function<void()>& prepare, const std::function<void()>& body) {
+  if (prepare) prepare();
+  auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+void MeasureAgainstFloor(benchmark::State& state, const Floor& floor, const std::function<void()>& program,
+                         const std::function<void()>& prepare, bool inChild) {
+  std::vector<double> floors, programs, ratios;
+  for (auto _ : state) {
+    floors.push_back(Seconds(prepare, floor.run));
+    programs.push_back(Seconds(prepare, program));
+    state.SetIterationTime(programs.back());
+    ratios.push_back(floors.back() > 0 ? programs.back() / floors.back() : 0);
+  }
+  const double floorMedian = Median(floors), programMedian = Median(programs);
+  state.counters["floor_ms"] = floorMedian * 1e3;
+  state.counters["program_ms"] = programMedian * 1e3;
+  state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0;
+  state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+  state.SetLabel("floor: " + floor.name);
+  if (!inChild) return;
+  state.counters["peak_MB"] = PeakRssMbInChild([&] {
+    if (prepare) prepare();
+    program();
+  });
+  state.counters["floor_peak_MB"] = PeakRssMbInChild([&] {
+    if (prepare) prepare();
+    floor.run();
+  });
+}
+
 }  // namespace tesselin::bench

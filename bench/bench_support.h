@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks share: running a program (the floors cp, sync, cat), medians of the
-// times of every iteration, and the peak memory of one run in a child process of its own.
+// times of every iteration, the peak memory of one run in a child process of its own, and a
+// measurement against a floor that runs in turn with what it is compared with.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -25,5 +26,19 @@ double PeakRssMbInChild(const std::function<void()>& body);
 // PeakRssMbInChild). The median in seconds is also kept in medians[name].
 void MeasureMedian(benchmark::State& state, std::map<std::string, double>& medians, const std::string& name,
                    const std::function<void()>& body);
+
+// One round per iteration of the benchmark: floor, then program, each timed (prepare, when
+// given, runs untimed before each of them). The program's time is the iteration's manual
+// time. Counters: "floor_ms" and "program_ms", the medians of the rounds; "ratio", the ratio
+// of the medians; "ratio_min" and "ratio_max", the lowest and highest ratio of one round;
+// "peak_MB" and "floor_peak_MB", the peak memory of one more call of each in a child of its
+// own (left out with inChild false: a process with threads, such as a Qt application, cannot
+// go on safely in a forked child). The label names the floor. Register with UseManualTime().
+struct Floor {
+  std::string name;
+  std::function<void()> run;
+};
+void MeasureAgainstFloor(benchmark::State& state, const Floor& floor, const std::function<void()>& program,
+                         const std::function<void()>& prepare = {}, bool inChild = true);
 
 }  // namespace tesselin::bench

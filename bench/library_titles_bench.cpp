@@ -1,8 +1,11 @@
 // The library download window on a title file of 100,000 lines: opening it (read and list
 // filled), selecting every line (with the counters), a search that adds to the selection, and
-// closing after one mark (the file written back). And the forum editor's re-highlight when a
-// field gets the focus, on a list of 2,000 lines.
+// closing after one mark (the file written back); the search of the lines against a plain
+// byte search. And the forum editor's re-highlight when a field gets the focus, on a list of
+// 2,000 lines.
 #include "forum/library_titles.h"
+
+#include <string.h>
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +90,27 @@ void BM_Search(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
+
+// The search itself, against its floor run in turn with it: a plain byte search (memmem) of
+// the same text in every line.
+void BM_FindTitles(benchmark::State& state) {
+  BigLibrary library(kTitleLines);
+  TitleFile file;
+  if (LoadTitleFile(library.script.scanDir, library.forum.name, 1, file) != TitleRead::Ok)
+    state.SkipWithError("no title file");
+  const std::string text = platform::Sjis("月面");
+  size_t found = 0;
+  const bench::Floor byteSearch{"memmem", [&] {
+                                  std::vector<int> hits;
+                                  for (size_t i = 0; i < file.lines.size(); ++i)
+                                    if (::memmem(file.lines[i].data(), file.lines[i].size(), text.data(), text.size()))
+                                      hits.push_back(static_cast<int>(i));
+                                  found = hits.size();
+                                }};
+  bench::MeasureAgainstFloor(state, byteSearch, [&] { found = FindTitles(file.lines, text).size(); });
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindTitles)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WriteBackOneMark(benchmark::State& state) {
   OnOpenWindow(state, [](LibraryDownloadDialog& dialog, PlayingUi&) {

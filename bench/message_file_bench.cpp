@@ -1,7 +1,7 @@
-// RewriteBlock and ListTitles on a large message file, against cp and cat of the same file.
-// The file size in MB comes from TESSELIN_BENCH_MB (default 200). Every benchmark reports the
-// median of its iterations and the peak memory of one more run in a child process; the
-// ratios of the medians are printed at the end (tools/bench.sh prints them too).
+// RewriteBlock and ListTitles on a large message file, against cp + sync and cat of the same
+// file run in turn with them. The file size in MB comes from TESSELIN_BENCH_MB (default 200).
+// Every benchmark reports the medians of its rounds, their ratio and the peak memory of one
+// more run in a child process (tools/bench.sh prints them).
 #include "messages/message_file.h"
 
 #include <stdlib.h>
@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,6 @@ using namespace tesselin;
 constexpr const char* kDosFile = "C:\\BIG.SYM";
 fs::path root, hostFile;
 int blockCount = 0;
-std::map<std::string, double> seconds;  // median seconds of an iteration, by benchmark
 
 class Block : public MessageBlock {
  public:
@@ -71,48 +69,27 @@ double PeakRssMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-template <typename Body>
-void Measure(benchmark::State& state, const std::string& name, Body body) {
-  bench::MeasureMedian(state, seconds, name, body);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(hostFile)));
-}
-
-void BM_Cp(benchmark::State& state) {
+void CpSync() {
   fs::path copy = root / "copy";
-  Measure(state, "cp", [&] {
-    Run({"cp", hostFile.string(), copy.string()});
-    fs::remove(copy);
-  });
+  Run({"cp", hostFile.string(), copy.string()});
+  Run({"sync", copy.string()});
+  fs::remove(copy);
 }
 
 // cp followed by an fsync of the copy, as RewriteBlock makes the new file durable before it
 // deletes the work file.
-void BM_CpSync(benchmark::State& state) {
-  fs::path copy = root / "copy";
-  Measure(state, "cp+sync", [&] {
-    Run({"cp", hostFile.string(), copy.string()});
-    Run({"sync", copy.string()});
-    fs::remove(copy);
-  });
-}
+const bench::Floor kCpSync{"cp + sync", CpSync};
+const bench::Floor kCat{"cat", [] { Run({"cat", hostFile.string()}, "/dev/null"); }};
 
-// A copy through user space in 64 KiB reads and writes, as the chunk reader and text writer
-// do it (cp copies inside the kernel).
-void BM_Dd(benchmark::State& state) {
-  fs::path copy = root / "copy";
-  Measure(state, "dd", [&] {
-    Run({"dd", "if=" + hostFile.string(), "of=" + copy.string(), "bs=64k", "status=none"});
-    fs::remove(copy);
-  });
-}
-
-void BM_Cat(benchmark::State& state) {
-  Measure(state, "cat", [] { Run({"cat", hostFile.string()}, "/dev/null"); });
+template <typename Body>
+void Measure(benchmark::State& state, const bench::Floor& floor, Body body) {
+  bench::MeasureAgainstFloor(state, floor, body);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(hostFile)));
 }
 
 void BM_RewriteReplace(benchmark::State& state) {
   Block block;
-  Measure(state, "replace", [&] {
+  Measure(state, kCpSync, [&] {
     if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, &block) != RewriteResult::Rewritten)
       state.SkipWithError("rewrite failed");
   });
@@ -120,7 +97,7 @@ void BM_RewriteReplace(benchmark::State& state) {
 
 void BM_RewriteInsert(benchmark::State& state) {
   Block block;
-  Measure(state, "insert", [&] {
+  Measure(state, kCpSync, [&] {
     if (MessageFile(kDosFile).RewriteBlock(blockCount, &block) != RewriteResult::Rewritten)
       state.SkipWithError("rewrite failed");
     ++blockCount;
@@ -128,7 +105,7 @@ void BM_RewriteInsert(benchmark::State& state) {
 }
 
 void BM_RewriteDelete(benchmark::State& state) {
-  Measure(state, "delete", [&] {
+  Measure(state, kCpSync, [&] {
     if (MessageFile(kDosFile).RewriteBlock(blockCount / 2, nullptr) != RewriteResult::Rewritten)
       state.SkipWithError("rewrite failed");
     --blockCount;
@@ -163,39 +140,28 @@ BENCHMARK(BM_RewriteSmallFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The same rewrite chunk by chunk, as every file that is not plain CR LF text is rewritten.
 void BM_RewriteReplaceByChunks(benchmark::State& state) {
   Block block;
-  Measure(state, "replace by chunks", [&] {
+  Measure(state, kCpSync, [&] {
     if (MessageFile(kDosFile).RewriteBlockByChunks(blockCount / 2, &block) != RewriteResult::Rewritten)
       state.SkipWithError("rewrite failed");
   });
 }
 
 void BM_ListTitlesByChunks(benchmark::State& state) {
-  Measure(state, "titles by chunks",
-          [&] { benchmark::DoNotOptimize(MessageFile(kDosFile).ListTitlesByChunks().size()); });
+  Measure(state, kCat, [&] { benchmark::DoNotOptimize(MessageFile(kDosFile).ListTitlesByChunks().size()); });
 }
 
 void BM_ListTitles(benchmark::State& state) {
   size_t titles = 0;
-  Measure(state, "titles", [&] { titles = MessageFile(kDosFile).ListTitles().size(); });
+  Measure(state, kCat, [&] { titles = MessageFile(kDosFile).ListTitles().size(); });
   state.counters["titles"] = static_cast<double>(titles);
 }
 
-BENCHMARK(BM_Cp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dd)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CpSync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RewriteReplace)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RewriteInsert)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RewriteDelete)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RewriteReplaceByChunks)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cat)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListTitles)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListTitlesByChunks)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void PrintRatio(const char* what, const std::string& ours, const std::string& theirs) {
-  if (!seconds.count(ours) || !seconds.count(theirs)) return;
-  std::printf("%-28s %8.1f ms vs %8.1f ms  ratio %.2f\n", what, seconds[ours] * 1e3, seconds[theirs] * 1e3,
-              seconds[ours] / seconds[theirs]);
-}
+BENCHMARK(BM_RewriteReplace)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteInsert)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteDelete)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteReplaceByChunks)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTitles)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTitlesByChunks)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -218,18 +184,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  PrintRatio("RewriteBlock replace / cp", "replace", "cp");
-  PrintRatio("RewriteBlock insert / cp", "insert", "cp");
-  PrintRatio("RewriteBlock delete / cp", "delete", "cp");
-  PrintRatio("RewriteBlock replace / cp+sync", "replace", "cp+sync");
-  PrintRatio("RewriteBlock insert / cp+sync", "insert", "cp+sync");
-  PrintRatio("RewriteBlock delete / cp+sync", "delete", "cp+sync");
-  PrintRatio("RewriteBlock replace / dd", "replace", "dd");
-  PrintRatio("RewriteBlockByChunks / cp", "replace by chunks", "cp");
-  PrintRatio("RewriteBlockByChunks / cp+sync", "replace by chunks", "cp+sync");
-  PrintRatio("RewriteBlock / ByChunks", "replace", "replace by chunks");
-  PrintRatio("ListTitles / cat", "titles", "cat");
-  PrintRatio("ListTitlesByChunks / cat", "titles by chunks", "cat");
   std::printf("peak RSS of this process, making the file included: %.1f MB\n", PeakRssMb());
   fs::remove_all(root);
   return 0;

@@ -1,6 +1,6 @@
 // Load of generated scripts with 1,000, 10,000 and 100,000 forum entries, Save of the first
-// two, with a forum folder of 20,000 files; the copy of the same script file with cp is the
-// floor.
+// two, with a forum folder of 20,000 files; the copy of the same script file with cp + sync,
+// run in turn with it, is the floor of Save.
 #include <stdlib.h>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/clock.h"
 #include "platform/dos_fs.h"
 #include "platform/drive_map.h"
@@ -95,35 +96,29 @@ void BM_Load(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(world.root / "V/BENCH.DAT")));
 }
 
+// Against its floor: a copy of the same script file with cp, made durable with sync.
 void BM_Save(benchmark::State& state) {
   BenchWorld& world = WorldFor(static_cast<int>(state.range(0)));
   PatrolScript script;
   BenchWorld::Configure(script);
   if (!script.Load()) state.SkipWithError("load failed");
+  const std::string from = (world.root / "V/BENCH.DAT").string(), to = (world.root / "COPY.DAT").string();
+  const bench::Floor cpSync{"cp + sync", [&] {
+                              bench::RunProgram({"cp", from, to});
+                              bench::RunProgram({"sync", to});
+                            }};
   long listings = 0;
-  for (auto _ : state) {
+  bench::MeasureAgainstFloor(state, cpSync, [&] {
     long before = platform::Dos().ListingCount();
     if (!script.Save()) state.SkipWithError("save failed");
     listings = platform::Dos().ListingCount() - before;
-  }
+  });
   state.counters["folders_listed"] = static_cast<double>(listings);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(world.root / "V/BENCH.DAT")));
-}
-
-// The floor: copying the same script file with cp.
-void BM_CopyWithCp(benchmark::State& state) {
-  BenchWorld& world = WorldFor(static_cast<int>(state.range(0)));
-  std::string command = "cp '" + (world.root / "V/BENCH.DAT").string() + "' '" + (world.root / "COPY.DAT").string() +
-                        "'";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
-  }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(world.root / "V/BENCH.DAT")));
 }
 
 }  // namespace
 
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyWithCp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Iterations(9)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_MAIN();

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Start-up under a real X server: the milliseconds from launch to the map of the main window,
 # for the demo data and for scripts of 10,000 and 100,000 forum entries, against a bare Qt
-# dialog with a list widget started the same way (the median of several runs of each, taken
-# in turn). Installs its measuring tools (the X server, a window manager) when missing.
-# TESSELIN_STARTUP_RUNS sets the runs of each (default 9); TESSELIN_STARTUP_NICE the niceness
-# of the X server, the window manager and the programs measured (default 0; as root, a
-# negative one steadies the figures on a busy machine).
+# dialog with a list widget started the same way, run in turn: bare dialog, every case, bare
+# dialog ... Gives the ratio of the medians, the lowest and highest ratio of one round, and
+# the peak memory of each (every run a child of its own). Installs its measuring tools (the X
+# server, a window manager) when missing.
+# TESSELIN_STARTUP_RUNS sets the rounds (default 9); TESSELIN_STARTUP_NICE the niceness of the
+# X server, the window manager and the programs measured (default 0; as root, a negative one
+# steadies the figures on a busy machine); TESSELIN_STARTUP_BUILD the build to use (default
+# build-startup, made here); TESSELIN_STARTUP_BASELINE another build of tesselin measured in
+# the same rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${TESSELIN_STARTUP_RUNS:-9}"
@@ -17,9 +21,11 @@ if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb openbox x11-utils >/dev/null
 fi
 
-build=build-startup
+build="${TESSELIN_STARTUP_BUILD:-build-startup}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELIN_BENCH=ON -DTESSELIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${TESSELIN_JOBS:-$(nproc)}" --target tesselin map_timer bare_dialog >/dev/null
+declare -A programs=([now]="$build/tesselin")
+[ -n "${TESSELIN_STARTUP_BASELINE:-}" ] && programs[before]="$TESSELIN_STARTUP_BASELINE"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tesselin-startup-XXXXXX")
 xvfb_pid="" wm_pid=""
@@ -61,28 +67,42 @@ open(path, "wb").write(data[:at] + entries + data[at:])
 PY
 }
 
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-
-bare=()
-declare -A times
 cases=(demo:0 10000:10000 100000:100000)
-for entry in "${cases[@]}"; do make_world "${entry%%:*}" "${entry##*:}"; done
-for _ in $(seq "$runs"); do
-  bare+=("$("${prio[@]}" "$build/bench/map_timer" "Bare dialog" "$build/bench/bare_dialog")")
+for entry in "${cases[@]}"; do
+  name=${entry%%:*}
+  make_world "$name" "${entry##*:}"
+  # The demo holds lines a save drops, which the start tells of before the main window opens:
+  # the script is saved once, so that every start goes straight to the main window.
+  "$build/tesselin" --settings "$scratch/$name/TESSELIN.INI" --drive "C=$scratch/$name/c" --table 'C:\V\DEMO.TBL' \
+    --save >/dev/null
+done
+# One line a run: round, case, program, milliseconds, peak kB.
+log="$scratch/times"
+for round in $(seq "$runs"); do
+  echo "$round bare bare $("${prio[@]}" "$build/bench/map_timer" "Bare dialog" "$build/bench/bare_dialog")" >>"$log"
   for entry in "${cases[@]}"; do
     name=${entry%%:*} dir="$scratch/${entry%%:*}"
-    times[$name]+="$("${prio[@]}" "$build/bench/map_timer" "Tesselin for" "$build/tesselin" --settings "$dir/TESSELIN.INI" \
-      --drive "C=$dir/c" --table 'C:\V\DEMO.TBL') "
+    for program in "${!programs[@]}"; do
+      echo "$round $name $program $("${prio[@]}" "$build/bench/map_timer" "Tesselin for" "${programs[$program]}" \
+        --settings "$dir/TESSELIN.INI" --drive "C=$dir/c" --table 'C:\V\DEMO.TBL')" >>"$log"
+    done
   done
 done
 
-bare_ms=$(printf '%s\n' "${bare[@]}" | median)
-echo "Start-up, launch to the main window's map (median of $runs runs, Xvfb with openbox)"
-printf '  %-26s %8.1f ms\n' "bare Qt dialog" "$bare_ms"
-for entry in "${cases[@]}"; do
-  name=${entry%%:*}
-  ms=$(printf '%s\n' ${times[$name]} | median)
-  label="demo"
-  [ "$name" != demo ] && label="demo + $name forum entries"
-  printf '  %-26s %8.1f ms  %5.2fx the bare dialog\n' "$label" "$ms" "$(awk "BEGIN {print $ms / $bare_ms}")"
-done
+echo "Start-up, launch to the main window's map ($runs rounds, Xvfb with openbox)"
+python3 - "$log" <<'PY'
+import collections, statistics, sys
+runs = collections.defaultdict(dict)
+for line in open(sys.argv[1]):
+    round_, case, program, ms, kb = line.split()
+    runs[(case, program)][round_] = (float(ms), int(kb) / 1024)
+bare = runs.pop(("bare", "bare"))
+bare_ms = statistics.median(ms for ms, _ in bare.values())
+print(f"  {'bare Qt dialog':<34} {bare_ms:8.1f} ms                           peak {max(p for _, p in bare.values()):6.1f} MB")
+for (case, program), times in sorted(runs.items(), key=lambda k: (int(k[0][0]) if k[0][0].isdigit() else 0, k[0][1])):
+    ms = statistics.median(t for t, _ in times.values())
+    ratios = [t / bare[r][0] for r, (t, _) in times.items()]
+    label = "demo" if case == "demo" else f"demo + {case} forum entries"
+    print(f"  {label + ' (' + program + ')':<34} {ms:8.1f} ms  {ms / bare_ms:5.2f}x the bare dialog"
+          f" ({min(ratios):.2f} to {max(ratios):.2f})   peak {max(p for _, p in times.values()):6.1f} MB")
+PY

@@ -1,5 +1,6 @@
 // Starts a program and prints the milliseconds from its launch to the map of its first
-// top-level window whose title begins with the given text, then ends the program.
+// top-level window whose title begins with the given text, then ends the program and prints
+// its peak resident memory in kB after the time (the program is a child of its own).
 //   map_timer TITLE-PREFIX PROGRAM [ARGS...]
 // The window is looked for among the windows mapped on the root window and their children,
 // so that it is found with a window manager that frames it as well as without one.
@@ -7,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -66,13 +68,14 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   int status = 1;
+  double mappedMs = 0;
   const double limitMs = 60000;
   for (;;) {
     while (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type == MapNotify && event.xmap.event == root && TitleBegins(display, event.xmap.window, prefix, 3)) {
-        std::printf("%.1f\n", NowMs() - start);
+        mappedMs = NowMs() - start;
         status = 0;
         goto done;
       }
@@ -90,7 +93,9 @@ int main(int argc, char** argv) {
   }
 done:
   kill(child, SIGTERM);
-  waitpid(child, nullptr, 0);
+  rusage usage{};
+  wait4(child, nullptr, 0, &usage);
+  if (status == 0) std::printf("%.1f %ld\n", mappedMs, usage.ru_maxrss);
   XCloseDisplay(display);
   return status;
 }

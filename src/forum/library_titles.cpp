@@ -1,5 +1,7 @@
 #include "forum/library_titles.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -102,13 +104,29 @@ std::vector<int> RequestTitles(std::vector<std::string>& lines, const std::vecto
   return replaced;
 }
 
+namespace {
+
+// Whether the byte at `at` begins a character. The byte after one that cannot lead a double-byte
+// character begins one; from there every lead byte takes two bytes. So `at` begins a character
+// when an even number of lead bytes runs up to it.
+bool StartsCharacter(std::string_view line, size_t at) {
+  size_t leads = 0;
+  while (leads < at && platform::IsLeadByte(static_cast<unsigned char>(line[at - 1 - leads]))) ++leads;
+  return leads % 2 == 0;
+}
+
+}  // namespace
+
 bool HoldsText(std::string_view line, std::string_view text) {
   if (text.empty()) return !line.empty();
-  if (text.size() > line.size()) return false;
-  const size_t last = line.size() - text.size();
-  for (size_t i = 0; i <= last;) {
-    if (line[i] == text[0] && std::memcmp(line.data() + i, text.data(), text.size()) == 0) return true;
-    i += platform::IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  for (const char* from = begin; static_cast<size_t>(end - from) >= text.size();) {
+    const void* hit = ::memmem(from, static_cast<size_t>(end - from), text.data(), text.size());
+    if (!hit) return false;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - begin);
+    if (StartsCharacter(line, at)) return true;
+    from = begin + at + 1;
   }
   return false;
 }

@@ -81,14 +81,13 @@ bool PostListDialog::SelectedRoom(int& number, std::string& line) const {
 }
 
 void PostListDialog::FillPosts() {
-  Posts().Clear();
   int room = 0;
   std::string line;
   listing_ = MessageListing{};
-  if (!SelectedRoom(room, line)) return;
+  if (!SelectedRoom(room, line)) return Posts().Clear();
   const MessageFile file(PostFilePath(script_, entry_, room));
   listing_.stamp = file.StampForListing();
-  for (std::string& text : ListPostTexts(file)) Posts().Add(std::move(text));
+  Posts().SetItems(ListPostTexts(file));
   listing_.blocks = Posts().Count();
   if (Posts().Count() > 0) Posts().SetCurrent(0);
 }

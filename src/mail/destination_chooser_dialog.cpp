@@ -41,10 +41,9 @@ DestinationChooserDialog::DestinationChooserDialog(ui::Services& services, const
 
 void DestinationChooserDialog::OnInitDialog() {
   SetCaption(entry_.label);
-  std::stable_sort(destinations_.begin(), destinations_.end(),
-                   [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
+  SortDestinations(destinations_);
   ui::ListBox& list = List(kList);
-  for (std::string& line : destinations_) list.Insert(-1, std::move(line));
+  list.SetItems(std::move(destinations_));
   destinations_.clear();
   const std::string wanted = platform::AnsiUpper(destination);
   int chosen = list.Count() > 0 ? 0 : -1;

@@ -52,6 +52,19 @@ bool DestinationBefore(std::string_view a, std::string_view b) {
   });
 }
 
+void SortDestinations(std::vector<std::string>& lines) {
+  // A pair orders by its upper-case key, then by the bytes; std::string compares its bytes
+  // unsigned, as DestinationBefore does. Lines equal in both are the same text.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(lines.size());
+  for (std::string& line : lines) {
+    std::string key = platform::AnsiUpper(line);
+    keyed.emplace_back(std::move(key), std::move(line));
+  }
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < lines.size(); ++i) lines[i] = std::move(keyed[i].second);
+}
+
 size_t SortedPosition(const std::vector<std::string>& sorted, std::string_view line) {
   auto place = std::upper_bound(sorted.begin(), sorted.end(), line,
                                 [](std::string_view l, const std::string& item) { return DestinationBefore(l, item); });

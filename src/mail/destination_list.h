@@ -44,6 +44,8 @@ std::optional<std::string> RefuseDestinationNumber(std::string_view number);
 // (Windows ANSI upper case; double-byte characters compare by their bytes), texts equal in
 // that way by their bytes. A total order of the line texts.
 bool DestinationBefore(std::string_view a, std::string_view b);
+// Puts lines in that order, each line upper-cased once (not at every comparison).
+void SortDestinations(std::vector<std::string>& lines);
 // Where a line goes in a list kept in that order: after every line that does not come after
 // it, so that equal lines keep the order they were added in.
 size_t SortedPosition(const std::vector<std::string>& sorted, std::string_view line);

@@ -92,16 +92,15 @@ PersonalMailDialog::PersonalMailDialog(ui::Services& services, ForumEntry& entry
 void PersonalMailDialog::OnInitDialog() {
   SetCaption(entry_.label);
   destinationsModified = false;
-  // Sorted once, stably: the order adding them one by one would give, without moving the
-  // list's items once per line.
+  // Sorted once, and each list filled in one step: the order adding them one by one would
+  // give, without moving the list's items or telling the window once per line.
   destinationStamp_ = ListingStamp(destinationPath_);
   std::vector<std::string> lines;
   destinationsRead_ = ReadDestinationFile(destinationPath_, lines, &destinationsEnd_);
   if (destinationsRead_ == platform::LinesRead::Unreadable || destinationsRead_ == platform::LinesRead::Failed)
     Message(DestinationUnreadableMessage(destinationPath_), Caption(), ui::Buttons::Ok, ui::Icon::Warning);
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); });
-  for (std::string& line : lines) Destinations().Insert(-1, std::move(line));
+  SortDestinations(lines);
+  Destinations().SetItems(std::move(lines));
   if (Destinations().Count() > 0) Destinations().SetCurrent(0);
   SetAsideOldWorkFile(GetUi(), mailFile_.MessagePath(), entry_.label);
   ListMails();
@@ -110,8 +109,7 @@ void PersonalMailDialog::OnInitDialog() {
 
 void PersonalMailDialog::ListMails() {
   mailListing_ = MessageListing{mailFile_.StampForListing()};
-  Mails().Clear();
-  for (std::string& title : mailFile_.ListTitles()) Mails().Insert(-1, std::move(title));
+  Mails().SetItems(mailFile_.ListTitles());
   mailListing_.blocks = Mails().Count();
 }
 

@@ -24,10 +24,16 @@ void TitleUntitledPost(PostItem& post) {
   if (post.title.empty() && post.reference.empty()) post.title = platform::Sjis("無題");
 }
 
-std::string PostListText(const PostItem& post) {
-  if (!post.title.empty() || post.reference.empty()) return post.title;
-  return platform::Sjis("発言番号 ") + post.reference + platform::Sjis(" ヘのコメント");
+namespace {
+
+std::string ListText(std::string_view title, std::string_view reference) {
+  if (!title.empty() || reference.empty()) return std::string(title);
+  return platform::Sjis("発言番号 ") + std::string(reference) + platform::Sjis(" ヘのコメント");
 }
+
+}  // namespace
+
+std::string PostListText(const PostItem& post) { return ListText(post.title, post.reference); }
 
 std::vector<std::string> ListPostTexts(const MessageFile& file) {
   std::vector<std::string> texts;
@@ -39,18 +45,28 @@ std::vector<std::string> ListPostTexts(const MessageFile& file) {
       in.Open(file.WorkPath()) == platform::OpenResult::Ok)
     opened = platform::OpenResult::Ok;
   if (opened != platform::OpenResult::Ok) return texts;
-  PostParser block;
+  // What PostParser takes of a block, without its body: the first title and the last reference.
+  std::string title, reference;
+  bool titleSeen = false;
   std::string_view chunk;
   while (in.ReadChunkView(chunk)) {
     if (chunk.starts_with("/POST")) {
-      texts.push_back(PostListText(block.Item()));
-      block = PostParser();
-    } else {
-      block.TakeChunk(chunk);
+      texts.push_back(ListText(title, reference));
+      title.clear();
+      reference.clear();
+      titleSeen = false;
+      continue;
+    }
+    std::string_view text = ChunkText(chunk);
+    if (text.starts_with("SUB:") && !titleSeen) {
+      title = text.substr(4);
+      titleSeen = true;
+    } else if (text.starts_with("RE:")) {
+      reference = text.substr(3);
     }
   }
   // The lines after the last terminator are a post of their own only with a title line.
-  if (block.titleSeen) texts.push_back(PostListText(block.Item()));
+  if (titleSeen) texts.push_back(ListText(title, reference));
   return texts;
 }
 

@@ -28,6 +28,22 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
   return h * 0xBF58476D1CE4E5B9ULL;
 }
 
+// A block of a file hashed for its stamp: four words side by side, so that the hash keeps
+// up with reading the file. Stamps are only ever compared with each other.
+std::uint64_t HashFileBlock(std::string_view bytes, std::uint64_t seed) {
+  std::uint64_t lanes[4] = {seed ^ (bytes.size() * kMultiplier), seed + 1, seed + 2, seed + 3};
+  size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i + 8 * k, 8);
+      lanes[k] = Mix(lanes[k], word);
+    }
+  }
+  const std::uint64_t h = Mix(Mix(Mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
+  return HashBytes(bytes.substr(i), h);
+}
+
 // The file's bytes hashed from its start, without moving its offset; false on a read error.
 bool HashDescriptor(int fd, std::uint64_t& hash) {
   constexpr size_t kBuffer = 1 << 20;
@@ -38,7 +54,7 @@ bool HashDescriptor(int fd, std::uint64_t& hash) {
     ssize_t got = ::pread(fd, buffer.get(), kBuffer, offset);
     if (got < 0) return false;
     if (got == 0) break;
-    h = HashBytes(std::string_view(buffer.get(), static_cast<size_t>(got)), h);
+    h = HashFileBlock(std::string_view(buffer.get(), static_cast<size_t>(got)), h);
     offset += got;
   }
   hash = h;

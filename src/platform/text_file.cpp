@@ -29,6 +29,7 @@ void KeepOwnerIfAllowed(int fd, uid_t owner, gid_t group) {
   if (::fchown(fd, owner, group) != 0) errno = 0;
 }
 constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kShortPiece = 16;
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -380,6 +381,35 @@ bool TextWriter::Fail(FileError::Kind kind, int code) {
 bool TextWriter::Put(std::string_view text, bool translate) {
   if (failed_ || fd_ < 0) return Fail(FileError::Kind::System, EBADF);
   if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
+  // Most writes are a piece of a line that fits in the buffer: copied in one go, each LF
+  // written as CR LF where it stands.
+  if (text.size() * 2 <= kBufferSize - used_) {
+    char* to = buffer_.get() + used_;
+    const char* from = text.data();
+    const char* end = from + text.size();
+    if (text.size() <= kShortPiece) {  // a keyword, a line end: a byte loop beats a library call
+      for (; from < end; ++from) {
+        if (*from == '\n' && translate) *to++ = '\r';
+        *to++ = *from;
+      }
+      used_ = static_cast<size_t>(to - buffer_.get());
+      return true;
+    }
+    while (translate && from < end) {
+      const char* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+      if (!lf) break;
+      const size_t n = static_cast<size_t>(lf - from);
+      std::memcpy(to, from, n);
+      to += n;
+      *to++ = '\r';
+      *to++ = '\n';
+      from = lf + 1;
+    }
+    const size_t n = static_cast<size_t>(end - from);
+    std::memcpy(to, from, n);
+    used_ = static_cast<size_t>(to + n - buffer_.get());
+    return true;
+  }
   while (!text.empty()) {
     size_t lf = translate ? text.find('\n') : std::string_view::npos;
     std::string_view run = text.substr(0, lf);

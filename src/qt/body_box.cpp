@@ -139,6 +139,7 @@ void BodyBox::Refresh() {
   QString shown = QString::fromUtf8(ui::ShownText(model.Text()));
   if (shown != QString(HardText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))) SetHardText(shown);
   syncedBlocks_ = document()->blockCount();
+  lineStarts_ = ui::LineStarts(model.Text());
 }
 
 void BodyBox::NoteChange(int position, int, int added) {
@@ -208,32 +209,72 @@ QString BodyBox::HardLines(int firstBlock, int lastBlock) const {
   return lines.join(QStringLiteral("\r\n"));
 }
 
-ui::MergedEdit BodyBox::MergeTouchedLines(const std::string& bytes, int firstBlock, int lastBlock) const {
-  // The lines after the touched ones are as they were, so the old text had its touched lines
-  // from firstBlock to lastBlock less the lines the edit added.
-  const int oldLast = lastBlock - (document()->blockCount() - syncedBlocks_);
-  if (syncedBlocks_ > 0 && firstBlock >= 0 && oldLast >= firstBlock) {
-    ui::MergedEdit merged = ui::MergeLineEdit(bytes, static_cast<size_t>(firstBlock), static_cast<size_t>(oldLast),
-                                              HardLines(firstBlock, lastBlock).toStdString());
-    if (merged.bytes || !merged.refused.empty()) return merged;
-  }
-  return ui::MergeEdit(bytes, HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
-}
-
 void BodyBox::SendToModel(int firstBlock, int lastBlock) {
   if (!dialog_) return;
   ui::EditBox& model = dialog_->Edit(id_);
-  ui::MergedEdit merged = MergeTouchedLines(model.Text(), firstBlock, lastBlock);
+  if (!SendTouchedLines(model, firstBlock, lastBlock)) SendWholeText(model);
+}
+
+bool BodyBox::SendTouchedLines(ui::EditBox& model, int firstBlock, int lastBlock) {
+  // The lines after the touched ones are as they were, so the old text had its touched lines
+  // from firstBlock to lastBlock less the lines the edit added.
+  const int oldLast = lastBlock - (document()->blockCount() - syncedBlocks_);
+  if (syncedBlocks_ <= 0 || lineStarts_.size() != static_cast<size_t>(syncedBlocks_) || firstBlock < 0 ||
+      oldLast < firstBlock || oldLast >= syncedBlocks_)
+    return false;
+  const std::string& bytes = model.Text();
+  const size_t start = lineStarts_[firstBlock];
+  const std::string_view old = std::string_view(bytes).substr(start,
+                                                              ui::LineTextEnd(bytes, lineStarts_[oldLast]) - start);
+  ui::MergedEdit merged = ui::MergeEdit(old, HardLines(firstBlock, lastBlock).toStdString());
+  if (!merged.bytes) {
+    Refresh();
+    RefuseCharacter(window(), merged.refused);
+    return true;
+  }
+  const std::vector<size_t> starts = ui::LineStarts(*merged.bytes);
+  const int touched = lastBlock - firstBlock + 1;
+  if (starts.size() != static_cast<size_t>(touched)) return false;
+  syncedBlocks_ = document()->blockCount();
+  if (*merged.bytes == old) return true;
+  const size_t oldLength = old.size();
+  sending_ = true;
+  const bool typed = dialog_->TypeInPlace(id_, start, oldLength, *merged.bytes);
+  sending_ = false;
+  if (!typed) {
+    syncedBlocks_ = -1;  // the model kept its text: the next edit is merged whole
+    return true;
+  }
+  MoveLineStarts(firstBlock, oldLast, start, starts,
+                 static_cast<std::ptrdiff_t>(merged.bytes->size()) - static_cast<std::ptrdiff_t>(oldLength));
+  return true;
+}
+
+void BodyBox::MoveLineStarts(int firstLine, int oldLastLine, size_t start, const std::vector<size_t>& starts,
+                             std::ptrdiff_t delta) {
+  auto first = lineStarts_.begin() + firstLine;
+  first = lineStarts_.erase(first, lineStarts_.begin() + oldLastLine + 1);
+  first = lineStarts_.insert(first, starts.begin(), starts.end());
+  for (auto at = first; at != first + static_cast<std::ptrdiff_t>(starts.size()); ++at) *at += start;
+  for (auto at = first + static_cast<std::ptrdiff_t>(starts.size()); at != lineStarts_.end(); ++at)
+    *at = static_cast<size_t>(static_cast<std::ptrdiff_t>(*at) + delta);
+}
+
+void BodyBox::SendWholeText(ui::EditBox& model) {
+  ui::MergedEdit merged = ui::MergeEdit(model.Text(),
+                                        HardText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
   if (!merged.bytes) {
     Refresh();
     RefuseCharacter(window(), merged.refused);
     return;
   }
   syncedBlocks_ = document()->blockCount();
-  if (*merged.bytes == model.Text()) return;
-  sending_ = true;
-  dialog_->Type(id_, *merged.bytes);
-  sending_ = false;
+  if (*merged.bytes != model.Text()) {
+    sending_ = true;
+    dialog_->Type(id_, std::move(*merged.bytes));
+    sending_ = false;
+  }
+  lineStarts_ = ui::LineStarts(model.Text());
 }
 
 void BodyBox::keyPressEvent(QKeyEvent* event) {

@@ -6,13 +6,16 @@
 // any QPlainTextEdit.
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ui/edit_text.h"
 
 namespace tesselin::ui {
 class Dialog;
-}
+class EditBox;
+}  // namespace tesselin::ui
 
 namespace tesselin::qt {
 
@@ -52,7 +55,14 @@ class BodyBox : public QPlainTextEdit {
   void Rewrap(int firstBlock, int lastBlock);
   // Hands the edit to the model; only the hard lines firstBlock to lastBlock were touched.
   void SendToModel(int firstBlock, int lastBlock);
-  ui::MergedEdit MergeTouchedLines(const std::string& bytes, int firstBlock, int lastBlock) const;
+  // Merges only the touched lines and puts them in place in the model. False when the box
+  // does not know where they are in the model's text, which is then merged whole.
+  bool SendTouchedLines(ui::EditBox& model, int firstBlock, int lastBlock);
+  void SendWholeText(ui::EditBox& model);
+  // The model's text changed by `length` bytes at start becoming bytes, whose lines begin
+  // at starts: the line starts follow.
+  void MoveLineStarts(int firstLine, int oldLastLine, size_t start, const std::vector<size_t>& starts,
+                      std::ptrdiff_t delta);
   // The hard lines firstBlock to lastBlock, joined by CR LF.
   QString HardLines(int firstBlock, int lastBlock) const;
   void UseColumns(int columns);
@@ -64,6 +74,7 @@ class BodyBox : public QPlainTextEdit {
   bool sending_ = false;
   int dirtyFrom_ = -1, dirtyTo_ = -1;  // block numbers touched since the last rewrap
   int syncedBlocks_ = -1;              // the box's line count when it last agreed with the model
+  std::vector<size_t> lineStarts_;     // then: where each of its lines begins in the model's text
   ui::Dialog* dialog_ = nullptr;
   int id_ = 0;
 };

@@ -52,14 +52,21 @@ void LineStart(TextWriter& out, bool disabled) {
   if (disabled) out.Write("**");
 }
 
+// Writes head and text as one line, without putting them together first.
+void WriteLineOf(TextWriter& out, std::string_view head, std::string_view text) {
+  out.Write(head);
+  out.Write(text);
+  out.Write("\n");
+}
+
 void WriteWeekLine(const ForumEntry& entry, TextWriter& out, bool end) {
   bool disabled = entry.IsDisabled();
   if (entry.patrolMode == kPatrolWeekDays) {
     LineStart(out, disabled);
-    out.Write(end ? "WEEK:OUT\n" : "WEEK:" + entry.weekDays + "\n");
+    WriteLineOf(out, end ? "WEEK:OUT" : "WEEK:", end ? "" : entry.weekDays);
   } else if (entry.weekDays.size() > 2) {
     LineStart(out, disabled);
-    out.Write(end ? "*WEEK:OUT\n" : "*WEEK:" + entry.weekDays + "\n");
+    WriteLineOf(out, end ? "*WEEK:OUT" : "*WEEK:", end ? "" : entry.weekDays);
   }
 }
 
@@ -77,14 +84,15 @@ void WriteFlagLine(TextWriter& out, bool disabled, int16_t flag, std::string_vie
   out.Write("\n");
 }
 
-void WriteHeadAndLabel(const ForumEntry& entry, TextWriter& out, std::string_view head) {
+// The head line (its kind's keyword, then the name) and the label line.
+void WriteHeadAndLabel(const ForumEntry& entry, TextWriter& out, std::string_view keyword, std::string_view name) {
   bool disabled = entry.IsDisabled();
   LineStart(out, disabled);
   out.Write(HeadPrefix(entry));
-  out.Write(head);
-  out.Write("\n");
+  out.Write(keyword);
+  WriteLineOf(out, "", name);
   LineStart(out, disabled);
-  out.Write("*/" + entry.label + "\n");
+  WriteLineOf(out, "*/", entry.label);
 }
 
 void WriteOutgoingMark(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out, OutgoingFiles* outgoing) {
@@ -95,10 +103,10 @@ void WriteOutgoingMark(const ForumEntry& entry, const BlockFolders& folders, Tex
 
 void WriteForumLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out, OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
-  WriteHeadAndLabel(entry, out, (entry.name.starts_with('F') ? "" : "FORUM:") + entry.name);
+  WriteHeadAndLabel(entry, out, entry.name.starts_with('F') ? "" : "FORUM:", entry.name);
   if (entry.isMail) return;
   LineStart(out, d);
-  out.Write("\t" + entry.mesLine + "\n");
+  WriteLineOf(out, "\t", entry.mesLine);
   WriteFlagLine(out, d, entry.annOn, "ANN");
   WriteItems(out, entry.annItems, "ANN:", "\n", d);
   WriteFlagLine(out, d, entry.bulOn, "BUL");
@@ -109,15 +117,20 @@ void WriteForumLayout(const ForumEntry& entry, const BlockFolders& folders, Text
   WriteItems(out, entry.mdItems, "MD:", ":BPL\n", d);
   WriteItems(out, entry.rdItems, "RD:", "\n", d);
   LineStart(out, d);
-  out.Write("\t" + entry.libLine + "\n");
+  WriteLineOf(out, "\t", entry.libLine);
   WriteScanItems(entry, folders.scan, out);
-  WriteItems(out, SplitDownloadGroups(entry.dowItems, LongestItem("DOW:", "\n")), "DOW:", "\n", d);
+  const size_t longest = LongestItem("DOW:", "\n");
+  if (DownloadGroupsFit(entry.dowItems, longest)) {
+    WriteItems(out, entry.dowItems, "DOW:", "\n", d);
+  } else {
+    WriteItems(out, SplitDownloadGroups(entry.dowItems, longest), "DOW:", "\n", d);
+  }
   WriteOutgoingMark(entry, folders, out, outgoing);
 }
 
 void WriteBbsLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out, OutgoingFiles* outgoing) {
   bool d = entry.IsDisabled();
-  WriteHeadAndLabel(entry, out, "BBS");
+  WriteHeadAndLabel(entry, out, "BBS", "");
   WriteItems(out, entry.annItems, "SCANEW:", "\n", d);
   WriteItems(out, entry.bulItems, "SCAID:", "\n", d);
   WriteItems(out, entry.rcItems, "SCAKEY:", "\n", d);
@@ -134,7 +147,7 @@ void WriteNewPostMark(const ForumEntry& entry, const BlockFolders& folders, Text
 
 void WriteHpLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out) {
   bool d = entry.IsDisabled();
-  WriteHeadAndLabel(entry, out, "HP:" + entry.name);
+  WriteHeadAndLabel(entry, out, "HP:", entry.name);
   WriteItems(out, entry.rtnItems, "OPME:", "\n", d);
   WriteItems(out, entry.rdItems, "DEL:", "\n", d);
   WriteFlagLine(out, d, entry.mesOn, "TITLNEW");
@@ -145,7 +158,7 @@ void WriteHpLayout(const ForumEntry& entry, const BlockFolders& folders, TextWri
 
 void WritePatioLayout(const ForumEntry& entry, const BlockFolders& folders, TextWriter& out) {
   bool d = entry.IsDisabled();
-  WriteHeadAndLabel(entry, out, "PATIO:" + entry.name);
+  WriteHeadAndLabel(entry, out, "PATIO:", entry.name);
   WriteItems(out, entry.rdItems, "DEL:1:", "\n", d);
   WriteItems(out, entry.rcItems, "RC:1:", "\n", d);
   WriteFlagLine(out, d, entry.libOn, "RTN:1");
@@ -154,18 +167,26 @@ void WritePatioLayout(const ForumEntry& entry, const BlockFolders& folders, Text
   WriteNewPostMark(entry, folders, out);
 }
 
-// The prefix of an item ("@", "P@:960301", "^@"), or nothing when it has none.
-std::optional<std::pair<std::string, std::string_view>> SplitPrefix(std::string_view item) {
+// An item's prefix ("@", "P@:960301", "^@") as it is written: lead (the "P@:" of a dated
+// one) and rest, then the value behind it.
+struct ItemPrefix {
+  std::string_view lead;
+  std::string_view rest;
+  std::string_view value;
+};
+
+// The prefix of an item, or nothing when it has none.
+std::optional<ItemPrefix> SplitPrefix(std::string_view item) {
   bool prefixed = item[0] == '@' || (item.size() > 1 && item[1] == '@') || item[0] == 'L';
   if (!prefixed) return std::nullopt;
   if (item[0] == 'P') {
     size_t colon = item.size() > 3 ? item.find(':', 3) : std::string_view::npos;
     if (colon == std::string_view::npos) return std::nullopt;
-    return std::make_pair("P@:" + std::string(item.substr(3, colon - 3)), item.substr(colon + 1));
+    return ItemPrefix{"P@:", item.substr(3, colon - 3), item.substr(colon + 1)};
   }
   size_t colon = item.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
-  return std::make_pair(std::string(item.substr(0, colon)), item.substr(colon + 1));
+  return ItemPrefix{"", item.substr(0, colon), item.substr(colon + 1)};
 }
 
 bool ReadsAsNumberAbove0(std::string_view line) {
@@ -197,9 +218,10 @@ void WriteItems(TextWriter& out, std::string_view items, std::string_view keywor
     out.Write("\t");
     std::string_view value = item;
     if (auto prefix = SplitPrefix(item)) {
-      out.Write(prefix->first);
+      out.Write(prefix->lead);
+      out.Write(prefix->rest);
       out.Write(":");
-      value = prefix->second;
+      value = prefix->value;
     }
     out.Write(keyword);
     out.Write(value);
@@ -244,10 +266,14 @@ void AppendSplitGroup(std::string& out, std::string_view group, size_t longest) 
 
 }  // namespace
 
-std::string SplitDownloadGroups(std::string_view items, size_t longest) {
+bool DownloadGroupsFit(std::string_view items, size_t longest) {
   bool fits = true;
   ForEachItem(items, [&](std::string_view item) { fits = fits && (item.size() <= longest || !IsDownloadGroup(item)); });
-  if (fits) return std::string(items);
+  return fits;
+}
+
+std::string SplitDownloadGroups(std::string_view items, size_t longest) {
+  if (DownloadGroupsFit(items, longest)) return std::string(items);
   std::string out;
   ForEachItem(items, [&](std::string_view item) {
     if (item.size() > longest && IsDownloadGroup(item)) return AppendSplitGroup(out, item, longest);
@@ -299,7 +325,7 @@ void WriteScanItems(const ForumEntry& entry, std::string_view scanDir, TextWrite
       LineStart(out, d);
       out.Write("\t^@:SCA:");
       out.Write(number);
-      out.Write(ScanDatePart(entry, scanDir, number) + "\n");
+      WriteLineOf(out, "", ScanDatePart(entry, scanDir, number));
     }
   });
 }
@@ -425,7 +451,8 @@ bool HasOutgoingFiles(const ForumEntry& entry, std::string_view dataDir) {
 
 bool OutgoingFiles::Has(const ForumEntry& entry, std::string_view dataDir) {
   if (!entry.IsForum()) return HasOutgoingFiles(entry, dataDir);
-  return ForumsWithFilesIn(dataDir).contains(platform::AnsiUpper(entry.name));
+  const std::set<std::string>& forums = ForumsWithFilesIn(dataDir);
+  return !forums.empty() && forums.contains(platform::AnsiUpper(entry.name));
 }
 
 const std::set<std::string>& OutgoingFiles::ForumsWithFilesIn(std::string_view dir) {

@@ -46,6 +46,8 @@ size_t LongestItem(std::string_view keyword, std::string_view suffix, bool mayBe
 // groups of the same library that are not ("3:12 3:9,5" for a small longest); other items
 // are kept as they stand.
 std::string SplitDownloadGroups(std::string_view items, size_t longest);
+// Whether SplitDownloadGroups keeps the items text as it stands: no group is longer than longest.
+bool DownloadGroupsFit(std::string_view items, size_t longest);
 
 // The library scan lines of an SCA items text ("T2-4" asks to scan libraries 2, 3, 4),
 // dated from the title files in scanDir.

@@ -80,6 +80,23 @@ class PatrolScript::Reader {
   void DropAt(long number, DropReason reason, std::string_view line) {
     if (dropped_) dropped_->push_back(DroppedLine{number, reason, std::string(line)});
   }
+  // Gives the entry read last the label of its kind when its block had no label line. The
+  // label is made only then: most blocks have one.
+  void EndEntry() {
+    if (!current_ || labelled_) return;
+    const Labels& labels = LabelText();
+    ForumEntry& entry = *current_;
+    if (entry.isHp) {
+      SetLabel(entry, labels.hp, SplitAreaName(entry.name).area);
+    } else if (entry.isPatio) {
+      SetLabel(entry, labels.patio, SplitAreaName(entry.name).area);
+    } else if (entry.isBbs) {
+      entry.label = labels.bbs;
+    } else {
+      SetLabel(entry, labels.forum, entry.name);
+    }
+    labelled_ = true;
+  }
 
  private:
   enum class Region { Header, Body, Footer };
@@ -107,6 +124,7 @@ class PatrolScript::Reader {
       weekText_ = line.substr(6);
     } else if (line.starts_with("*/") && current_) {
       current_->label = line.substr(2);
+      labelled_ = true;
     } else if (line.starts_with("*END")) {
       region_ = Region::Footer;
     } else {
@@ -137,12 +155,10 @@ class PatrolScript::Reader {
 
   // A line that begins a new entry: "F..." (a forum or the MAIL entry), "HP:", "PATIO:", "BBS".
   bool StartsEntry(std::string_view line, std::string_view whole) {
-    const Labels& labels = LabelText();
     switch (line.empty() ? '\0' : line.front()) {
       case 'F': {
         std::string_view name = line.starts_with("FORUM:") ? line.substr(6) : line;
-        ForumEntry& entry = Start(name, whole, name.starts_with("MAIL"));
-        SetLabel(entry, labels.forum, entry.name);
+        Start(name, whole, name.starts_with("MAIL"));
         return true;
       }
       case 'H':
@@ -151,7 +167,6 @@ class PatrolScript::Reader {
           ForumEntry& entry = Start(line.substr(3), whole, false);
           entry.isHp = 1;
           entry.DeriveNewPostFile();
-          SetLabel(entry, labels.hp, SplitAreaName(entry.name).area);
         }
         return true;
       case 'P':
@@ -160,16 +175,11 @@ class PatrolScript::Reader {
           ForumEntry& entry = Start(line.substr(6), whole, false);
           entry.isPatio = 1;
           entry.DeriveNewPostFile();
-          SetLabel(entry, labels.patio, SplitAreaName(entry.name).area);
         }
         return true;
       case 'B':
         if (!line.starts_with("BBS")) return false;
-        {
-          ForumEntry& entry = Start("BBS", whole, false);
-          entry.isBbs = 1;
-          entry.label = labels.bbs;
-        }
+        Start("BBS", whole, false).isBbs = 1;
         return true;
       default:
         return false;
@@ -182,6 +192,8 @@ class PatrolScript::Reader {
   }
 
   ForumEntry& Start(std::string_view name, std::string_view whole, bool isMail) {
+    EndEntry();
+    labelled_ = false;
     auto entry = std::make_unique<ForumEntry>();
     entry->name = name;
     entry->isMail = isMail ? 1 : 0;
@@ -260,6 +272,7 @@ class PatrolScript::Reader {
   std::vector<DroppedLine>* dropped_;
   Region region_ = Region::Header;
   ForumEntry* current_ = nullptr;
+  bool labelled_ = false;  // the current entry's block had a label line
   bool weekOn_ = false;
   std::string weekText_;
   long number_ = 0;
@@ -405,6 +418,7 @@ bool PatrolScript::Read(platform::ChunkReader& file, std::vector<DroppedLine>* d
     }
   }
   watch.End();
+  reader.EndEntry();
   if (file.Failed()) {
     loadError_ = LoadError::ReadFailed;
     DeleteAllEntries();
@@ -468,7 +482,7 @@ bool PatrolScript::WriteContent(platform::TextWriter& out) {
 }
 
 bool PatrolScript::WriteBody(platform::TextWriter& out) {
-  for (const std::string& line : headerLines) out.Write(line + "\n");
+  for (const std::string& line : headerLines) out.WriteLine(line);
   out.Write("*-------\n");
   if (modeLine) {
     out.Write("MODE:");
@@ -483,7 +497,7 @@ bool PatrolScript::WriteBody(platform::TextWriter& out) {
   WriteItems(out, newsItems, "NEW:", "\n", false);
   WriteEntries(out);
   out.Write("*END----\n");
-  for (const std::string& line : footerLines) out.Write(line + "\n");
+  for (const std::string& line : footerLines) out.WriteLine(line);
   return !out.Failed();
 }
 

@@ -59,6 +59,12 @@ void EditBox::SetTypedText(std::string text) {
   Notify(Change::State);
 }
 
+void EditBox::ReplaceTypedBytes(size_t start, size_t length, std::string_view bytes) {
+  text_.replace(start, length, bytes);
+  modified_ = true;
+  Notify(Change::State);
+}
+
 void EditBox::SetFont(std::optional<platform::LogicalFont> font) {
   font_ = std::move(font);
   Notify(Change::State);

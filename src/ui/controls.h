@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/logical_font.h"
@@ -101,6 +102,9 @@ class EditBox : public Control {
   void SetText(std::string text);
   // Set by the user (the backend, or a test playing the user): sets the modified flag.
   void SetTypedText(std::string text);
+  // The same for an edit of the user that replaced `length` bytes at `start` (within the
+  // text) by bytes: the rest of the text stays where it is, not copied.
+  void ReplaceTypedBytes(size_t start, size_t length, std::string_view bytes);
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
 

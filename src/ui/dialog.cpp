@@ -143,6 +143,15 @@ bool Dialog::Type(int id, std::string bytes) {
   return true;
 }
 
+bool Dialog::TypeInPlace(int id, size_t start, size_t length, std::string_view bytes) {
+  auto* edit = dynamic_cast<EditBox*>(Usable(id));
+  if (!edit || edit->HasStyle(kReadOnly) || start > edit->Text().size() || length > edit->Text().size() - start)
+    return false;
+  edit->ReplaceTypedBytes(start, length, bytes);
+  Command(id, Notification::TextChanged);
+  return true;
+}
+
 bool Dialog::Select(int id, int index) {
   auto* list = dynamic_cast<ListBox*>(Usable(id));
   if (!list || index < -1 || index >= list->Count()) return false;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,8 @@ class Dialog {
   bool DoubleClick(int id);
   // The edit box's text becomes bytes, its modified flag is set.
   bool Type(int id, std::string bytes);
+  // The same for an edit that replaced `length` bytes at `start` of the text by bytes.
+  bool TypeInPlace(int id, size_t start, size_t length, std::string_view bytes);
   // A single-selection list box: item index becomes the selection (-1: none).
   bool Select(int id, int index);
   // An extended- or multiple-selection list box: exactly these items become selected, the

@@ -70,15 +70,8 @@ std::string FirstRefused(std::string_view utf8) {
 // The byte offset where the line after the one that begins at `start` begins (lines end at
 // CR LF, CR or LF), or npos when that line is the last. A Shift-JIS second byte is never CR
 // or LF.
-size_t LineEnd(std::string_view bytes, size_t start) {
-  const char* p = bytes.data();
-  size_t i = start;
-  while (i < bytes.size() && p[i] != '\n' && p[i] != '\r') ++i;
-  return i;
-}
-
 size_t NextLine(std::string_view bytes, size_t start) {
-  size_t end = LineEnd(bytes, start);
+  size_t end = LineTextEnd(bytes, start);
   if (end == bytes.size()) return std::string_view::npos;
   return end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
 }
@@ -86,6 +79,19 @@ size_t NextLine(std::string_view bytes, size_t start) {
 }  // namespace
 
 std::string ShownText(std::string_view bytes) { return platform::Cp932ToUtf8(bytes); }
+
+size_t LineTextEnd(std::string_view bytes, size_t start) {
+  const char* p = bytes.data();
+  size_t i = start;
+  while (i < bytes.size() && p[i] != '\n' && p[i] != '\r') ++i;
+  return i;
+}
+
+std::vector<size_t> LineStarts(std::string_view bytes) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at != std::string_view::npos; at = NextLine(bytes, at)) starts.push_back(at);
+  return starts;
+}
 
 MergedEdit MergeEdit(std::string_view bytes, std::string_view typed) {
   const std::vector<size_t> chars = CharStarts(bytes);
@@ -128,7 +134,7 @@ MergedEdit MergeLineEdit(std::string_view bytes, size_t firstLine, size_t lastLi
   size_t last = start;
   for (size_t line = firstLine; line < lastLine && last != std::string_view::npos; ++line) last = NextLine(bytes, last);
   if (last == std::string_view::npos) return {};
-  const size_t end = LineEnd(bytes, last);
+  const size_t end = LineTextEnd(bytes, last);
 
   MergedEdit merged = MergeEdit(bytes.substr(start, end - start), typedLines);
   if (!merged.bytes) return merged;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tesselin::ui {
 
@@ -27,5 +28,12 @@ MergedEdit MergeEdit(std::string_view bytes, std::string_view typed);
 // lines cost, not what the whole text costs. Nothing, with refused empty, when bytes has no
 // such lines.
 MergedEdit MergeLineEdit(std::string_view bytes, size_t firstLine, size_t lastLine, std::string_view typedLines);
+
+// Where each line of bytes begins (lines end at CR LF, CR or LF; the first begins at 0), as
+// MergeLineEdit counts them. A box that keeps these for its text finds a line without
+// walking the text before it.
+std::vector<size_t> LineStarts(std::string_view bytes);
+// The end of the text of the line that begins at start: its CR or LF, or the end of bytes.
+size_t LineTextEnd(std::string_view bytes, size_t start);
 
 }  // namespace tesselin::ui

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/codec.h"
 #include "platform/faults.h"
 #include "support/child_process.h"
 #include "support/failing_calls.h"
@@ -162,6 +166,41 @@ TEST(LibraryTitles, SearchStartsOnlyOnCharacterBoundaries) {
   // 月 is 8C 8E: its second byte does not begin a match.
   EXPECT_FALSE(HoldsText("\x8C\x8E\x9E", "\x8E\x9E"));
   EXPECT_TRUE(HoldsText("x\x8E\x9E", "\x8E\x9E"));
+}
+
+// Every line of up to five bytes of lead bytes (which can also be second bytes), a second byte
+// that is a letter ("A") and a blank: the search finds a text exactly where a walk through the
+// characters from the start of the line meets it.
+TEST(LibraryTitles, SearchAgreesWithAWalkThroughTheCharacters) {
+  const std::string alphabet =
+      "\x83\x8E\x9E"
+      "A ";
+  auto walk = [](std::string_view line, std::string_view text) {
+    for (size_t i = 0; i + text.size() <= line.size();) {
+      if (line.compare(i, text.size(), text) == 0) return true;
+      i += platform::IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    }
+    return false;
+  };
+  const std::vector<std::string> texts = {"A",
+                                          "\x8E",
+                                          "\x9E",
+                                          "\x8E\x9E",
+                                          "\x83"
+                                          "A",
+                                          "A\x83",
+                                          "\x8E\x8E\x9E"};
+  std::vector<std::string> lines = {""};
+  for (size_t length = 1; length <= 5; ++length) {
+    const size_t count = lines.size();
+    for (size_t i = 0; i < count; ++i)
+      if (lines[i].size() == length - 1)
+        for (char c : alphabet) lines.push_back(lines[i] + c);
+  }
+  for (const std::string& line : lines)
+    for (const std::string& text : texts)
+      EXPECT_EQ(HoldsText(line, text), walk(line, text))
+          << ::testing::PrintToString(line) << " " << ::testing::PrintToString(text);
 }
 
 TEST(LibraryTitles, CountersSumIn64BitsAndGroupDigits) {

@@ -80,7 +80,7 @@ TEST(DestinationOrder, IgnoresTheCaseOfSingleByteLettersOnly) {
   EXPECT_TRUE(DestinationBefore("AB", "ABC"));
 }
 
-TEST(DestinationOrder, EveryInsertionOrderGivesTheSameList) {
+TEST(DestinationOrder, EveryInsertionOrderAndASortAtOnceGiveTheSameList) {
   std::vector<std::string> lines = {"kva01234", "KVA01234", "KVB00001", Sjis("あいう"), Sjis("ｱｲｳ"),
                                     Sjis("ヂ"), Sjis("ア"), "kva0123",  "KVA01234"};
   std::sort(lines.begin(), lines.end());
@@ -92,6 +92,9 @@ TEST(DestinationOrder, EveryInsertionOrderGivesTheSameList) {
                                [](const std::string& a, const std::string& b) { return DestinationBefore(a, b); }));
     if (first.empty()) first = sorted;
     ASSERT_EQ(sorted, first);
+    std::vector<std::string> atOnce = lines;
+    SortDestinations(atOnce);
+    ASSERT_EQ(atOnce, first);
   } while (std::next_permutation(lines.begin(), lines.begin() + 6));
   EXPECT_EQ(first, (std::vector<std::string>{"kva0123", "KVA01234", "KVA01234", "kva01234", "KVB00001", Sjis("あいう"),
                                              Sjis("ア"), Sjis("ヂ"), Sjis("ｱｲｳ")}));

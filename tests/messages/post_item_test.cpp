@@ -68,6 +68,15 @@ TEST(PostItemTest, EveryBlockIsOneListItem) {
       {"unended titled tail", CrLf({"SUB:a", "/POST", "SUB:tail"}), {"a", "tail"}},
       {"unended tail without title", CrLf({"SUB:a", "/POST", "stray"}), {"a"}},
       {"empty", "", {}},
+      // As the editor reads a post: the last reference line counts, wherever it stands, and a
+      // piece of a line longer than 127 bytes is read as a line of its own.
+      {"references before the title and in the body",
+       CrLf({"RE:1", "SUB:", "body", "RE:2", "/POST"}),
+       {Sjis("発言番号 2 ヘのコメント")}},
+      {"a reference in a long line",
+       CrLf({"SUB:", std::string(127, 'x') + "RE:9", "/POST"}),
+       {Sjis("発言番号 9 ヘのコメント")}},
+      {"a title in a long line", CrLf({std::string(127, 'x') + "SUB:late", "/POST"}), {"late"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include "qt_test_support.h"
 #include "support/scripted_ui.h"
 #include "ui/dialog.h"
+#include "ui/edit_text.h"
 #include "ui/text_box_width.h"
 
 namespace tesselin::qt {
@@ -178,6 +179,64 @@ TEST(BodyBox, EditsAcrossLinesReachTheModelExactly) {
   box.undo();
   EXPECT_EQ(model.Text(),
             twin + "0\r\n" + std::string(23, 'a') + "Z" + std::string(7, 'a') + "\r\nline2\r\n" + twin + "3");
+}
+
+// Edits all over a body with every kind of line end and a twin (ED40, which a re-encoding
+// would change) in every line: each edit reaches the model in place, at the lines it touched,
+// and the bytes of everything else stay as they were.
+TEST(BodyBox, EditsAllOverTheBodyReachTheModelInPlace) {
+  tesselin::testing::ScriptedServices ui;
+  ui::Dialog dialog(ui, BodyLayout());
+  ui::EditBox& model = dialog.Edit(1031);
+  const std::string twin = "\xed\x40";
+  const char* ends[] = {"\r\n", "\n", "\r\n", "\r"};
+  std::string body;
+  for (int i = 0; i < 40; ++i) body += "line " + std::to_string(i) + " " + twin + Sjis(kA) + ends[i % 4];
+  model.SetText(body);
+  BodyBox box;
+  box.SetColumns(200);
+  box.Bind(dialog, 1031);
+  const QString twinShown = QString::fromStdString(ui::ShownText(twin));
+  auto check = [&](int step) {
+    QString stored = QString::fromStdString(ui::ShownText(model.Text()));
+    stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    ASSERT_EQ(stored, box.HardText()) << "step " << step;
+    size_t twins = 0;
+    for (size_t at = model.Text().find(twin); at != std::string::npos; at = model.Text().find(twin, at + 2)) ++twins;
+    ASSERT_EQ(twins, static_cast<size_t>(box.HardText().count(twinShown))) << "step " << step;
+  };
+  unsigned seed = 7;
+  auto next = [&](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(below));
+  };
+  for (int step = 0; step < 300; ++step) {
+    QTextCursor caret(box.document()->findBlockByNumber(next(box.document()->blockCount())));
+    caret.setPosition(caret.position() + next(caret.block().length()));
+    box.setTextCursor(caret);
+    switch (next(6)) {
+      case 0:
+        Type(box, "z");
+        break;
+      case 1:
+        Press(box, Qt::Key_Return);
+        break;
+      case 2:
+        Press(box, Qt::Key_Backspace);
+        break;
+      case 3:
+        Press(box, Qt::Key_Delete);
+        break;
+      case 4:
+        box.textCursor().insertText("p\nq");
+        break;
+      default:
+        caret.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+        box.setTextCursor(caret);
+        Press(box, Qt::Key_Delete);
+    }
+    check(step);
+  }
 }
 
 // A message editor in miniature, shown in its real window.

@@ -88,6 +88,13 @@ TEST(EditTextTest, ALineEditChangesOnlyTheTouchedLines) {
   EXPECT_EQ(MergeLineEdit("", 0, 0, "abc").bytes, "abc");
   // A character Shift-JIS cannot hold is refused as by the whole-text merge.
   EXPECT_EQ(MergeLineEdit(bytes, 1, 1, "\xF0\x9F\x98\x80").refused, "\xF0\x9F\x98\x80");
+  // Where the lines begin and their texts end, as the merge counts them.
+  const std::vector<size_t> starts = LineStarts(bytes);
+  EXPECT_EQ(starts, (std::vector<size_t>{0, 7, 14, 20, 25}));
+  EXPECT_EQ(LineTextEnd(bytes, starts[1]), 12u);
+  EXPECT_EQ(LineTextEnd(bytes, starts[4]), bytes.size());
+  EXPECT_EQ(LineStarts(""), (std::vector<size_t>{0}));
+  EXPECT_EQ(LineStarts("a\r"), (std::vector<size_t>{0, 2}));
 }
 
 TEST(TextBoxWidthTest, TheBoxGrowsToLinePlusOneDigits) {
