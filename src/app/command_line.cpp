@@ -16,6 +16,7 @@
 #include "platform/dos_fs.h"
 #include "platform/file_error.h"
 #include "platform/line_diff.h"
+#include "platform/text_file.h"
 #include "script/list_line.h"
 #include "script/load_report.h"
 #include "script/patrol_script.h"
@@ -361,7 +362,7 @@ int Diff(const Options& options, std::FILE* out, std::FILE* err) {
   PatrolScript script;
   if (!LoadForCommand(options, script, err, nullptr, nullptr)) return kExitDiffTrouble;
   const std::string path = script.ScriptPath();
-  std::optional<std::string> before = ReadFileBytes(*platform::Dos().Resolve(path));
+  std::optional<std::string> before = platform::ReadFileBytes(*platform::Dos().Resolve(path));
   std::optional<std::string> after = ContentOf(script);
   if (!before || !after) {
     std::fprintf(err, "tesselin: script file %s: %s\n", Text(path).c_str(),

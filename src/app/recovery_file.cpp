@@ -35,23 +35,6 @@ std::string PathKey(const fs::path& scriptHost) {
   return Hex(platform::HashBytes((ec ? scriptHost : canonical).native()));
 }
 
-// The bytes of an open file from its start; nothing on a read error.
-std::optional<std::string> ReadDescriptor(int fd) {
-  std::string bytes;
-  char buffer[1 << 16];
-  for (off_t offset = 0;;) {
-    ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      platform::SetLastFileErrorFromErrno();
-      return std::nullopt;
-    }
-    if (n == 0) return bytes;
-    bytes.append(buffer, static_cast<size_t>(n));
-    offset += n;
-  }
-}
-
 // "name value\n" at the front of text, taken off it; nothing when the line is not that.
 std::optional<std::string_view> TakeField(std::string_view& text, std::string_view name) {
   if (!text.starts_with(name) || text.size() <= name.size() || text[name.size()] != ' ') return std::nullopt;
@@ -116,7 +99,7 @@ std::optional<fs::path> RecoveryFileOf(const PatrolScript& script) {
 RecoveryState ReadRecovery(const fs::path& file, const fs::path& scriptHost, Recovery& recovery) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file, ec))) return RecoveryState::None;
-  std::optional<std::string> all = ReadFileBytes(file);
+  std::optional<std::string> all = platform::ReadFileBytes(file);
   if (!all) return RecoveryState::Damaged;
   std::string_view text = *all;
   if (!text.starts_with(kMagic)) return RecoveryState::Damaged;
@@ -189,21 +172,13 @@ std::optional<fs::path> SetRecoveryAside(const fs::path& file) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadFileBytes(const fs::path& hostPath) {
-  platform::OpenedFile opened = platform::OpenRegularFile(hostPath);
-  if (opened.result != platform::OpenResult::Ok) return std::nullopt;
-  std::optional<std::string> bytes = ReadDescriptor(opened.fd);
-  ::close(opened.fd);
-  return bytes;
-}
-
 std::optional<std::string> ContentOf(PatrolScript& script) {
   int fd = ::memfd_create("tesselin-content", MFD_CLOEXEC);
   if (fd < 0) return std::nullopt;
   platform::TextWriter sink;
   sink.Adopt(fd);
   std::optional<std::string> bytes;
-  if (script.WriteContent(sink) && sink.Sync()) bytes = ReadDescriptor(fd);
+  if (script.WriteContent(sink) && sink.Sync()) bytes = platform::ReadDescriptorBytes(fd);
   sink.Close();
   return bytes;
 }

@@ -44,8 +44,6 @@ bool RemoveRecovery(const std::filesystem::path& file);
 // the new path, or nothing when it cannot be moved.
 std::optional<std::filesystem::path> SetRecoveryAside(const std::filesystem::path& file);
 
-// The bytes of a host file; nothing when it cannot be opened or read (LastFileError says why).
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& hostPath);
 // What a save of the script would write, as bytes; nothing when it could not be made.
 std::optional<std::string> ContentOf(PatrolScript& script);
 // Loads the script's model from recovery bytes (the script file is not looked at).

@@ -25,24 +25,9 @@ struct Line {
 // counts as none); nothing when a file is there that cannot be read (a write must then not
 // replace it with a file that lost its other lines).
 std::optional<std::string> ReadFile(const fs::path& path) {
-  OpenedFile file = OpenRegularFile(path);
-  if (file.result == OpenResult::Missing) return std::string();
-  if (file.result != OpenResult::Ok) return std::nullopt;
-  const int fd = file.fd;
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      SetLastFileErrorFromErrno();
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  OpenResult opened = OpenResult::Missing;
+  std::optional<std::string> bytes = ReadFileBytes(path, &opened);
+  if (opened == OpenResult::Missing) return std::string();
   return bytes;
 }
 

@@ -90,6 +90,31 @@ std::string TemporaryPrefix(const std::string& fileName) {
 }
 }  // namespace
 
+std::optional<std::string> ReadDescriptorBytes(int fd) {
+  std::string bytes;
+  auto buffer = std::make_unique<char[]>(1 << 16);
+  for (off_t offset = 0;;) {
+    ssize_t n = ::pread(fd, buffer.get(), 1 << 16, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetLastFileErrorFromErrno();
+      return std::nullopt;
+    }
+    if (n == 0) return bytes;
+    bytes.append(buffer.get(), static_cast<size_t>(n));
+    offset += n;
+  }
+}
+
+std::optional<std::string> ReadFileBytes(const fs::path& hostPath, OpenResult* opened) {
+  OpenedFile file = OpenRegularFile(hostPath);
+  if (opened) *opened = file.result;
+  if (file.result != OpenResult::Ok) return std::nullopt;
+  std::optional<std::string> bytes = ReadDescriptorBytes(file.fd);
+  ::close(file.fd);
+  return bytes;
+}
+
 OpenedFile OpenRegularFile(const fs::path& hostPath) {
   if (HasNul(hostPath)) {
     SetLastFileError(FileError::Kind::NulInPath);

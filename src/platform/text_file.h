@@ -4,6 +4,7 @@
 // every LF into CR LF; and a whole-file replacement that never leaves a cut file behind.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ struct OpenedFile {
 // there that cannot be read as a file (a folder, a FIFO, a device, no permission, a path
 // with a NUL byte). LastFileError says why it failed.
 OpenedFile OpenRegularFile(const std::filesystem::path& hostPath);
+// The bytes of an open file from its start, its offset left as it is; nothing on a read
+// error (LastFileError says why).
+std::optional<std::string> ReadDescriptorBytes(int fd);
+// The bytes of a regular file, read without waiting; nothing when it cannot be opened as one
+// or a read fails. opened (when given) tells which it was.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& hostPath, OpenResult* opened = nullptr);
 // Makes the folder's entries lasting, after a rename or a new file in it (fsync); an empty
 // path is the current folder.
 void SyncFolder(const std::filesystem::path& folder);
