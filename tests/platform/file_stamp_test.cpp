@@ -1,8 +1,5 @@
 #include "platform/file_stamp.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,13 +13,6 @@ namespace fs = std::filesystem;
 
 void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-void SetTime(const fs::path& path, const FileStamp& like) {
-  struct timespec times[2];
-  times[0].tv_sec = times[1].tv_sec = like.changeTimeNs / 1000000000LL;
-  times[0].tv_nsec = times[1].tv_nsec = like.changeTimeNs % 1000000000LL;
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 TEST(FileStamp, TellsEveryKindOfChange) {
   testing::World world;
   fs::path file = world.Root() / "A.DAT";
@@ -31,20 +21,21 @@ TEST(FileStamp, TellsEveryKindOfChange) {
   ASSERT_TRUE(stamp.exists);
   ASSERT_TRUE(stamp.hashed);
   EXPECT_TRUE(StillUnchanged(stamp, file));
+  const fs::file_time_type written = fs::last_write_time(file);
 
   // Same size and time, other bytes: only the hash tells.
   Put(file, "two\r\n");
-  SetTime(file, stamp);
+  fs::last_write_time(file, written);
   EXPECT_FALSE(StillUnchanged(stamp, file));
   EXPECT_TRUE(StillUnchanged(StampOf(file, false), file)) << "without a hash the time decides";
 
   // Replaced by a new file of the same bytes and time: another inode.
   Put(file, "one\r\n");
-  SetTime(file, stamp);
+  fs::last_write_time(file, written);
   FileStamp same = StampOf(file, true);
   fs::path other = world.Root() / "B.DAT";
   Put(other, "one\r\n");
-  SetTime(other, same);
+  fs::last_write_time(other, written);
   fs::rename(other, file);
   EXPECT_FALSE(StillUnchanged(same, file));
 

@@ -82,8 +82,9 @@ std::string World::Read(std::string_view dosPath) const { return ReadHost(Host(d
 
 void World::EditInPlace(std::string_view dosPath, std::string_view from, std::string_view to, bool keepTime) const {
   const fs::path host = Host(dosPath);
-  struct stat before {};
-  if (::stat(host.c_str(), &before) != 0) throw std::runtime_error("EditInPlace: no file " + host.string());
+  std::error_code missing;
+  const fs::file_time_type written = fs::last_write_time(host, missing);
+  if (missing) throw std::runtime_error("EditInPlace: no file " + host.string());
   std::string bytes = ReadHost(host);
   size_t at = bytes.find(from);
   if (at == std::string::npos) throw std::runtime_error("EditInPlace: no " + std::string(from) + " in the file");
@@ -92,10 +93,7 @@ void World::EditInPlace(std::string_view dosPath, std::string_view from, std::st
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  if (keepTime) {
-    struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ::utimensat(AT_FDCWD, host.c_str(), times, 0);
-  }
+  if (keepTime) fs::last_write_time(host, written);
 }
 
 std::string ReadHost(const fs::path& path) {
