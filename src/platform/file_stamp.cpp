@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/dos_fs.h"
+
 namespace tesselin::platform {
 namespace {
 
@@ -100,10 +102,27 @@ FileStamp StampOf(const std::filesystem::path& hostPath, bool withHash) {
   return stamp;
 }
 
+namespace {
+bool SameHash(const FileStamp& stamp, const FileStamp& now) { return now.hashed && now.hash == stamp.hash; }
+}  // namespace
+
 bool StillUnchanged(const FileStamp& stamp, const std::filesystem::path& hostPath) {
   FileStamp now = StampOf(hostPath, stamp.hashed);
   if (!stamp.SameIdentity(now)) return false;
-  return !stamp.hashed || (now.hashed && now.hash == stamp.hash);
+  return !stamp.hashed || SameHash(stamp, now);
+}
+
+bool ContentUnchanged(const FileStamp& stamp, const std::filesystem::path& hostPath) {
+  const FileStamp now = StampOf(hostPath, stamp.hashed);
+  if (stamp.SameIdentity(now) && (!stamp.hashed || SameHash(stamp, now))) return true;
+  return stamp.hashed && now.exists && now.size == stamp.size && SameHash(stamp, now);
+}
+
+bool StampedFile::UnchangedAt(std::string_view dosPath) const {
+  if (!host) return true;
+  auto now = Dos().Resolve(dosPath);
+  if (!now || *now != *host) return true;
+  return ContentUnchanged(stamp, *host);
 }
 
 }  // namespace tesselin::platform

@@ -6,6 +6,7 @@
 // without a word.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace tesselin::platform {
@@ -34,6 +35,20 @@ FileStamp StampOfDescriptor(int fd, bool withHash = false);
 // and, when the stamp holds a hash, the same bytes too (a change within one tick of the
 // clock leaves the time as it was).
 bool StillUnchanged(const FileStamp& stamp, const std::filesystem::path& hostPath);
+
+// True when the file at the path holds what was stamped: the same file untouched, or (with a
+// hashed stamp) the same bytes written again, as a copy put back or a save that changed
+// nothing leaves them. The file is read once.
+bool ContentUnchanged(const FileStamp& stamp, const std::filesystem::path& hostPath);
+
+// A file as the program read it: the host path its DOS path led to then, and its stamp.
+struct StampedFile {
+  std::optional<std::filesystem::path> host;  // none: not read (nothing to check)
+  FileStamp stamp;
+  // False only when dosPath still leads to the file that was read and its content changed
+  // since (ContentUnchanged); a path that leads elsewhere now names another file.
+  bool UnchangedAt(std::string_view dosPath) const;
+};
 
 // A 64-bit hash of bytes, chained through seed; not for security, for telling changes apart.
 std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed = 0);

@@ -355,7 +355,7 @@ void PatrolScript::ClearForLoad() {
 
 bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes) {
   ClearForLoad();
-  stampedHost_.reset();
+  read_.host.reset();
   // Stamped before the reading: a change made while it reads shows at the save.
   auto host = platform::Dos().Resolve(ScriptPath());
   const platform::FileStamp before = host ? platform::StampOf(*host, true) : platform::FileStamp{};
@@ -372,8 +372,7 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
       break;
   }
   if (!Read(file, dropped, changes)) return false;
-  stampedHost_ = host;
-  stamp_ = before;
+  read_ = {host, before};
   return true;
 }
 
@@ -434,19 +433,11 @@ bool PatrolScript::Read(platform::ChunkReader& file, std::vector<DroppedLine>* d
 }
 
 void PatrolScript::StampFile() {
-  stampedHost_ = platform::Dos().Resolve(ScriptPath());
-  stamp_ = stampedHost_ ? platform::StampOf(*stampedHost_, true) : platform::FileStamp{};
+  read_.host = platform::Dos().Resolve(ScriptPath());
+  read_.stamp = read_.host ? platform::StampOf(*read_.host, true) : platform::FileStamp{};
 }
 
-bool PatrolScript::UnchangedOnDisk() const {
-  if (!stampedHost_) return true;
-  auto host = platform::Dos().Resolve(ScriptPath());
-  if (!host || *host != *stampedHost_) return true;
-  if (platform::StillUnchanged(stamp_, *host)) return true;
-  // Written again with the same bytes (a copy put back, a save that changed nothing): no change.
-  const platform::FileStamp now = platform::StampOf(*host, true);
-  return now.exists && stamp_.hashed && now.hashed && now.size == stamp_.size && now.hash == stamp_.hash;
-}
+bool PatrolScript::UnchangedOnDisk() const { return read_.UnchangedAt(ScriptPath()); }
 
 // Only for a script that does not exist: an existing one is never truncated.
 bool PatrolScript::MakeDefaultScript() {

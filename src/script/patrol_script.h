@@ -152,8 +152,7 @@ class PatrolScript : public TableFolders {
   long long bytesAfterEndMark_ = 0;
   long endMarkLine_ = 0;
   // The script file as it was read or written.
-  std::optional<std::filesystem::path> stampedHost_;
-  platform::FileStamp stamp_;
+  platform::StampedFile read_;  // the file as it was read or last written
 };
 
 // The editing font that Reset gives: attributes zero but Shift-JIS and fixed pitch.

@@ -80,20 +80,9 @@ bool TableSettings::ReadTable() {
   return true;
 }
 
-void TableSettings::StampFile(const platform::FileStamp& stamp) {
-  stampedHost_ = platform::Dos().Resolve(tablePath);
-  stamp_ = stamp;
-}
+void TableSettings::StampFile(const platform::FileStamp& stamp) { read_ = {platform::Dos().Resolve(tablePath), stamp}; }
 
-bool TableSettings::UnchangedOnDisk() const {
-  if (!stampedHost_) return true;
-  auto host = platform::Dos().Resolve(tablePath);
-  if (!host || *host != *stampedHost_) return true;
-  if (platform::StillUnchanged(stamp_, *host)) return true;
-  // Written again with the same bytes (a copy put back, a save that changed nothing): no change.
-  const platform::FileStamp now = platform::StampOf(*host, true);
-  return now.exists && stamp_.hashed && now.hashed && now.size == stamp_.size && now.hash == stamp_.hash;
-}
+bool TableSettings::UnchangedOnDisk() const { return read_.UnchangedAt(tablePath); }
 
 bool TableSettings::ReadVariables(platform::ChunkReader& reader) {
   scriptDir.clear();

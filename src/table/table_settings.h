@@ -52,8 +52,7 @@ class TableSettings : public TableFolders {
   bool ReadVariables(platform::ChunkReader& reader);
   void StampFile(const platform::FileStamp& stamp);
 
-  std::optional<std::filesystem::path> stampedHost_;
-  platform::FileStamp stamp_;
+  platform::StampedFile read_;  // the file as it was read or last written
 };
 
 // After a WriteTable: a PAGE:OFF that the table sets anew (it did not stand in the file when
