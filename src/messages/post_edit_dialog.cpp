@@ -44,7 +44,7 @@ PostEditDialog::PostEditDialog(ui::Services& services, ForumEntry& entry, Patrol
 void PostEditDialog::OnInitDialog() {
   Static(kRoom).SetText(roomText);
   bodyLines = post.bodyLines;
-  SetCaption(caption.empty() ? entry_.label : caption);
+  SetCaption(caption.empty() ? entry_.label.str() : caption);
   MessageEditorDialog::OnInitDialog();
 }
 

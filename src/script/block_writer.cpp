@@ -499,12 +499,12 @@ std::string DateStamp(std::time_t t) {
   return text;
 }
 
-void StampListLine(std::string_view keyword, int16_t& flag, std::string& line) {
+void StampListLine(std::string_view keyword, int16_t& flag, EntryText& line) {
   long long n = 0;
   if (flag && !line.empty()) {
     size_t slash = line.find('/');
     if (slash != std::string::npos && slash + 1 < line.size() && IsDigit(line[slash + 1])) {
-      n = LeadingValue(std::string_view(line).substr(slash + 1));
+      n = LeadingValue(line.substr(slash + 1));
     }
   }
   if (n < 1 || n > 99) n = 7;
@@ -514,7 +514,7 @@ void StampListLine(std::string_view keyword, int16_t& flag, std::string& line) {
 
 namespace {
 
-void RefreshListLine(std::string_view keyword, int16_t& flag, std::string& line, const std::string& file,
+void RefreshListLine(std::string_view keyword, int16_t& flag, EntryText& line, const std::string& file,
                      std::vector<std::string>* list, std::vector<bool>* continued) {
   if (!ReadTextLines(file, list, continued)) {
     StampListLine(keyword, flag, line);

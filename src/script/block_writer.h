@@ -96,7 +96,7 @@ bool ReadTextLines(std::string_view dosPath, std::vector<std::string>* list, std
 // "P@:YYMMDD" of the date of t.
 std::string DateStamp(std::time_t t);
 // Stamps one list line with today's date, keeping an interval of 1 to 99 days.
-void StampListLine(std::string_view keyword, int16_t& flag, std::string& line);
+void StampListLine(std::string_view keyword, int16_t& flag, EntryText& line);
 // Reads the entry's list files from directory into list (or none) and refreshes mesLine
 // and libLine; the MAIL entry's ".MES" is only read. continued as for ReadTextLines.
 void LoadListFiles(ForumEntry& entry, std::vector<std::string>* list, const std::string& directory,

@@ -18,7 +18,7 @@ struct Rule {
   std::string_view keyword;
   Action action;
   int16_t ForumEntry::*flag = nullptr;
-  std::string ForumEntry::*slot = nullptr;
+  EntryText ForumEntry::*slot = nullptr;
 };
 
 using E = ForumEntry;
@@ -130,14 +130,14 @@ inline size_t AfterNextColon(std::string_view line, size_t pos) {
 }
 
 // Adds before + after as one item, a blank between it and the items already there.
-inline void AppendItem(std::string& slot, std::string_view before, std::string_view after) {
+inline void AppendItem(TextArena* arena, EntryText& slot, std::string_view before, std::string_view after) {
   if (before.empty() && after.empty()) return;
-  if (slot.empty() && before.empty()) {  // the usual first item
-    slot.assign(after);
+  if (slot.empty()) {  // the usual first item
+    slot.AssignIn(arena, before, after);
     return;
   }
-  if (!slot.empty()) slot += ' ';
-  slot.append(before).append(after);
+  slot.AppendIn(arena, " ", before);
+  slot.AppendIn(arena, after);
 }
 
 // The rule whose keyword stands leftmost in the line (the first of the table where several
@@ -168,13 +168,13 @@ CommandFate ApplyRules(ForumEntry& entry, std::string_view line) {
       break;
     case Action::StoreListLine:
       entry.*best->flag = 1;
-      entry.*best->slot = line;
+      (entry.*best->slot).AssignIn(entry.ReadArena(), line);
       break;
     case Action::StoreItemBeforeBpl:
       after = after.substr(0, after.find(":BPL"));
       [[fallthrough]];
     case Action::StoreItem:
-      AppendItem(entry.*best->slot, before, after);
+      AppendItem(entry.ReadArena(), entry.*best->slot, before, after);
       break;
   }
   return CommandFate::Taken;
@@ -207,7 +207,33 @@ CommandFate ForumEntry::ParseCommandLine(std::string_view line) {
   return ApplyRules<kForumRules>(*this, line);
 }
 
-void ForumEntry::DeriveNewPostFile() { annItems = std::string(SplitAreaName(name).password) + ".NEW"; }
+void ForumEntry::DeriveNewPostFile() { annItems.AssignIn(ReadArena(), SplitAreaName(name).password, ".NEW"); }
+
+namespace {
+using E = ForumEntry;
+constexpr int16_t ForumEntry::*kFlags[] = {&E::changed, &E::isMail, &E::isHp,  &E::isPatio, &E::isBbs,
+                                           &E::mesOn,   &E::annOn,  &E::bulOn, &E::libOn,   &E::patrolMode};
+constexpr EntryText ForumEntry::*kTexts[] = {&E::mesLine,  &E::annItems, &E::bulItems, &E::rcItems, &E::rtnItems,
+                                             &E::mdnItems, &E::mdItems,  &E::rdItems,  &E::libLine, &E::scaItems,
+                                             &E::dowItems, &E::label,    &E::name,     &E::weekDays};
+// Every slot is in one of the lists above, which the copy goes through.
+static_assert(sizeof(ForumEntry) == sizeof(ArenaRef) + std::size(kTexts) * sizeof(EntryText) +
+                                        (std::size(kFlags) * sizeof(int16_t) + 7) / 8 * 8);
+}  // namespace
+
+ForumEntry::ForumEntry(const ForumEntry& other) : arena_(other.arena_) {
+  for (auto flag : kFlags) this->*flag = other.*flag;
+  for (auto text : kTexts) (this->*text).ShareFrom(other.*text);
+}
+
+ForumEntry& ForumEntry::operator=(const ForumEntry& other) {
+  if (this == &other) return *this;
+  ForumEntry copy(other);
+  for (auto flag : kFlags) this->*flag = copy.*flag;
+  for (auto text : kTexts) swap(this->*text, copy.*text);
+  std::swap(arena_, copy.arena_);
+  return *this;
+}
 
 AreaNameParts SplitAreaName(std::string_view name) {
   size_t cut = name.find_first_of(": \t");

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/entry_text.h"
+
 namespace tesselin {
 
 // Patrol modes of an entry.
@@ -25,7 +27,13 @@ enum class CommandFate {
 class ForumEntry {
  public:
   ForumEntry() = default;
-  virtual ~ForumEntry() = default;
+  // A copy shares the arena of the texts read from the script (they are never written again)
+  // and copies the texts assigned since.
+  ForumEntry(const ForumEntry& other);
+  ForumEntry(ForumEntry&& other) : ForumEntry(static_cast<const ForumEntry&>(other)) {}
+  ForumEntry& operator=(const ForumEntry& other);
+  ForumEntry& operator=(ForumEntry&& other) { return *this = static_cast<const ForumEntry&>(other); }
+  ~ForumEntry() = default;
 
   // Kinds: at most one of the four flags is set; none means a forum.
   bool IsForum() const { return !isMail && !isHp && !isPatio && !isBbs; }
@@ -37,31 +45,40 @@ class ForumEntry {
   CommandFate ParseCommandLine(std::string_view line);
   // annItems = the new-post file name of an HP or PATIO entry, derived from its name.
   void DeriveNewPostFile();
+  // The entry is being read from a script: texts read from now on go into the load's arena
+  // (until it is sealed).
+  void ReadWith(ArenaRef arena) { arena_ = std::move(arena); }
+  // Where the texts read go: the load's arena while it is written, else nullptr.
+  TextArena* ReadArena() const { return arena_.Writable(); }
 
+  // The flags stand together, and the texts: no padding between them.
   int16_t changed = 0;
   int16_t isMail = 0;
   int16_t isHp = 0;
   int16_t isPatio = 0;
   int16_t isBbs = 0;
   int16_t mesOn = 0;  // forum: meeting-room list line set; HP: TITLNEW; PATIO: MRE
-  std::string mesLine;
-  int16_t annOn = 0;     // forum: ANN; HP, PATIO: GUE; MAIL: its window was opened
-  int16_t bulOn = 0;     // forum: BUL
-  std::string annItems;  // forum: ANN:; HP, PATIO: new-post file name; BBS: SCANEW:
-  std::string bulItems;  // forum: BUL:; BBS: SCAID:
-  std::string rcItems;   // forum: RC:; PATIO: RC:1:; BBS: SCAKEY:
-  std::string rtnItems;  // forum: RTN:; HP: OPME:; BBS: SCA:
-  std::string mdnItems;  // forum: MDN:; BBS: REA:
-  std::string mdItems;   // forum: MD:
-  std::string rdItems;   // forum: RD:; HP, BBS: DEL:; PATIO: DEL:1:
-  int16_t libOn = 0;     // forum: library list line set; HP: REANEW; PATIO: RTN:1
-  std::string libLine;
-  std::string scaItems;  // forum: SCA:
-  std::string dowItems;  // forum: DOW:
-  std::string label;
-  std::string name;
+  int16_t annOn = 0;  // forum: ANN; HP, PATIO: GUE; MAIL: its window was opened
+  int16_t bulOn = 0;  // forum: BUL
+  int16_t libOn = 0;  // forum: library list line set; HP: REANEW; PATIO: RTN:1
   int16_t patrolMode = kPatrolPaused;
-  std::string weekDays;
+  EntryText mesLine;
+  EntryText annItems;  // forum: ANN:; HP, PATIO: new-post file name; BBS: SCANEW:
+  EntryText bulItems;  // forum: BUL:; BBS: SCAID:
+  EntryText rcItems;   // forum: RC:; PATIO: RC:1:; BBS: SCAKEY:
+  EntryText rtnItems;  // forum: RTN:; HP: OPME:; BBS: SCA:
+  EntryText mdnItems;  // forum: MDN:; BBS: REA:
+  EntryText mdItems;   // forum: MD:
+  EntryText rdItems;   // forum: RD:; HP, BBS: DEL:; PATIO: DEL:1:
+  EntryText libLine;
+  EntryText scaItems;  // forum: SCA:
+  EntryText dowItems;  // forum: DOW:
+  EntryText label;
+  EntryText name;
+  EntryText weekDays;
+
+ private:
+  ArenaRef arena_;  // the arena of texts read from the script, shared with every copy
 };
 
 // An HP or PATIO entry's name: the area name, the first colon, blank or tab, then the

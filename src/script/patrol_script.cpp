@@ -91,7 +91,7 @@ class PatrolScript::Reader {
     } else if (entry.isPatio) {
       SetLabel(entry, labels.patio, SplitAreaName(entry.name).area);
     } else if (entry.isBbs) {
-      entry.label = labels.bbs;
+      entry.label.AssignIn(entry.ReadArena(), labels.bbs);
     } else {
       SetLabel(entry, labels.forum, entry.name);
     }
@@ -114,16 +114,16 @@ class PatrolScript::Reader {
       Classify(line.substr(3), whole);
     } else if (line.starts_with("WEEK:OUT")) {
       weekOn_ = false;
-      weekText_.clear();
+      SetWeekText({});
     } else if (line.starts_with("WEEK:")) {
       weekOn_ = true;
-      weekText_ = line.substr(5);
+      SetWeekText(line.substr(5));
     } else if (line.starts_with("*WEEK:OUT")) {
-      weekText_.clear();
+      SetWeekText({});
     } else if (line.starts_with("*WEEK:")) {
-      weekText_ = line.substr(6);
+      SetWeekText(line.substr(6));
     } else if (line.starts_with("*/") && current_) {
-      current_->label = line.substr(2);
+      current_->label.AssignIn(current_->ReadArena(), line.substr(2));
       labelled_ = true;
     } else if (line.starts_with("*END")) {
       region_ = Region::Footer;
@@ -187,15 +187,31 @@ class PatrolScript::Reader {
   }
 
   static void SetLabel(ForumEntry& entry, const std::string& prefix, std::string_view rest) {
-    entry.label.reserve(prefix.size() + rest.size());
-    entry.label.assign(prefix).append(rest);
+    entry.label.AssignIn(entry.ReadArena(), prefix, rest);
+  }
+
+  void SetWeekText(std::string_view text) {
+    weekText_ = text;
+    weekSource_ = nullptr;
+  }
+
+  // The week days in force, for a new entry: the entries under one "WEEK:" line share its text.
+  void GiveWeekDays(ForumEntry& entry) {
+    if (weekText_.empty()) return;
+    if (weekSource_) {
+      entry.weekDays.ShareFrom(*weekSource_);
+    } else {
+      entry.weekDays.AssignIn(entry.ReadArena(), weekText_);
+      weekSource_ = &entry.weekDays;
+    }
   }
 
   ForumEntry& Start(std::string_view name, std::string_view whole, bool isMail) {
     EndEntry();
     labelled_ = false;
     auto entry = std::make_unique<ForumEntry>();
-    entry->name = name;
+    entry->ReadWith(script_.arena_);
+    entry->name.AssignIn(entry->ReadArena(), name);
     entry->isMail = isMail ? 1 : 0;
     if (!isMail) {
       if (whole.starts_with("T:")) {
@@ -205,7 +221,7 @@ class PatrolScript::Reader {
       } else {
         entry->patrolMode = weekOn_ ? kPatrolWeekDays : kPatrolDaily;
       }
-      entry->weekDays = weekText_;
+      GiveWeekDays(*entry);
     }
     current_ = entry.get();
     started_ = true;
@@ -275,6 +291,7 @@ class PatrolScript::Reader {
   bool labelled_ = false;  // the current entry's block had a label line
   bool weekOn_ = false;
   std::string weekText_;
+  const EntryText* weekSource_ = nullptr;  // the first entry given weekText_
   long number_ = 0;
   bool started_ = false;
 };
@@ -351,6 +368,7 @@ void PatrolScript::ClearForLoad() {
   DeleteAllEntries();
   newsItems.clear();
   ClearHeaderFooter();
+  arena_ = ArenaRef::Make();
 }
 
 bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes) {
@@ -418,6 +436,8 @@ bool PatrolScript::Read(platform::ChunkReader& file, std::vector<DroppedLine>* d
   }
   watch.End();
   reader.EndEntry();
+  // From here on the entries may be copied to other threads: later changes get texts of their own.
+  if (arena_.get()) arena_.get()->Seal();
   if (file.Failed()) {
     loadError_ = LoadError::ReadFailed;
     DeleteAllEntries();

@@ -147,6 +147,8 @@ class PatrolScript : public TableFolders {
   bool WriteBody(platform::TextWriter& out);
   void WriteEntries(platform::TextWriter& out);
 
+  // The texts of the entries read by the last load (each entry holds it too).
+  ArenaRef arena_;
   std::vector<std::unique_ptr<ForumEntry>> entries_;
   LoadError loadError_ = LoadError::None;
   long long bytesAfterEndMark_ = 0;

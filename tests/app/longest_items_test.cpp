@@ -25,7 +25,7 @@ struct Field {
   int id;
   const char* keyword;
   const char* suffix;
-  std::string E::*items;  // none: the script's newsItems
+  EntryText E::*items;  // none: the script's newsItems
 };
 
 constexpr int kForum = 0, kHp = 1, kPatio = 2, kBbs = 3, kNoEntry = -1;
@@ -86,9 +86,10 @@ class LongestItemsTest : public testing::ShellTest {
   }
 
   // By name: a save writes the entries grouped by kind.
-  static const std::string& Stored(const PatrolScript& s, const Field& field) {
+  static std::string_view Stored(const PatrolScript& s, const Field& field) {
     static const char* const names[] = {"FONE", "AREA1:SECRET", "PLAZA:KEY", "BBS"};
-    return field.items ? s.FindEntry(names[field.entry])->*field.items : s.newsItems;
+    if (!field.items) return s.newsItems;
+    return s.FindEntry(names[field.entry])->*field.items;
   }
 };
 

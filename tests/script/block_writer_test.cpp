@@ -276,7 +276,7 @@ TEST(StampListLine, KeepsAnIntervalOfOneToNinetyNineDays) {
   };
   for (const Case& c : cases) {
     int16_t flag = c.flag;
-    std::string line = c.line;
+    EntryText line = c.line;
     StampListLine("MES", flag, line);
     EXPECT_EQ(line, c.stamped) << c.line;
     EXPECT_EQ(flag, 1);
@@ -342,7 +342,7 @@ TEST(WriteBlock, EveryKeywordReadsBackAsItsSetting) {
   enum Kind { Forum_, Hp, Patio, Bbs };
   struct Slot {
     Kind kind;
-    std::string E::*items;
+    EntryText E::*items;
   } slots[] = {
       {Forum_, &E::annItems}, {Forum_, &E::bulItems}, {Forum_, &E::rcItems}, {Forum_, &E::rtnItems},
       {Forum_, &E::mdnItems}, {Forum_, &E::mdItems},  {Forum_, &E::rdItems}, {Forum_, &E::scaItems},
@@ -442,7 +442,7 @@ TEST(WriteBlock, TheLongestItemOfEverySlotIsReadBackInOnePiece) {
   enum Kind { Forum_, Hp, Patio, Bbs };
   const struct Slot {
     Kind kind;
-    std::string E::*items;
+    EntryText E::*items;
     const char* keyword;
     const char* suffix;
   } slots[] = {

@@ -20,7 +20,7 @@ ForumEntry MakeEntry(Kind kind) {
   return entry;
 }
 
-using Slot = std::string ForumEntry::*;
+using Slot = EntryText ForumEntry::*;
 using Flag = int16_t ForumEntry::*;
 
 struct ItemCase {
