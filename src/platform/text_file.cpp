@@ -22,14 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr size_t kReadBufferSize = 64 * 1024;
+
 // As far as the file system and the user's rights allow: a file system without owners (FAT)
 // refuses and shows the new file as it showed the old one, and a user may only give a group
 // they belong to. Neither is a reason not to save.
 void KeepOwnerIfAllowed(int fd, uid_t owner, gid_t group) {
   if (::fchown(fd, owner, group) != 0) errno = 0;
 }
-constexpr size_t kBufferSize = 64 * 1024;
-constexpr size_t kShortPiece = 16;
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -165,7 +165,7 @@ OpenResult ChunkReader::OpenHost(const fs::path& hostPath) {
   pos_ = end_ = 0;
   fileSize_ = file.size;
   consumed_ = bytesAfterEndMark_ = 0;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kReadBufferSize);
   return OpenResult::Ok;
 }
 
@@ -181,7 +181,7 @@ bool ChunkReader::Fill() {
   end_ -= pos_;
   pos_ = 0;
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.get() + end_, kBufferSize - end_);
+    ssize_t n = ::read(fd_, buffer_.get() + end_, kReadBufferSize - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       failed_ = true;
@@ -454,7 +454,6 @@ bool TextWriter::Put(std::string_view text, bool translate) {
   return true;
 }
 
-bool TextWriter::Write(std::string_view text) { return Put(text, true); }
 bool TextWriter::WriteBytes(std::string_view bytes) { return Put(bytes, false); }
 
 bool TextWriter::Flush() {

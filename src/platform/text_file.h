@@ -2,12 +2,14 @@
 // Text files as the program reads and writes them: a chunk reader that returns at most
 // 127 bytes a read, ending after a line feed, with CR LF turned into LF; a writer that turns
 // every LF into CR LF; and a whole-file replacement that never leaves a cut file behind.
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/faults.h"
 #include "platform/file_error.h"
 #include "platform/write_lock.h"
 
@@ -103,7 +105,19 @@ class TextWriter {
   void Adopt(int fd);
   int Descriptor() const { return fd_; }
   // Each "\n" becomes CR LF. Once a write failed, every later one fails too.
-  bool Write(std::string_view text);
+  bool Write(std::string_view text) {
+    // Most writes are a keyword, a short value or a line end: copied here, in line, by a byte
+    // loop (cheaper than a call for so few bytes).
+    if (text.size() > kShortPiece || kBufferSize - used_ < 2 * kShortPiece || failed_ || fd_ < 0) return Put(text, true);
+    if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
+    char* to = buffer_.get() + used_;
+    for (char c : text) {
+      if (c == '\n') *to++ = '\r';
+      *to++ = c;
+    }
+    used_ = static_cast<size_t>(to - buffer_.get());
+    return true;
+  }
   bool WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
   // Writes the bytes as they are, without turning "\n" into CR LF.
   bool WriteBytes(std::string_view bytes);
@@ -118,6 +132,8 @@ class TextWriter {
   const FileError& Error() const { return error_; }
 
  private:
+  static constexpr size_t kBufferSize = 64 * 1024;
+  static constexpr size_t kShortPiece = 16;
   bool Put(std::string_view text, bool translate);
   bool Flush();
   bool Fail(FileError::Kind kind, int code);
