@@ -108,7 +108,8 @@ class TextWriter {
   bool Write(std::string_view text) {
     // Most writes are a keyword, a short value or a line end: copied here, in line, by a byte
     // loop (cheaper than a call for so few bytes).
-    if (text.size() > kShortPiece || kBufferSize - used_ < 2 * kShortPiece || failed_ || fd_ < 0) return Put(text, true);
+    if (text.size() > kShortPiece || kBufferSize - used_ < 2 * kShortPiece || failed_ || fd_ < 0)
+      return Put(text, true);
     if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
     char* to = buffer_.get() + used_;
     for (char c : text) {

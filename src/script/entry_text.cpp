@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <ostream>
-#include <utility>
 
 namespace tesselin {
 namespace {
@@ -155,14 +154,6 @@ void EntryText::ShareFrom(const EntryText& other) {
   if (other.IsInArena()) {
     Release();
     word_ = other.word_;
-  } else {
-    Set(nullptr, other.view(), {});
-  }
-}
-
-void EntryText::TakeFrom(EntryText& other) {
-  if (!other.IsInArena()) {
-    word_ = std::exchange(other.word_, 0);
   } else {
     Set(nullptr, other.view(), {});
   }

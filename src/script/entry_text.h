@@ -76,17 +76,9 @@ class EntryText {
   EntryText(std::string_view text) { Set(nullptr, text, {}); }               // NOLINT(google-explicit-constructor)
   EntryText(const char* text) : EntryText(std::string_view(text)) {}         // NOLINT(google-explicit-constructor)
   EntryText(const std::string& text) : EntryText(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
-  // A copy or a move never refers to an arena: only an entry's copy shares its arena.
+  // A copy never refers to an arena (only an entry's copy shares its arena); a move copies.
   EntryText(const EntryText& other) { Set(nullptr, other.view(), {}); }
-  EntryText(EntryText&& other) { TakeFrom(other); }
   EntryText& operator=(const EntryText& other) { return *this = other.view(); }
-  EntryText& operator=(EntryText&& other) {
-    if (this != &other) {
-      EntryText taken(std::move(other));
-      std::swap(word_, taken.word_);
-    }
-    return *this;
-  }
   EntryText& operator=(std::string_view text) {
     Set(nullptr, text, {});
     return *this;
@@ -171,7 +163,6 @@ class EntryText {
 
   static std::string Joined(std::string_view a, std::string_view b);
   void Set(TextArena* arena, std::string_view first, std::string_view second);
-  void TakeFrom(EntryText& other);
   void Release() noexcept;
   bool IsInline() const { return (word_ & kInline) != 0; }
   bool IsOwned() const { return (word_ & (kInline | kOwned)) == kOwned; }

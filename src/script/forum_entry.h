@@ -27,12 +27,10 @@ enum class CommandFate {
 class ForumEntry {
  public:
   ForumEntry() = default;
-  // A copy shares the arena of the texts read from the script (they are never written again)
-  // and copies the texts assigned since.
+  // A copy (and a move) shares the arena of the texts read from the script, which are never
+  // written again, and copies the texts assigned since.
   ForumEntry(const ForumEntry& other);
-  ForumEntry(ForumEntry&& other) : ForumEntry(static_cast<const ForumEntry&>(other)) {}
   ForumEntry& operator=(const ForumEntry& other);
-  ForumEntry& operator=(ForumEntry&& other) { return *this = static_cast<const ForumEntry&>(other); }
   ~ForumEntry() = default;
 
   // Kinds: at most one of the four flags is set; none means a forum.
