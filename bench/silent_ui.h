@@ -24,6 +24,7 @@ class PlayingUi : public SilentUi {
   std::function<void(ui::Dialog&)> play;
   ui::Result RunModal(ui::Dialog& dialog) override {
     dialog.Open();
+    dialog.Shown();
     if (play) play(dialog);
     return dialog.GetResult();
   }

@@ -1,7 +1,6 @@
 #include "app/entry_list.h"
 
 #include <string>
-#include <vector>
 
 #include "script/list_line.h"
 
@@ -15,10 +14,7 @@ void RefreshListLine(ui::ListBox& list, int index, const ForumEntry& entry) {
 }
 
 void FillList(ui::ListBox& list, const PatrolScript& script) {
-  std::vector<std::string> lines;
-  lines.reserve(script.EntryCount());
-  for (size_t i = 0; i < script.EntryCount(); ++i) lines.push_back(ListLineText(*script.EntryAt(i)));
-  list.SetItems(std::move(lines));
+  list.SetItems(script.EntryCount(), [&script](size_t i) { return ListLineText(*script.EntryAt(i)); });
   list.SetCurrent(list.Count() > 0 ? 0 : -1);
 }
 

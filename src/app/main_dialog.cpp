@@ -126,6 +126,8 @@ void MainDialog::OnInitDialog() {
   FillList(EntryList(), script_);
 }
 
+void MainDialog::OnShown() { KeepRecovery(); }
+
 void MainDialog::SetTitle() { SetCaption("Tesselin for " + script_.id); }
 
 std::optional<size_t> MainDialog::Selection() const {

@@ -88,6 +88,9 @@ class MainDialog : public ui::Dialog {
 
  protected:
   void OnInitDialog() override;
+  // Keeps the recovery file: the copy of the model it is written from is made once the
+  // window is on the screen, so that the start does not wait for it.
+  void OnShown() override;
   void OnOK() override;
   void OnCancel() override;
 

@@ -16,10 +16,8 @@ TesselinApp::Outcome TesselinApp::Run() {
   auto main = std::make_unique<MainDialog>(services_, script_, windows_, env_);
   if (!LoadAtStartup(script_, services_, env_, [&main](PatrolScript&) { main->PathSettings(); }))
     return Outcome::NotLoaded;
-  if (env_.keepRecovery) {
-    OfferRecovery(script_, services_);
-    main->KeepRecovery();
-  }
+  // The window keeps the recovery file from when it is on the screen (MainDialog::OnShown).
+  if (env_.keepRecovery) OfferRecovery(script_, services_);
   // The window saves at "保存終了" itself, and stays open while a failed save is told.
   return main->DoModal() == ui::Result::Ok ? Outcome::Saved : Outcome::Cancelled;
 }

@@ -148,6 +148,8 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent
   // Frames lie beneath the controls they hold.
   for (QWidget* frame : frames) frame->lower();
   SetupAccelerators();
+  shown_.setSingleShot(true);
+  connect(&shown_, &QTimer::timeout, this, [this] { dialog_.Shown(); });
   dialog.AttachView(this);
   // Named with its class: while the window is being built the call is this class's own.
   if (dialog.CentredOnScreen() || dialog.Position() != ui::Point{}) DialogWindow::PlacementChanged();
@@ -475,6 +477,8 @@ void DialogWindow::reject() {
 void DialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (ui::Control* focused = dialog_.Find(dialog_.FocusedId())) FocusRequested(*focused);
+  // From the event loop: the window is mapped before the work after the map runs.
+  shown_.start(0);
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {

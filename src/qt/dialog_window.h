@@ -2,6 +2,7 @@
 // The real window of a ui::Dialog: widgets built from its layout, each bound to its control
 // model both ways, and the user's actions passed to the dialog as commands.
 #include <QDialog>
+#include <QTimer>
 #include <map>
 
 #include "ui/dialog.h"
@@ -63,6 +64,8 @@ class DialogWindow : public QDialog, public ui::DialogView {
   int baseX_ = 1, baseY_ = 1;
   int syncing_ = 0;      // >0 while the window writes its widgets from the models
   bool placed_ = false;  // the dialog placed itself
+  // Tells the dialog it is on the screen, from the event loop once the window is shown.
+  QTimer shown_;
 };
 
 }  // namespace tesselin::qt

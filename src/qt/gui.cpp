@@ -1,5 +1,6 @@
 #include "qt/gui.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ int RunGui(const Options& options) {
   QApplication::setApplicationName("tesselin");
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DialogFont());
+  // The first widget that asks whether assistive technology listens connects to the session
+  // bus, and where there is none the bus library starts a helper process. Asked here, the
+  // fork is that of a small program; asked by the main window, after a long script has been
+  // read, it copies the page tables of all that memory and leaves every page copy-on-write.
+  QAccessible::isActive();
   QtUi ui;
   ui::Services services{ui, ProgramFileChooser(ui)};
   return RunWindowed(services, options);

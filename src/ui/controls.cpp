@@ -122,9 +122,13 @@ void ListBox::Clear() {
 }
 
 void ListBox::SetItems(std::vector<std::string> texts) {
+  SetItems(texts.size(), [&texts](size_t i) { return std::move(texts[i]); });
+}
+
+void ListBox::SetItems(size_t count, const std::function<std::string(size_t)>& textOf) {
   items_.clear();
-  items_.reserve(texts.size());
-  for (std::string& text : texts) items_.push_back(Item{std::move(text), 0, false});
+  items_.reserve(count);
+  for (size_t i = 0; i < count; ++i) items_.push_back(Item{textOf(i), 0, false});
   current_ = -1;
   selectedCount_ = 0;
   Notify(Change::Reset);

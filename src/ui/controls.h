@@ -2,6 +2,7 @@
 // The control models of a dialog. A window works only on these; the backend mirrors each
 // one in a widget and tells the dialog what the user did.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,6 +141,9 @@ class ListBox : public Control {
   // Replaces every item by these texts in this order, never sorting (data 0, none selected,
   // no caret), with one notification: for filling a long list at once.
   void SetItems(std::vector<std::string> texts);
+  // The same with count items, the text of item i made by textOf(i): a long list is filled
+  // without a list of its texts made first.
+  void SetItems(size_t count, const std::function<std::string(size_t)>& textOf);
   // Replaces the text of an item, keeping its place, data and selection.
   void SetText(int index, std::string text);
 

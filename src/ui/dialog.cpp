@@ -105,6 +105,12 @@ void Dialog::Open() {
   }
 }
 
+void Dialog::Shown() {
+  if (shown_ || ended_) return;
+  shown_ = true;
+  OnShown();
+}
+
 Control* Dialog::Usable(int id) const {
   Control* control = Find(id);
   if (ended_ || !control || !control->Enabled()) return nullptr;
@@ -235,6 +241,8 @@ void Dialog::Command(int id, Notification notification) {
 void Dialog::ReportInternalError() const { Message(InternalErrorMessage(), kProgramName, Buttons::Ok, Icon::Error); }
 
 void Dialog::OnInitDialog() { UpdateData(false); }
+
+void Dialog::OnShown() {}
 
 void Dialog::OnOK() {
   if (UpdateData(true)) EndDialog(Result::Ok);

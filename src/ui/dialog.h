@@ -119,6 +119,9 @@ class Dialog {
   // Called once when the window appears: OnInitDialog, then the focus goes to the control
   // it chose or else to the first enabled one.
   void Open();
+  // Called once the window is on the screen, after Open: OnShown, once, unless the dialog
+  // has ended.
+  void Shown();
   bool Ended() const { return ended_; }
   Result GetResult() const { return result_; }
   void AttachView(DialogView* view) { view_ = view; }
@@ -182,6 +185,9 @@ class Dialog {
  protected:
   // Default: data exchange to the controls.
   virtual void OnInitDialog();
+  // Work the window does once it is on the screen, which the user need not wait for to see
+  // it. Default: nothing.
+  virtual void OnShown();
   // Default: data exchange from the controls; when it passes, end with OK.
   virtual void OnOK();
   // Default: end with Cancel.
@@ -223,6 +229,7 @@ class Dialog {
   bool minimized_ = false;
   int focused_ = kNoId;
   bool opened_ = false;
+  bool shown_ = false;
   bool ended_ = false;
   Result result_ = Result::Cancel;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "app/command_line.h"
@@ -90,6 +91,26 @@ TEST_F(TesselinAppTest, TheStartOffersTheRecoveryFileBeforeTheMainWindow) {
   });
   EXPECT_EQ(Run(), Outcome::Saved);
   EXPECT_NE(world.Read(kScriptPath).find("*/Kept edit\r\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The recovery file is kept from when the main window is on the screen: a change made there
+// reaches it, and leaving without saving removes it.
+TEST_F(TesselinAppTest, TheMainWindowKeepsTheRecoveryFileOnceOnTheScreen) {
+  env.keepRecovery = true;
+  env.recoveryInterval = std::chrono::milliseconds(10);
+  const std::filesystem::path file = RecoveryFileFor(world.Host(kScriptPath));
+  ExpectMain([&](MainDialog& d) {
+    ASSERT_NE(d.Recovery(), nullptr);
+    d.EntryList().SetCurrent(0);
+    d.MoveDown();
+    EXPECT_TRUE(d.Recovery()->WaitWritten());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ui.ExpectMessage(Sjis("内容は変更されています\n変更を保存しなくてもいいですか？"), Sjis("終了確認"),
+                     Buttons::YesNoCancel, Answer::Yes);
+    d.PressEscape();
+  });
+  EXPECT_EQ(Run(), Outcome::Cancelled);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -286,6 +286,35 @@ TEST(DialogWindowTest, TheCloseBoxCancels) {
   EXPECT_TRUE(dialog.Ended());
 }
 
+// The work after the map runs in the event loop, once the window is on the screen, and once.
+TEST(DialogWindowTest, TheWorkOnceShownRunsWithTheWindowOnTheScreen) {
+  class Watched : public SampleDialog {
+   public:
+    using SampleDialog::SampleDialog;
+    int shown = 0;
+    bool visible = false;
+
+   protected:
+    void OnShown() override {
+      ++shown;
+      QWidget* window = QApplication::activeModalWidget();
+      visible = window && window->isVisible();
+    }
+  };
+  testing::QtServices ui;
+  Watched dialog(ui);
+  WhenModalOpens([&](QWidget* w) {
+    EXPECT_TRUE(testing::WaitFor([&] { return dialog.shown > 0; }));
+    EXPECT_TRUE(dialog.visible);
+    w->showMinimized();
+    w->showNormal();
+    QApplication::processEvents();
+    w->close();
+  });
+  EXPECT_EQ(ui.RunModal(dialog), Result::Cancel);
+  EXPECT_EQ(dialog.shown, 1);
+}
+
 TEST(DialogWindowTest, TheBoxOfAMessageTextHoldsLinePlusOneDigits) {
   testing::QtServices ui;
   SampleDialog dialog(ui);

@@ -125,6 +125,7 @@ ui::Result ScriptedUi::RunModal(ui::Dialog& dialog) {
   }
   DialogHandler handler = step->dialog;
   dialog.Open();
+  dialog.Shown();
   if (!dialog.Ended() && handler) handler(dialog);
   if (!dialog.Ended()) {
     ADD_FAILURE() << "the handler left " << seen << " open";

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "support/list_items.h"
 #include "support/scripted_ui.h"
@@ -193,6 +195,36 @@ TEST(DialogTest, SystemMenuItemsAndPlacementReachTheWindow) {
     EXPECT_FALSE(d.Ended());
     d.PressEscape();
   });
+}
+
+// The work after the map runs once, after the window's opening, and not for a window that
+// has ended.
+TEST(DialogTest, TheWorkOnceShownRunsOnceAfterTheOpening) {
+  class Watched : public SampleDialog {
+   public:
+    using SampleDialog::SampleDialog;
+    std::vector<std::string> steps;
+
+   protected:
+    void OnInitDialog() override {
+      SampleDialog::OnInitDialog();
+      steps.push_back("open");
+    }
+    void OnShown() override { steps.push_back("shown"); }
+  };
+  ScriptedServices ui;
+  Watched dialog(ui);
+  ui.Play(dialog, [](Dialog& d) {
+    d.Shown();  // shown again, say after a restore from the task bar
+    d.PressEscape();
+  });
+  EXPECT_EQ(dialog.steps, (std::vector<std::string>{"open", "shown"}));
+
+  Watched ended(ui);
+  ended.Open();
+  ended.PressEscape();
+  ended.Shown();
+  EXPECT_EQ(ended.steps, std::vector<std::string>{"open"});
 }
 
 TEST(ListBoxTest, SortedInsertionIgnoresCaseAndKeepsEqualItemsInOrder) {
