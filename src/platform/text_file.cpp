@@ -393,12 +393,14 @@ void TextWriter::Adopt(int fd) {
   error_ = FileError{};
   used_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  fastEnd_ = failed_ ? 0 : kFastEnd;
 }
 
 // Records the first failure and tells it; false.
 bool TextWriter::Fail(FileError::Kind kind, int code) {
   if (!failed_ || error_.kind == FileError::Kind::None) error_ = FileError{kind, code};
   failed_ = true;
+  fastEnd_ = 0;
   SetLastFileError(error_.kind, error_.code);
   return false;
 }
@@ -475,6 +477,7 @@ bool TextWriter::Close() {
   ok = ok && Flush();
   if (::close(fd_) != 0 && ok) ok = Fail(FileError::Kind::System, errno);
   fd_ = -1;
+  fastEnd_ = 0;
   failed_ = failed_ || !ok;
   return ok;
 }
@@ -482,6 +485,7 @@ bool TextWriter::Close() {
 void TextWriter::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  fastEnd_ = 0;
   used_ = 0;
 }
 

@@ -108,8 +108,7 @@ class TextWriter {
   bool Write(std::string_view text) {
     // Most writes are a keyword, a short value or a line end: copied here, in line, by a byte
     // loop (cheaper than a call for so few bytes).
-    if (text.size() > kShortPiece || kBufferSize - used_ < 2 * kShortPiece || failed_ || fd_ < 0)
-      return Put(text, true);
+    if (text.size() > kShortPiece || used_ >= fastEnd_) return Put(text, true);
     if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
     char* to = buffer_.get() + used_;
     for (char c : text) {
@@ -143,6 +142,10 @@ class TextWriter {
   FileError error_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
+  // Write copies a short piece itself while used_ is below this: 0 unless the file is open
+  // and no write failed, else where the buffer stops having room for any short piece.
+  size_t fastEnd_ = 0;
+  static constexpr size_t kFastEnd = kBufferSize - 2 * kShortPiece + 1;
 };
 
 // The one writer of every file the program writes. Replaces a file as a whole: the new

@@ -81,9 +81,12 @@ void EntryText::Set(TextArena* arena, std::string_view first, std::string_view s
   if (size == 0) {
     word = 0;
   } else if (size <= kInlineMax) {
+    // Byte by byte: a call to copy so few bytes costs more than the copy.
     unsigned char bytes[sizeof word] = {};
     bytes[0] = static_cast<unsigned char>(kInline | (size << 1));
-    CopyPieces(reinterpret_cast<char*>(bytes) + 1, {first, second});  // NOLINT
+    size_t at = 1;
+    for (char c : first) bytes[at++] = static_cast<unsigned char>(c);
+    for (char c : second) bytes[at++] = static_cast<unsigned char>(c);
     std::memcpy(&word, bytes, sizeof word);
   } else if (char* block = arena && size <= std::numeric_limits<uint32_t>::max()
                                ? arena->Allocate((size < kLongLength ? 1 : 5) + size)

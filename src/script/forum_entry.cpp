@@ -147,17 +147,17 @@ CommandFate ApplyRules(ForumEntry& entry, std::string_view line) {
   static constexpr auto byLetter = SortByLetter(rules);
   const Rule* best = nullptr;
   size_t bestAt = 0;
-  for (size_t pos = 0; pos < line.size() && !best; pos = AfterNextColon(line, pos)) {
+  for (size_t pos = 0; pos < line.size(); pos = AfterNextColon(line, pos)) {
     const unsigned letter = static_cast<unsigned char>(line[pos]) - 'A';
     if (letter >= 26 || !(byLetter.letters & (1u << letter))) continue;
-    for (uint8_t i = 0; i < byLetter.count[letter]; ++i) {
+    for (uint8_t i = 0; i < byLetter.count[letter] && !best; ++i) {
       const Rule& rule = rules[byLetter.rule[letter][i]];
       if (KeywordAt(line, pos, rule)) {
         best = &rule;
         bestAt = pos;
-        break;
       }
     }
+    if (best) break;  // before the step to the next colon: the rest of the line is not looked at
   }
   if (!best) return CommandFate::NotTaken;
   std::string_view before = line.substr(0, bestAt);
