@@ -206,7 +206,7 @@ void MainDialog::RenameEntry() {
   // The entry itself does not count as another one of that name.
   std::string kept = std::exchange(entry.name, "...");
   bool taken = script_.FindEntry(answer.name) != nullptr;
-  entry.name = std::move(kept);
+  entry.name = kept;
   if (taken) Message(Sjis("同じ名前があります"), answer.name, ui::Buttons::Ok, ui::Icon::Warning);
 
   SetNameFrom(entry, answer);
