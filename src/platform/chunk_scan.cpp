@@ -23,12 +23,16 @@ namespace tesselin {
 namespace {
 constexpr size_t kBufferSize = 256 << 10;
 constexpr size_t kChunk = 127;  // as ChunkReader::kChunk
+// A file is mapped this much at a time, from a multiple of kPieceAlign (so that the large
+// pages of the file's cache can be mapped whole), which bounds the memory it takes.
+constexpr size_t kMapPiece = 4 << 20;
+constexpr uint64_t kPieceAlign = 2 << 20;
 
-// A scan of a mapped file, in the thread that runs it: where a lost page of its mapping
-// returns to.
+// A scan of a mapped file, in the thread that runs it: its mapped piece (the scanner's, which
+// changes as the scan goes) and where a lost page of it returns to.
 struct MappedScan {
-  const char* begin;
-  const char* end;
+  const char* const* map;
+  const size_t* length;
   sigjmp_buf back;
 };
 thread_local MappedScan* mappedScan = nullptr;
@@ -41,7 +45,8 @@ struct sigaction previousBusAction;
 void OnBusError(int signal, siginfo_t* info, void* context) {
   MappedScan* scan = mappedScan;
   const char* at = static_cast<const char*>(info->si_addr);
-  if (scan && info->si_code == BUS_ADRERR && at >= scan->begin && at < scan->end) siglongjmp(scan->back, 1);
+  const char* begin = scan ? *scan->map : nullptr;
+  if (begin && info->si_code == BUS_ADRERR && at >= begin && at < begin + *scan->length) siglongjmp(scan->back, 1);
   if ((previousBusAction.sa_flags & SA_SIGINFO) != 0) {
     previousBusAction.sa_sigaction(signal, info, context);
   } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
@@ -65,10 +70,11 @@ void CatchLostPages() {
 }
 }  // namespace
 
-ChunkScanner::ChunkScanner(std::string_view first, std::string_view second, ScanReading reading)
+ChunkScanner::ChunkScanner(std::string_view first, std::string_view second, ScanReading reading, ScanFor scanFor)
     : keywords_{first, second},
       first_{first.empty() ? '\n' : first[0], second.empty() ? '\n' : second[0]},
-      reading_(reading) {}
+      reading_(reading),
+      plainText_(scanFor == ScanFor::ChunksAndPlainText) {}
 
 ChunkScanner::~ChunkScanner() { Unmap(); }
 
@@ -155,6 +161,56 @@ __attribute__((target("avx2"))) static inline uint64_t Matches(__m256i a, __m256
   return static_cast<uint64_t>(low) | static_cast<uint64_t>(high) << 32;
 }
 
+// What the 64-byte steps carry from one to the next.
+struct StepState {
+  size_t lineStart;  // as ChunkScanner::lineStart_
+  uint64_t lineEnds, carriageReturns;
+  bool plain, openLineHasFirst;
+};
+
+// The masks of one 64-byte step: bit k for byte k.
+struct StepMasks {
+  uint64_t lfs = 0, crs = 0, firsts = 0, eofs = 0;
+};
+
+// The steps from `i` on that only move the line start past their last line end: those that
+// hold no keyword's first byte and no Ctrl-Z, after a line start that held none. Returns the
+// first step that needs more (its masks in `masks`, nothing of it counted yet), or where the
+// whole steps end. No call in the loop, so that the constants stay in registers. Without
+// kPlain the carriage returns are left alone: nothing is counted for ScanSummary::plainText.
+template <bool kPlain>
+__attribute__((target("avx2,popcnt,bmi"))) static size_t QuietSteps(const char* buf, size_t i, size_t end, char first,
+                                                                    char second, StepState& state, StepMasks& masks) {
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), eof = _mm256_set1_epi8('\x1a');
+  const __m256i one = _mm256_set1_epi8(first), two = _mm256_set1_epi8(second);
+  StepState s = state;
+  for (; i + 64 <= end; i += 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + i + 32));
+    const __m256i rare = _mm256_or_si256(
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, eof), _mm256_cmpeq_epi8(b, eof)),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(a, one), _mm256_cmpeq_epi8(b, one))),
+        _mm256_or_si256(_mm256_cmpeq_epi8(a, two), _mm256_cmpeq_epi8(b, two)));
+    const uint64_t lfs = Matches(a, b, lf);
+    if (!_mm256_testz_si256(rare, rare) || (lfs != 0 && s.openLineHasFirst)) {
+      masks = {lfs, Matches(a, b, cr), Matches(a, b, one) | Matches(a, b, two), Matches(a, b, eof)};
+      break;
+    }
+    if constexpr (kPlain) {
+      const uint64_t crs = Matches(a, b, cr);
+      s.carriageReturns += static_cast<uint64_t>(__builtin_popcountll(crs));
+      if (lfs == 0) continue;
+      s.lineEnds += static_cast<uint64_t>(__builtin_popcountll(lfs));
+      // An LF without the CR just before it in its line: for the first, the byte before the step.
+      const uint64_t crBefore = crs << 1 | static_cast<uint64_t>(i > s.lineStart && buf[i - 1] == '\r');
+      if ((lfs & ~crBefore) != 0) s.plain = false;
+    }
+    if (lfs != 0) s.lineStart = i + static_cast<size_t>(64 - __builtin_clzll(lfs));
+  }
+  state = s;
+  return i;
+}
+
 // Sixty-four bytes a step: line ends, carriage returns, a Ctrl-Z and the keywords' first
 // bytes found in one pass. Only a line that holds one of those first bytes can hold a keyword
 // chunk (a chunk starts at a line start or 127 bytes after another): the lines of a step
@@ -163,62 +219,50 @@ __attribute__((target("avx2"))) static inline uint64_t Matches(__m256i a, __m256
 // by its masks.
 __attribute__((target("avx2,popcnt,bmi"))) void ChunkScanner::ScanBytesAvx2(size_t from, size_t& to) {
   const char* buf = buf_;
-  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), eof = _mm256_set1_epi8('\x1a');
-  const __m256i first = _mm256_set1_epi8(first_[0]), second = _mm256_set1_epi8(first_[1]);
-  // The state is kept here, and written back before a line is taken and at the end.
-  size_t lineStart = lineStart_, end = to;
-  uint64_t lineEnds = 0, carriageReturns = 0;
-  bool plain = plain_, openLineHasFirst = openLineHasFirst_, textEnded = false;
-
+  StepState s{lineStart_, 0, 0, plain_, openLineHasFirst_};
+  size_t end = to;
+  bool textEnded = false;
   size_t i = from;
   for (; i + 64 <= end; i += 64) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + i + 32));
-    uint64_t lfs = Matches(a, b, lf), crs = Matches(a, b, cr), firsts = 0;
-    // A Ctrl-Z or a first byte, which are rare, are told apart only when there is one.
-    const __m256i rareA = _mm256_or_si256(_mm256_cmpeq_epi8(a, eof),
-                                          _mm256_or_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(a, second)));
-    const __m256i rareB = _mm256_or_si256(_mm256_cmpeq_epi8(b, eof),
-                                          _mm256_or_si256(_mm256_cmpeq_epi8(b, first), _mm256_cmpeq_epi8(b, second)));
-    if (!_mm256_testz_si256(_mm256_or_si256(rareA, rareB), _mm256_or_si256(rareA, rareB))) {
-      firsts = Matches(a, b, first) | Matches(a, b, second);
-      if (const uint64_t zs = Matches(a, b, eof)) {
-        // The end of a text file: only what comes before it counts.
-        const uint64_t before = (uint64_t{1} << __builtin_ctzll(zs)) - 1;
-        lfs &= before;
-        crs &= before;
-        firsts &= before;
-        end = i + static_cast<size_t>(__builtin_ctzll(zs));
-        plain = false;
-        textEnded = true;
-      }
+    StepMasks m;
+    i = plainText_ ? QuietSteps<true>(buf, i, end, first_[0], first_[1], s, m)
+                   : QuietSteps<false>(buf, i, end, first_[0], first_[1], s, m);
+    if (i + 64 > end) break;
+    if (m.eofs != 0) {
+      // The end of a text file: only what comes before it counts.
+      const uint64_t before = (uint64_t{1} << __builtin_ctzll(m.eofs)) - 1;
+      m.lfs &= before;
+      m.crs &= before;
+      m.firsts &= before;
+      end = i + static_cast<size_t>(__builtin_ctzll(m.eofs));
+      s.plain = false;
+      textEnded = true;
     }
-    carriageReturns += static_cast<uint64_t>(__builtin_popcountll(crs));
-    if (lfs == 0) {
-      openLineHasFirst = openLineHasFirst || firsts != 0;
+    s.carriageReturns += static_cast<uint64_t>(__builtin_popcountll(m.crs));
+    if (m.lfs == 0) {
+      s.openLineHasFirst = s.openLineHasFirst || m.firsts != 0;
     } else {
-      lineEnds += static_cast<uint64_t>(__builtin_popcountll(lfs));
-      // An LF without the CR just before it in its line: for the first, the byte before the step.
-      const uint64_t crBefore = crs << 1 | static_cast<uint64_t>(i > lineStart && buf[i - 1] == '\r');
-      if ((lfs & ~crBefore) != 0) plain = false;
-      const auto last = static_cast<size_t>(63 - __builtin_clzll(lfs));
-      if (firsts != 0 || openLineHasFirst) {
-        lineStart_ = lineStart;
-        for (uint64_t ends = lfs; ends != 0; ends &= ends - 1) {
+      s.lineEnds += static_cast<uint64_t>(__builtin_popcountll(m.lfs));
+      const uint64_t crBefore = m.crs << 1 | static_cast<uint64_t>(i > s.lineStart && buf[i - 1] == '\r');
+      if ((m.lfs & ~crBefore) != 0) s.plain = false;
+      const auto last = static_cast<size_t>(63 - __builtin_clzll(m.lfs));
+      if (m.firsts != 0 || s.openLineHasFirst) {
+        lineStart_ = s.lineStart;
+        for (uint64_t ends = m.lfs; ends != 0; ends &= ends - 1) {
           const size_t at = i + static_cast<size_t>(__builtin_ctzll(ends));
           TakeEndedLine(at, (crBefore >> (at - i) & 1) != 0);
         }
       }
-      lineStart = i + last + 1;
-      openLineHasFirst = (firsts & ~((uint64_t{2} << last) - 1)) != 0;
+      s.lineStart = i + last + 1;
+      s.openLineHasFirst = (m.firsts & ~((uint64_t{2} << last) - 1)) != 0;
     }
     if (textEnded) break;
   }
-  lineStart_ = lineStart;
-  lineEnds_ += lineEnds;
-  carriageReturns_ += carriageReturns;
-  plain_ = plain;
-  openLineHasFirst_ = openLineHasFirst;
+  lineStart_ = s.lineStart;
+  lineEnds_ += s.lineEnds;
+  carriageReturns_ += s.carriageReturns;
+  plain_ = s.plain;
+  openLineHasFirst_ = s.openLineHasFirst;
   to = end;
   if (textEnded) return;
   // What the bytes left hold is not worked out: the open line counts as holding a first byte.
@@ -243,7 +287,7 @@ ScanProgress ChunkScanner::Progress(size_t length) const {
   // when it holds no other CR.
   const char* buf = buf_;
   const auto pending = static_cast<uint64_t>(std::count(buf + lineStart_, buf + length, '\r'));
-  progress.plainText = plain_ && carriageReturns_ - pending == lineEnds_;
+  progress.plainText = plainText_ && plain_ && carriageReturns_ - pending == lineEnds_;
   return progress;
 }
 
@@ -251,36 +295,50 @@ bool ChunkScanner::Map(int fd) {
   struct stat st {};
   // Only a regular file read from its start: what a read would give from where it stands.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || ::lseek(fd, 0, SEEK_CUR) != 0) return false;
-  const auto size = static_cast<size_t>(st.st_size);
-  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (map == MAP_FAILED) return false;
-  ::madvise(map, size, MADV_SEQUENTIAL);
-  map_ = static_cast<const char*>(map);
-  mapSize_ = size;
-  mapHanded_ = 0;
+  fileSize_ = static_cast<uint64_t>(st.st_size);
+  handed_ = 0;
+  if (!MapPiece(fd, 0)) return false;
   buf_ = map_;
   return true;
 }
 
+bool ChunkScanner::MapPiece(int fd, uint64_t from) {
+  const uint64_t offset = from / kPieceAlign * kPieceAlign;
+  const auto length = static_cast<size_t>(std::min<uint64_t>(kMapPiece, fileSize_ - offset));
+  void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(offset));
+  if (map == MAP_FAILED) return false;
+  ::madvise(map, length, MADV_SEQUENTIAL);
+  Unmap();
+  map_ = static_cast<const char*>(map);
+  mapOffset_ = offset;
+  mapLength_ = length;
+  return true;
+}
+
 void ChunkScanner::Unmap() {
-  if (map_) ::munmap(const_cast<char*>(map_), mapSize_);
+  if (map_) ::munmap(const_cast<char*>(map_), mapLength_);
   map_ = nullptr;
-  mapSize_ = mapHanded_ = 0;
+  mapLength_ = 0;
 }
 
 ssize_t ChunkScanner::Fill(int fd, size_t length) {
   if (map_ && buf_ != buffer_.get()) {
-    if (mapHanded_ < mapSize_) {
-      const size_t n = std::min(kBufferSize - length, mapSize_ - mapHanded_);
-      mapHanded_ += n;
-      return static_cast<ssize_t>(n);
+    if (handed_ < fileSize_) {
+      const auto n = static_cast<size_t>(std::min<uint64_t>(kBufferSize - length, fileSize_ - handed_));
+      // The next piece holds the bytes kept and these: buf_ stands at base_ in it.
+      const bool inPiece = handed_ + n <= mapOffset_ + mapLength_;
+      if (inPiece || MapPiece(fd, base_)) {
+        buf_ = map_ + (base_ - mapOffset_);
+        handed_ += n;
+        return static_cast<ssize_t>(n);
+      }
     }
-    // The mapping is used up: what the file has gained since is read after the bytes not
-    // yet taken.
+    // The mapping is used up (or the next piece could not be mapped): the rest of the file,
+    // with what it has gained since, is read after the bytes not yet taken.
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::memcpy(buffer_.get(), buf_, length);
     buf_ = buffer_.get();
-    if (::lseek(fd, static_cast<off_t>(mapSize_), SEEK_SET) < 0) return -1;
+    if (::lseek(fd, static_cast<off_t>(handed_), SEEK_SET) < 0) return -1;
   }
   return ::read(fd, buffer_.get() + length, kBufferSize - length);
 }
@@ -296,7 +354,7 @@ ScanSummary ChunkScanner::Scan(int fd, const std::function<void(const ScannedChu
   ScanSummary summary;
   if (reading_ == ScanReading::MapWhenPossible && Map(fd)) {
     CatchLostPages();
-    MappedScan scan{map_, map_ + mapSize_, {}};
+    MappedScan scan{&map_, &mapLength_, {}};
     // The scan of the thread before, back in place however this one ends.
     struct Restore {
       MappedScan* outer;
@@ -369,7 +427,7 @@ void ChunkScanner::ScanFile(int fd, const std::function<bool(const ScanProgress&
   summary.size = base_ + length;
   // Nothing left in the buffer after a move: the bytes moved out ended with a line end.
   summary.endsWithLineEnd = length > 0 ? buf_[length - 1] == '\n' : base_ > 0;
-  summary.plainText = plain_ && !textEnded && lineEnds_ == carriageReturns_ && !summary.readFailed;
+  summary.plainText = plainText_ && plain_ && !textEnded && lineEnds_ == carriageReturns_ && !summary.readFailed;
 }
 
 }  // namespace tesselin

@@ -63,9 +63,15 @@ enum class ScanReading {
   ByRead,           // every file read into the buffer
 };
 
+// What a scan works out: the chunks always; whether the file is plain CR LF text only when
+// asked (otherwise ScanSummary::plainText and ScanProgress::plainText are false), which a
+// listing of titles has no use for.
+enum class ScanFor { ChunksAndPlainText, Chunks };
+
 class ChunkScanner {
  public:
-  ChunkScanner(std::string_view first, std::string_view second, ScanReading reading = ScanReading::MapWhenPossible);
+  ChunkScanner(std::string_view first, std::string_view second, ScanReading reading = ScanReading::MapWhenPossible,
+               ScanFor scanFor = ScanFor::ChunksAndPlainText);
   ~ChunkScanner();
   ChunkScanner(const ChunkScanner&) = delete;
   ChunkScanner& operator=(const ChunkScanner&) = delete;
@@ -86,8 +92,11 @@ class ChunkScanner {
   // Puts the next bytes of the file after buffer byte `length`, at most up to the end of
   // the buffer, as read() does: from the mapping while it lasts, then from the file.
   ssize_t Fill(int fd, size_t length);
-  // Maps the file when it can; false leaves it to be read.
+  // Maps the file's first piece when it can; false leaves the file to be read.
   bool Map(int fd);
+  // Maps the piece that holds the byte `from` and the buffer's worth after it, in place of
+  // the one before; false (the one before kept) when it cannot.
+  bool MapPiece(int fd, uint64_t from);
   void Unmap();
   void TakeLine(size_t start, size_t textEnd, size_t rawEnd, bool hasLineEnd);
   void TakeChunkAt(size_t at, size_t textEnd, size_t rawEnd, bool hasLineEnd);
@@ -105,13 +114,16 @@ class ChunkScanner {
   std::string_view keywords_[2];
   char first_[2];  // their first bytes (an LF, which begins no chunk, for an empty keyword)
   const ScanReading reading_;
+  const bool plainText_;            // ScanFor::ChunksAndPlainText
   std::unique_ptr<char[]> buffer_;  // made when the file is read
   // The bytes scanned: the buffer, or the place in the mapping that stands for it.
   const char* buf_ = nullptr;
-  const char* map_ = nullptr;  // the mapped file, or null
-  size_t mapSize_ = 0;         // bytes mapped: the file's size when it was mapped
-  size_t mapHanded_ = 0;       // bytes of the mapping that a Fill has handed over
-  char text_[127];             // the copy of a found chunk's text
+  uint64_t fileSize_ = 0;      // the file's size when it was mapped
+  const char* map_ = nullptr;  // the mapped piece of the file, or null
+  uint64_t mapOffset_ = 0;     // where the piece begins in the file
+  size_t mapLength_ = 0;
+  uint64_t handed_ = 0;  // the bytes of the file that a Fill has handed over from the mapping
+  char text_[127];       // the copy of a found chunk's text
   const std::function<void(const ScannedChunk&)>* found_ = nullptr;
   uint64_t base_ = 0;      // the file offset of buffer_[0]
   size_t lineStart_ = 0;   // the start of the line (or of its next chunk) not yet taken

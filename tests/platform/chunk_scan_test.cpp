@@ -107,11 +107,12 @@ struct Scanned {
 
 // Scans the file the one way or the other; `each` is called with every chunk found.
 Scanned ScanFile(const World& world, const char* dosPath, ScanReading reading,
-                 const std::function<void(const ScannedChunk&)>& each = {}) {
+                 const std::function<void(const ScannedChunk&)>& each = {},
+                 ScanFor scanFor = ScanFor::ChunksAndPlainText) {
   Scanned scanned;
   int fd = ::open(world.Host(dosPath).c_str(), O_RDONLY);
   EXPECT_GE(fd, 0);
-  scanned.summary = ChunkScanner("/POST", "SUB:", reading).Scan(fd, [&](const ScannedChunk& c) {
+  scanned.summary = ChunkScanner("/POST", "SUB:", reading, scanFor).Scan(fd, [&](const ScannedChunk& c) {
     scanned.found.push_back({c.keyword, std::string(c.text), c.offset, c.end});
     if (each) each(c);
   });
@@ -151,6 +152,10 @@ void ExpectTheChunksOfTheReader(const World& world, const std::string& bytes) {
       EXPECT_EQ(summary.size, bytes.size());
       EXPECT_EQ(summary.endsWithLineEnd, !bytes.empty() && bytes.back() == '\n');
     }
+    // The same chunks when the line ends are not worked out.
+    const Scanned chunksOnly = ScanFile(world, kFile, reading, {}, ScanFor::Chunks);
+    EXPECT_EQ(chunksOnly.found, scanned.found);
+    EXPECT_FALSE(chunksOnly.summary.plainText);
   }
 }
 
@@ -248,13 +253,13 @@ TEST(ChunkScan, AMappedScanFailsAtTheReadsThatFail) {
 // pages cut off end the scan as a read error after the chunks found before; bytes added
 // are read as the reads read them.
 TEST(ChunkScan, AFileThatChangesWhileMappedIsScannedSafely) {
-  const std::string bytes = LargeFile(2);
+  const std::string bytes = LargeFile(6);  // mapped in pieces
   const std::vector<Found> whole = [&] {
     World world;
     world.Write(kFile, bytes);
     return ScanFile(world, kFile, ScanReading::ByRead).found;
   }();
-  for (off_t cut : {off_t{0}, off_t{5000}, off_t{300000}, off_t{1500000}}) {
+  for (off_t cut : {off_t{0}, off_t{5000}, off_t{300000}, off_t{1500000}, off_t{5000000}}) {
     SCOPED_TRACE("cut to " + std::to_string(cut));
     World world;
     world.Write(kFile, bytes);
