@@ -293,7 +293,9 @@ int MessageFile::OpenForScan() const {
 std::optional<ScanSummary> MessageFile::Scan(const std::function<void(const ScannedChunk&)>& found) const {
   int fd = OpenForScan();
   if (fd < 0) return std::nullopt;
-  ScanSummary summary = ChunkScanner(terminator_, titleKeyword_).Scan(fd, found);
+  // The titles and the count need no word on the text's line ends.
+  ScanSummary summary =
+      ChunkScanner(terminator_, titleKeyword_, ScanReading::MapWhenPossible, ScanFor::Chunks).Scan(fd, found);
   ::close(fd);
   return summary;
 }

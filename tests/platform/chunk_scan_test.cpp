@@ -3,12 +3,17 @@
 #include "platform/chunk_scan.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "messages/message_file.h"
 #include "platform/faults.h"
@@ -62,11 +67,97 @@ std::vector<std::string> Samples() {
   };
 }
 
+// Blocks of 60-byte lines, `megabytes` long.
+std::string LargeFile(size_t megabytes) {
+  std::string bytes;
+  for (int b = 0; bytes.size() < megabytes << 20; ++b) {
+    bytes += "SUB:block " + std::to_string(b) + "\r\n";
+    for (int i = 0; i < 20; ++i) bytes += Long('x', 60) + "\r\n";
+    bytes += "/POST\r\n";
+  }
+  return bytes;
+}
+
 struct Found {
   int keyword;
   std::string text;
+  uint64_t offset = 0, end = 0;
   bool operator==(const Found&) const = default;
 };
+
+// The keyword chunks the chunk reader gives (without their places in the file).
+std::vector<Found> ChunksOfTheReader(const char* dosPath) {
+  std::vector<Found> expected;
+  platform::ChunkReader reader;
+  EXPECT_EQ(reader.Open(dosPath), platform::OpenResult::Ok);
+  std::string_view chunk;
+  while (reader.ReadChunkView(chunk)) {
+    if (chunk.starts_with("/POST"))
+      expected.push_back({0, std::string(ChunkText(chunk))});
+    else if (chunk.starts_with("SUB:"))
+      expected.push_back({1, std::string(ChunkText(chunk))});
+  }
+  return expected;
+}
+
+struct Scanned {
+  std::vector<Found> found;
+  ScanSummary summary;
+};
+
+// Scans the file the one way or the other; `each` is called with every chunk found.
+Scanned ScanFile(const World& world, const char* dosPath, ScanReading reading,
+                 const std::function<void(const ScannedChunk&)>& each = {},
+                 ScanFor scanFor = ScanFor::ChunksAndPlainText) {
+  Scanned scanned;
+  int fd = ::open(world.Host(dosPath).c_str(), O_RDONLY);
+  EXPECT_GE(fd, 0);
+  scanned.summary = ChunkScanner("/POST", "SUB:", reading, scanFor).Scan(fd, [&](const ScannedChunk& c) {
+    scanned.found.push_back({c.keyword, std::string(c.text), c.offset, c.end});
+    if (each) each(c);
+  });
+  ::close(fd);
+  return scanned;
+}
+
+std::vector<Found> WithoutPlaces(std::vector<Found> found) {
+  for (Found& f : found) f.offset = f.end = 0;
+  return found;
+}
+
+constexpr ScanReading kBothWays[] = {ScanReading::MapWhenPossible, ScanReading::ByRead};
+
+// Checks the scan of the file both ways against the chunk reader: the same chunks, in their
+// places, and the summary the bytes call for.
+void ExpectTheChunksOfTheReader(const World& world, const std::string& bytes) {
+  const std::vector<Found> expected = ChunksOfTheReader(kFile);
+  for (ScanReading reading : kBothWays) {
+    Scanned scanned = ScanFile(world, kFile, reading, [&](const ScannedChunk& c) {
+      // The chunk's place in the file: it starts with its text, and ends after it or its line
+      // end (CR LF, or a bare LF).
+      EXPECT_EQ(bytes.substr(c.offset, c.text.size()), c.text);
+      const size_t after = c.offset + c.text.size();
+      EXPECT_EQ(c.end, after + (c.endsLine ? (bytes[after] == '\r' ? 2 : 1) : 0));
+    });
+    const ScanSummary& summary = scanned.summary;
+    EXPECT_EQ(WithoutPlaces(scanned.found), expected) << ::testing::PrintToString(bytes);
+    bool plain = bytes.find('\x1a') == std::string::npos;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) plain = false;
+      if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) plain = false;
+    }
+    EXPECT_EQ(summary.plainText, plain) << ::testing::PrintToString(bytes);
+    EXPECT_FALSE(summary.readFailed);
+    if (plain) {
+      EXPECT_EQ(summary.size, bytes.size());
+      EXPECT_EQ(summary.endsWithLineEnd, !bytes.empty() && bytes.back() == '\n');
+    }
+    // The same chunks when the line ends are not worked out.
+    const Scanned chunksOnly = ScanFile(world, kFile, reading, {}, ScanFor::Chunks);
+    EXPECT_EQ(chunksOnly.found, scanned.found);
+    EXPECT_FALSE(chunksOnly.summary.plainText);
+  }
+}
 
 TEST(ChunkScan, FindsTheChunksTheChunkReaderGives) {
   World world;
@@ -81,40 +172,143 @@ TEST(ChunkScan, FindsTheChunksTheChunkReaderGives) {
   }
   for (const std::string& bytes : files) {
     world.Write(kFile, bytes);
-    std::vector<Found> expected;
-    platform::ChunkReader reader;
-    ASSERT_EQ(reader.Open(kFile), platform::OpenResult::Ok);
-    std::string_view chunk;
-    while (reader.ReadChunkView(chunk)) {
-      if (chunk.starts_with("/POST"))
-        expected.push_back({0, std::string(ChunkText(chunk))});
-      else if (chunk.starts_with("SUB:"))
-        expected.push_back({1, std::string(ChunkText(chunk))});
-    }
-    std::vector<Found> found;
-    int fd = ::open(world.Host(kFile).c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ScanSummary summary = ChunkScanner("/POST", "SUB:").Scan(fd, [&](const ScannedChunk& c) {
-      found.push_back({c.keyword, std::string(c.text)});
-      // The chunk's place in the file: it starts with its text, and ends after it or its line
-      // end (CR LF, or a bare LF).
-      EXPECT_EQ(bytes.substr(c.offset, c.text.size()), c.text);
-      const size_t after = c.offset + c.text.size();
-      EXPECT_EQ(c.end, after + (c.endsLine ? (bytes[after] == '\r' ? 2 : 1) : 0));
-    });
-    ::close(fd);
-    EXPECT_EQ(found, expected) << ::testing::PrintToString(bytes);
-    bool plain = bytes.find('\x1a') == std::string::npos;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) plain = false;
-      if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) plain = false;
-    }
-    EXPECT_EQ(summary.plainText, plain) << ::testing::PrintToString(bytes);
-    if (plain) {
-      EXPECT_EQ(summary.size, bytes.size());
-      EXPECT_EQ(summary.endsWithLineEnd, !bytes.empty() && bytes.back() == '\n');
-    }
+    ExpectTheChunksOfTheReader(world, bytes);
   }
+}
+
+// Files of many buffers: keyword first bytes inside lines and at the ends of 64-byte steps,
+// lines around the chunk edge and across buffer ends, bare LFs and lone CRs here and there,
+// and a Ctrl-Z late in one of them.
+TEST(ChunkScan, FindsTheChunksOfLargeFilesInEveryBuffer) {
+  World world;
+  std::mt19937 random(11);
+  const std::string common[] = {"a",
+                                "\r\n",
+                                "\r\n",
+                                "S",
+                                "/",
+                                "SUB:",
+                                "/POST",
+                                Long('x', 61),
+                                Long('x', 126),
+                                Long('x', 127),
+                                Long('x', 300),
+                                "\x82\xa0"};
+  const std::string rare[] = {"\n", "\r", "\r\r\n", Long('y', 300000)};
+  for (int f = 0; f < 4; ++f) {
+    SCOPED_TRACE("file " + std::to_string(f));
+    std::string bytes;
+    while (bytes.size() < (size_t{1} << 20) + 12345 * static_cast<size_t>(f)) {
+      if (random() % 1000 == 0 && f != 0)
+        bytes += rare[random() % std::size(rare)];
+      else
+        bytes += common[random() % std::size(common)];
+    }
+    if (f == 3) bytes.insert(bytes.size() - 1000, "\x1a");
+    world.Write(kFile, bytes);
+    ExpectTheChunksOfTheReader(world, bytes);
+  }
+}
+
+// Title lines of every length across the ends of the buffers, each followed by a line that
+// holds no keyword's first byte: the scan tells a title line open at the end of a buffer
+// wherever it starts.
+TEST(ChunkScan, FindsTheTitleLinesOpenAtTheEndOfABuffer) {
+  World world;
+  std::mt19937 random(5);
+  std::string bytes;
+  while (bytes.size() < (size_t{6} << 20))
+    bytes += "SUB:" + Long('t', 60 + random() % 150) + "\r\n" + Long('x', random() % 130) + "\r\n";
+  world.Write(kFile, bytes);
+  ExpectTheChunksOfTheReader(world, bytes);
+}
+
+// A failed read, at every read of a file of several buffers: the mapped scan fails where
+// the reads fail, with the same chunks found before.
+TEST(ChunkScan, AMappedScanFailsAtTheReadsThatFail) {
+  World world;
+  world.Write(kFile, LargeFile(1) + "SUB:" + Long('t', 600000) + "\r\n/POST\r\n");
+  platform::faults::Clear();
+  ScanFile(world, kFile, ScanReading::ByRead);
+  const long reads = platform::faults::Count(Op::Read);
+  platform::faults::Clear();
+  ScanFile(world, kFile, ScanReading::MapWhenPossible);
+  ASSERT_EQ(platform::faults::Count(Op::Read), reads);
+  ASSERT_GT(reads, 5);
+  for (long n = 1; n <= reads; ++n) {
+    SCOPED_TRACE("read " + std::to_string(n));
+    platform::faults::FailNth(Op::Read, n);
+    const Scanned byRead = ScanFile(world, kFile, ScanReading::ByRead);
+    platform::faults::FailNth(Op::Read, n);
+    const Scanned mapped = ScanFile(world, kFile, ScanReading::MapWhenPossible);
+    platform::faults::Clear();
+    EXPECT_TRUE(byRead.summary.readFailed);
+    EXPECT_TRUE(mapped.summary.readFailed);
+    EXPECT_FALSE(mapped.summary.plainText);
+    EXPECT_EQ(mapped.found, byRead.found);
+  }
+}
+
+// A file cut short or grown while a scan has it mapped: no signal ends the program. The
+// pages cut off end the scan as a read error after the chunks found before; bytes added
+// are read as the reads read them.
+TEST(ChunkScan, AFileThatChangesWhileMappedIsScannedSafely) {
+  const std::string bytes = LargeFile(6);  // mapped in pieces
+  const std::vector<Found> whole = [&] {
+    World world;
+    world.Write(kFile, bytes);
+    return ScanFile(world, kFile, ScanReading::ByRead).found;
+  }();
+  for (off_t cut : {off_t{0}, off_t{5000}, off_t{300000}, off_t{1500000}, off_t{5000000}}) {
+    SCOPED_TRACE("cut to " + std::to_string(cut));
+    World world;
+    world.Write(kFile, bytes);
+    bool done = false;
+    const Scanned scanned = ScanFile(world, kFile, ScanReading::MapWhenPossible, [&](const ScannedChunk&) {
+      if (!std::exchange(done, true)) {
+        ASSERT_EQ(::truncate(world.Host(kFile).c_str(), cut), 0);
+      }
+    });
+    EXPECT_TRUE(scanned.summary.readFailed);
+    EXPECT_FALSE(scanned.summary.plainText);
+    ASSERT_LE(scanned.found.size(), whole.size());
+    EXPECT_TRUE(std::equal(scanned.found.begin(), scanned.found.end(), whole.begin()));
+  }
+  const std::string more = "SUB:added\r\nbody\r\n/POST\r\n";
+  std::vector<Found> grown[2];
+  for (ScanReading reading : kBothWays) {
+    World world;
+    world.Write(kFile, bytes);
+    bool done = false;
+    const Scanned scanned = ScanFile(world, kFile, reading, [&](const ScannedChunk&) {
+      if (std::exchange(done, true)) return;
+      std::ofstream(world.Host(kFile), std::ios::binary | std::ios::app) << more;
+    });
+    EXPECT_FALSE(scanned.summary.readFailed);
+    EXPECT_EQ(scanned.summary.size, bytes.size() + more.size());
+    grown[reading == ScanReading::ByRead] = scanned.found;
+  }
+  EXPECT_EQ(grown[0], grown[1]);
+  ASSERT_EQ(grown[0].size(), whole.size() + 2);
+  EXPECT_EQ(grown[0][whole.size()].text, "SUB:added");
+}
+
+// A SIGBUS that does not come from a scan's mapping ends the program as before.
+TEST(ChunkScan, ALostPageElsewhereStillEndsTheProgram) {
+  constexpr int kNotMade = 3, kSurvived = 4;
+  World world;
+  world.Write(kFile, LargeFile(1));
+  world.Write(kCopy, LargeFile(1));
+  const int status = testing::RunInChild([&] {
+    ScanFile(world, kFile, ScanReading::MapWhenPossible);  // the scan's handler is in place
+    const int fd = ::open(world.Host(kCopy).c_str(), O_RDONLY);
+    void* map = ::mmap(nullptr, 1 << 20, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED || ::truncate(world.Host(kCopy).c_str(), 0) != 0) return kNotMade;
+    (void)static_cast<const volatile char*>(map)[500000];  // SIGBUS
+    return kSurvived;
+  });
+  // Killed, or ended by the sanitizer's report of the signal.
+  EXPECT_TRUE(status == testing::kChildKilled || status == 1) << status;
 }
 
 TEST(ChunkScan, ALineLongerThanTheBufferIsTakenChunkByChunk) {
@@ -138,17 +332,6 @@ class Fresh : public MessageBlock {
     out.WriteLine("/POST");
   }
 };
-
-// Blocks of 60-byte lines, `megabytes` long.
-std::string LargeFile(size_t megabytes) {
-  std::string bytes;
-  for (int b = 0; bytes.size() < megabytes << 20; ++b) {
-    bytes += "SUB:block " + std::to_string(b) + "\r\n";
-    for (int i = 0; i < 20; ++i) bytes += Long('x', 60) + "\r\n";
-    bytes += "/POST\r\n";
-  }
-  return bytes;
-}
 
 // A byte that makes a file other than plain CR LF text, put at the end of the first body
 // line that ends after `at`; `where` is set to its offset.
