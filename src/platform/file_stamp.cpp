@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -30,36 +32,21 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
   return h * 0xBF58476D1CE4E5B9ULL;
 }
 
-// A block of a file hashed for its stamp: four words side by side, so that the hash keeps
-// up with reading the file. Stamps are only ever compared with each other.
-std::uint64_t HashFileBlock(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t lanes[4] = {seed ^ (bytes.size() * kMultiplier), seed + 1, seed + 2, seed + 3};
-  size_t i = 0;
-  for (; i + 32 <= bytes.size(); i += 32) {
-    for (int k = 0; k < 4; ++k) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i + 8 * k, 8);
-      lanes[k] = Mix(lanes[k], word);
-    }
-  }
-  const std::uint64_t h = Mix(Mix(Mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
-  return HashBytes(bytes.substr(i), h);
-}
-
 // The file's bytes hashed from its start, without moving its offset; false on a read error.
 bool HashDescriptor(int fd, std::uint64_t& hash) {
   constexpr size_t kBuffer = 1 << 20;
-  auto buffer = std::make_unique<char[]>(kBuffer);
-  std::uint64_t h = 0;
+  auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
+  StampHash hasher;
   off_t offset = 0;
   for (;;) {
     ssize_t got = ::pread(fd, buffer.get(), kBuffer, offset);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
-    h = HashFileBlock(std::string_view(buffer.get(), static_cast<size_t>(got)), h);
+    hasher.Add(std::string_view(buffer.get(), static_cast<size_t>(got)));
     offset += got;
   }
-  hash = h;
+  hash = hasher.Value();
   return true;
 }
 
@@ -76,6 +63,36 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) {
   std::uint64_t tail = 0;
   std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
   return Mix(h, tail ^ 0xFF);
+}
+
+void StampHash::Step(const char* group) {
+  for (int k = 0; k < 4; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, group + 8 * k, 8);
+    lanes_[k] = Mix(lanes_[k], word);
+  }
+}
+
+void StampHash::Add(std::string_view bytes) {
+  size_ += static_cast<long long>(bytes.size());
+  if (pendingSize_ > 0) {
+    const size_t n = std::min(bytes.size(), sizeof pending_ - pendingSize_);
+    std::memcpy(pending_ + pendingSize_, bytes.data(), n);
+    pendingSize_ += n;
+    bytes.remove_prefix(n);
+    if (pendingSize_ < sizeof pending_) return;
+    Step(pending_);
+    pendingSize_ = 0;
+  }
+  size_t i = 0;
+  for (; i + sizeof pending_ <= bytes.size(); i += sizeof pending_) Step(bytes.data() + i);
+  pendingSize_ = bytes.size() - i;
+  if (pendingSize_ > 0) std::memcpy(pending_, bytes.data() + i, pendingSize_);
+}
+
+std::uint64_t StampHash::Value() const {
+  const std::uint64_t h = Mix(Mix(Mix(lanes_[0], lanes_[1]), lanes_[2]), lanes_[3]);
+  return HashBytes(std::string_view(pending_, pendingSize_), Mix(h, static_cast<std::uint64_t>(size_)));
 }
 
 FileStamp StampOfDescriptor(int fd, bool withHash) {

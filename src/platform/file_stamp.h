@@ -53,4 +53,21 @@ struct StampedFile {
 // A 64-bit hash of bytes, chained through seed; not for security, for telling changes apart.
 std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed = 0);
 
+// The hash a stamp holds of a file's bytes, taken piece by piece: the same value however the
+// bytes are cut into pieces, so that a reader or a writer can take it on the way instead of
+// reading the file once more. Four words side by side, to keep up with reading the file.
+class StampHash {
+ public:
+  void Add(std::string_view bytes);
+  std::uint64_t Value() const;
+  long long Size() const { return size_; }
+
+ private:
+  void Step(const char* group);
+  std::uint64_t lanes_[4] = {0, 1, 2, 3};
+  char pending_[32] = {};
+  size_t pendingSize_ = 0;
+  long long size_ = 0;
+};
+
 }  // namespace tesselin::platform

@@ -165,8 +165,34 @@ OpenResult ChunkReader::OpenHost(const fs::path& hostPath) {
   pos_ = end_ = 0;
   fileSize_ = file.size;
   consumed_ = bytesAfterEndMark_ = 0;
+  hash_.reset();
   if (!buffer_) buffer_ = std::make_unique<char[]>(kReadBufferSize);
   return OpenResult::Ok;
+}
+
+void ChunkReader::HashWhatIsRead() {
+  if (fd_ < 0 || consumed_ > 0) return;
+  openStamp_ = StampOfDescriptor(fd_);
+  hash_.emplace();
+}
+
+FileStamp ChunkReader::StampOfWhatWasRead() {
+  FileStamp stamp = openStamp_;
+  if (!hash_ || failed_ || fd_ < 0) return stamp;
+  // The bytes behind a Ctrl-Z were never read: the stamp holds them too.
+  constexpr size_t kRest = 1 << 20;
+  auto rest = std::make_unique_for_overwrite<char[]>(kRest);
+  for (off_t offset = consumed_;;) {
+    ssize_t got = ::pread(fd_, rest.get(), kRest, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return stamp;
+    if (got == 0) break;
+    hash_->Add(std::string_view(rest.get(), static_cast<size_t>(got)));
+    offset += got;
+  }
+  stamp.hashed = true;
+  stamp.hash = hash_->Value();
+  return stamp;
 }
 
 void ChunkReader::Close() {
@@ -190,6 +216,8 @@ bool ChunkReader::Fill() {
     if (n <= 0) {
       eof_ = true;
     } else {
+      // Hashed as read: the scan changes the buffer (a CR LF becomes a LF).
+      if (hash_) hash_->Add(std::string_view(buffer_.get() + end_, static_cast<size_t>(n)));
       end_ += static_cast<size_t>(n);
       consumed_ += n;
     }
@@ -394,6 +422,8 @@ void TextWriter::Adopt(int fd) {
   used_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   fastEnd_ = failed_ ? 0 : kFastEnd;
+  written_.reset();
+  flushed_ = 0;
 }
 
 // Records the first failure and tells it; false.
@@ -460,6 +490,8 @@ bool TextWriter::WriteBytes(std::string_view bytes) { return Put(bytes, false); 
 
 bool TextWriter::Flush() {
   if (failed_) return Fail(FileError::Kind::System, EBADF);
+  if (written_) written_->Add(std::string_view(buffer_.get(), used_));
+  flushed_ += static_cast<long long>(used_);
   bool written = used_ == 0 || WriteAll(fd_, buffer_.get(), used_);
   used_ = 0;
   return written || Fail(FileError::Kind::System, errno);

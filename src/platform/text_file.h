@@ -11,6 +11,7 @@
 
 #include "platform/faults.h"
 #include "platform/file_error.h"
+#include "platform/file_stamp.h"
 #include "platform/write_lock.h"
 
 namespace tesselin::platform {
@@ -72,6 +73,14 @@ class ChunkReader {
   // Ctrl-Z was the last byte, or when no Ctrl-Z was met).
   long long BytesAfterEndMark() const { return bytesAfterEndMark_; }
 
+  // From now on (before the first read) every byte read is hashed for a stamp, so that the
+  // file need not be read a second time for it.
+  void HashWhatIsRead();
+  // Once the reading ended: the stamp of the file read, its identity as HashWhatIsRead found
+  // it and the hash of its bytes as they were read (and of the rest of the file behind a
+  // Ctrl-Z, read now); without a hash after a read error.
+  FileStamp StampOfWhatWasRead();
+
  private:
   bool Fill();
   bool InjectedReadError();
@@ -84,6 +93,8 @@ class ChunkReader {
   long long bytesAfterEndMark_ = 0;
   std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0, end_ = 0;
+  std::optional<StampHash> hash_;  // of every byte read, once asked for
+  FileStamp openStamp_;
 };
 
 enum class WriteMode { Truncate, Append, CreateNew };
@@ -121,6 +132,14 @@ class TextWriter {
   bool WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
   // Writes the bytes as they are, without turning "\n" into CR LF.
   bool WriteBytes(std::string_view bytes);
+  // From now on (before the first write) every byte written is hashed for a stamp, so that
+  // the file need not be read back for it; only bytes that go through this writer count.
+  void HashWhatIsWritten() {
+    if (used_ == 0 && flushed_ == 0) written_.emplace();
+  }
+  // The hash of every byte written since HashWhatIsWritten (none when not asked or a write
+  // failed); flushed bytes only, so once closed or synced, all of them.
+  std::optional<StampHash> HashOfWhatWasWritten() const { return failed_ ? std::nullopt : written_; }
   // Flushes to the disk (fsync) without closing.
   bool Sync();
   bool Close();
@@ -145,6 +164,8 @@ class TextWriter {
   // Write copies a short piece itself while used_ is below this: 0 unless the file is open
   // and no write failed, else where the buffer stops having room for any short piece.
   size_t fastEnd_ = 0;
+  std::optional<StampHash> written_;  // of every byte flushed, once asked for
+  long long flushed_ = 0;             // bytes flushed since the file was opened
   static constexpr size_t kFastEnd = kBufferSize - 2 * kShortPiece + 1;
 };
 

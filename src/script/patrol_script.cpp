@@ -374,9 +374,7 @@ void PatrolScript::ClearForLoad() {
 bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes) {
   ClearForLoad();
   read_.host.reset();
-  // Stamped before the reading: a change made while it reads shows at the save.
   auto host = platform::Dos().Resolve(ScriptPath());
-  const platform::FileStamp before = host ? platform::StampOf(*host, true) : platform::FileStamp{};
   platform::ChunkReader file;
   switch (file.Open(ScriptPath())) {
     case platform::OpenResult::Missing:
@@ -389,8 +387,11 @@ bool PatrolScript::Load(std::vector<DroppedLine>* dropped, std::vector<ChangedLi
     case platform::OpenResult::Ok:
       break;
   }
+  // Stamped as it is read: the file opened, and the bytes read (one reading, not two). A change
+  // made while it reads shows at the save.
+  file.HashWhatIsRead();
   if (!Read(file, dropped, changes)) return false;
-  read_ = {host, before};
+  read_ = {host, file.StampOfWhatWasRead()};
   return true;
 }
 
@@ -452,9 +453,21 @@ bool PatrolScript::Read(platform::ChunkReader& file, std::vector<DroppedLine>* d
   return true;
 }
 
-void PatrolScript::StampFile() {
+void PatrolScript::StampFile(const std::optional<platform::StampHash>& written) {
   read_.host = platform::Dos().Resolve(ScriptPath());
-  read_.stamp = read_.host ? platform::StampOf(*read_.host, true) : platform::FileStamp{};
+  if (!read_.host) {
+    read_.stamp = {};
+    return;
+  }
+  // The hash of the bytes just written stands for the file's when the file holds as many:
+  // it is not read back.
+  read_.stamp = platform::StampOf(*read_.host, !written);
+  if (written && read_.stamp.exists && read_.stamp.size == written->Size()) {
+    read_.stamp.hashed = true;
+    read_.stamp.hash = written->Value();
+  } else if (written) {
+    read_.stamp = platform::StampOf(*read_.host, true);
+  }
 }
 
 bool PatrolScript::UnchangedOnDisk() const { return read_.UnchangedAt(ScriptPath()); }
@@ -476,6 +489,7 @@ bool PatrolScript::Save() {
   platform::DosFileSystem::LookupScope scope(platform::Dos());
   platform::FileReplacement file;
   if (!file.Begin(ScriptPath())) return false;
+  file.Writer().HashWhatIsWritten();
   if (!WriteBody(file.Writer())) {
     const platform::FileError error = file.Writer().Error();
     file.Abandon();
@@ -483,7 +497,7 @@ bool PatrolScript::Save() {
     return false;
   }
   if (!file.Commit()) return false;
-  StampFile();
+  StampFile(file.Writer().HashOfWhatWasWritten());
   return true;
 }
 

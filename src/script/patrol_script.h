@@ -143,7 +143,8 @@ class PatrolScript : public TableFolders {
   class Reader;
   bool MakeDefaultScript();
   bool Read(platform::ChunkReader& file, std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes);
-  void StampFile();
+  // Stamps the script file as it is now; written: the hash of the bytes a save just wrote.
+  void StampFile(const std::optional<platform::StampHash>& written = std::nullopt);
   bool WriteBody(platform::TextWriter& out);
   void WriteEntries(platform::TextWriter& out);
 

@@ -61,5 +61,32 @@ TEST(FileStamp, HashDependsOnEveryByteAndLength) {
   EXPECT_NE(HashBytes(""), HashBytes(std::string(1, '\0')));
 }
 
+// A reader or a writer hashes the pieces it reads or writes; the file's stamp hashes it whole.
+TEST(StampHash, IsTheSameHoweverTheBytesAreCut) {
+  testing::World world;
+  std::string bytes(3 * 32 * 1024 + 45, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+  const fs::path file = world.Root() / "A.DAT";
+  for (size_t size : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{100}, bytes.size()}) {
+    const std::string_view whole = std::string_view(bytes).substr(0, size);
+    Put(file, std::string(whole));
+    const FileStamp stamp = StampOf(file, true);
+    ASSERT_TRUE(stamp.hashed);
+    for (size_t piece : {size_t{1}, size_t{7}, size_t{32}, size_t{33}, size_t{4096}}) {
+      StampHash hash;
+      for (size_t at = 0; at < size; at += piece) hash.Add(whole.substr(at, piece));
+      EXPECT_EQ(hash.Value(), stamp.hash) << size << " in pieces of " << piece;
+      EXPECT_EQ(hash.Size(), static_cast<long long>(size));
+    }
+  }
+  StampHash a, b;
+  a.Add("ab");
+  b.Add("ba");
+  EXPECT_NE(a.Value(), b.Value());
+  StampHash empty, zero;
+  zero.Add(std::string(1, '\0'));
+  EXPECT_NE(empty.Value(), zero.Value());
+}
+
 }  // namespace
 }  // namespace tesselin::platform

@@ -288,6 +288,26 @@ TEST(PatrolScript, AReadErrorPartWayFailsTheLoad) {
   EXPECT_EQ(world.Read(kScriptPath), before);
 }
 
+// The stamp of the script is taken as it is read and as it is written, not by reading the
+// file again: it must still hold every byte, those behind a Ctrl-Z included, so that an edit
+// within one tick of the clock shows.
+TEST(PatrolScript, TheStampOfAReadOrAWriteHoldsEveryByte) {
+  ScriptWorld world;
+  world.Write(kScriptPath, CrLf({"*-------", "FORUM:FONE", "*/One", "\tRC:5", "*END----"}) + "\x1a" + "a tail");
+  auto loaded = LoadScript();
+  ASSERT_TRUE(loaded->ok);
+  EXPECT_TRUE(loaded->script.UnchangedOnDisk());
+  world.EditInPlace(kScriptPath, "a tail", "a tale", true);
+  EXPECT_FALSE(loaded->script.UnchangedOnDisk()) << "a change behind the Ctrl-Z";
+
+  ASSERT_TRUE(loaded->script.Save());
+  EXPECT_TRUE(loaded->script.UnchangedOnDisk()) << "what the save wrote";
+  world.EditInPlace(kScriptPath, "RC:5", "RC:6", true);
+  EXPECT_FALSE(loaded->script.UnchangedOnDisk()) << "a change after the save";
+  world.EditInPlace(kScriptPath, "RC:6", "RC:5", true);
+  EXPECT_TRUE(loaded->script.UnchangedOnDisk()) << "the same bytes again";
+}
+
 TEST(PatrolScript, SaveLeavesTheOldFileOnEveryFailedWriteOrRename) {
   ScriptWorld world;
   testing::CopyInput(kEveryLineKind, world);
