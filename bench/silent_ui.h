@@ -19,12 +19,19 @@ class SilentUi : public ui::Ui {
   bool ShowHelp(ui::HelpCommand, unsigned long) override { return false; }
 };
 
+// The step after a window's opening; a baseline build of an older tree (tools/bench.sh) may
+// have none.
+template <typename Window>
+void AfterOpening(Window& dialog) {
+  if constexpr (requires { dialog.Shown(); }) dialog.Shown();
+}
+
 class PlayingUi : public SilentUi {
  public:
   std::function<void(ui::Dialog&)> play;
   ui::Result RunModal(ui::Dialog& dialog) override {
     dialog.Open();
-    dialog.Shown();
+    AfterOpening(dialog);
     if (play) play(dialog);
     return dialog.GetResult();
   }
