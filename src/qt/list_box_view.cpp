@@ -2,7 +2,9 @@
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <numeric>
 
 #include "qt/text.h"
 
@@ -51,6 +53,57 @@ bool MovesTheCaret(int key) {
   }
 }
 
+// A list with more items than this is measured by its longest texts only.
+constexpr int kMeasureAll = 2000;
+constexpr size_t kLongestMeasured = 256;
+
+// The items most likely to be the widest: all of a short list, else those with the most
+// bytes (a full-width character takes two bytes and about twice the width of a half-width
+// one).
+std::vector<int> WidestCandidates(const ui::ListBox& list) {
+  std::vector<int> items(static_cast<size_t>(list.Count()));
+  std::iota(items.begin(), items.end(), 0);
+  if (list.Count() <= kMeasureAll) return items;
+  auto longer = [&list](int a, int b) { return list.Text(a).size() > list.Text(b).size(); };
+  std::nth_element(items.begin(), items.begin() + kLongestMeasured, items.end(), longer);
+  items.resize(kLongestMeasured);
+  return items;
+}
+
+// Every row of a list that scrolls sideways is as wide as the widest text, so that each
+// text is shown whole and scrolled to, and the rows still have one size: a list of 100,000
+// items is not measured row by row.
+class WidestRowDelegate : public QStyledItemDelegate {
+ public:
+  WidestRowDelegate(const ui::ListBox& list, const ListBoxModel& model, QObject* parent)
+      : QStyledItemDelegate(parent), list_(list), model_(model) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const int own = option.fontMetrics.horizontalAdvance(index.data().toString());
+    const int widest = Widest(option);
+    if (widest > own) size.setWidth(size.width() + widest - own);
+    return size;
+  }
+
+ private:
+  int Widest(const QStyleOptionViewItem& option) const {
+    if (generation_ == model_.Generation() && font_ == option.font.key()) return widest_;
+    widest_ = 0;
+    for (int item : WidestCandidates(list_))
+      widest_ = std::max(widest_, option.fontMetrics.horizontalAdvance(ToQt(list_.Text(item))));
+    generation_ = model_.Generation();
+    font_ = option.font.key();
+    return widest_;
+  }
+
+  const ui::ListBox& list_;
+  const ListBoxModel& model_;
+  mutable long generation_ = -1;  // of the items measured
+  mutable QString font_;
+  mutable int widest_ = 0;
+};
+
 }  // namespace
 
 ListBoxModel::ListBoxModel(const ui::ListBox& list, QObject* parent)
@@ -81,6 +134,7 @@ Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
 }
 
 void ListBoxModel::Inserted(int row) {
+  ++generation_;
   from_ = row, shift_ = 1;
   beginInsertRows(QModelIndex(), row, row);
   shift_ = 0;
@@ -90,6 +144,7 @@ void ListBoxModel::Inserted(int row) {
 }
 
 void ListBoxModel::Removed(int row) {
+  ++generation_;
   from_ = row, shift_ = -1;
   beginRemoveRows(QModelIndex(), row, row);
   shift_ = 0;
@@ -99,12 +154,14 @@ void ListBoxModel::Removed(int row) {
 }
 
 void ListBoxModel::TextChanged(int row) {
+  ++generation_;
   if (!shown_.empty()) shown_[row] = QString();
   const QModelIndex changed = index(row, 0);
   emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
 void ListBoxModel::Reset() {
+  ++generation_;
   beginResetModel();
   std::vector<QString>().swap(shown_);
   rows_ = list_.Count();
@@ -115,13 +172,12 @@ ListBoxView::ListBoxView(const ui::ListBox& list, QWidget* parent)
     : QListView(parent), list_(list), items_(new ListBoxModel(list, this)) {
   setModel(items_);
   setSelectionMode(SelectionModeOf(list));
+  setUniformItemSizes(true);
   if (list.HasStyle(ui::kHScroll)) {
-    // Each row as wide as its text, scrolled to rather than cut: for short lists only, as
-    // every row is measured.
+    // Each text whole, scrolled to rather than cut.
     setTextElideMode(Qt::ElideNone);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  } else {
-    setUniformItemSizes(true);
+    setItemDelegate(new WidestRowDelegate(list, *items_, this));
   }
 }
 
@@ -158,6 +214,8 @@ void ListBoxView::Follow(ui::Change change, int index) {
     case ui::Change::State:
       if (index >= 0 && index < Count()) {
         items_->TextChanged(index);  // the selection stays as it is
+        // The rows' one size may change with a text: a list that scrolls sideways is laid out again.
+        if (list_.HasStyle(ui::kHScroll)) scheduleDelayedItemsLayout();
         return;
       }
       break;

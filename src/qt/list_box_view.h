@@ -1,10 +1,10 @@
 #pragma once
 // The widget of a ui::ListBox: a QListView over a model that reads the list box's items in
 // place. A row's text is converted from Shift-JIS only when Qt first asks for it (a painted
-// row, a type-ahead search) and kept, and every row has the first row's size, so opening a
-// list of 100,000 items costs no more than the rows on the screen (a list with a horizontal
-// scroll bar measures each of its rows instead). The window tells the view of every change of the items, as
-// it happens, so that the view's rows always stand for the list box's items.
+// row, a type-ahead search) and kept, and every row has one size, so opening a list of
+// 100,000 items costs no more than the rows on the screen (in a list with a horizontal scroll
+// bar that size is as wide as its widest text). The window tells the view of every change of
+// the items, as it happens, so that the view's rows always stand for the list box's items.
 #include <QAbstractListModel>
 #include <QItemSelection>
 #include <QListView>
@@ -29,6 +29,8 @@ class ListBoxModel : public QAbstractListModel {
   void Removed(int row);
   void TextChanged(int row);
   void Reset();
+  // Counts the changes of the items, for what is worked out from all of them.
+  long Generation() const { return generation_; }
 
  private:
   // The item a row stands for (-1: an item removed already).
@@ -42,6 +44,7 @@ class ListBoxModel : public QAbstractListModel {
   // The texts converted so far (null: not yet); empty until Qt asks for the first one, then
   // one for each row.
   mutable std::vector<QString> shown_;
+  long generation_ = 0;
 };
 
 class ListBoxView : public QListView {

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -211,6 +212,45 @@ class KeysDialog : public ui::Dialog {
     for (int id : {kSingleOne, kExtendedOne, kMultipleOne}) List(id).Add(" 1 :ONLY");
   }
 };
+
+// A list that scrolls sideways shows each text whole whatever changes its items: its rows
+// share one size, as wide as the widest text, measured again after each change. In a long
+// list only the texts with the most bytes are measured.
+TEST(SidewaysListTest, EveryRowIsAsWideAsTheWidestText) {
+  static const ui::Layout layout{
+      903, "SIDEWAYS", 120, 80, {{Kind::ListBox, kExtended, "", {4, 4, 100, 60}, ui::kHScroll}}};
+  for (int count : {20, 5000}) {
+    SCOPED_TRACE(count);
+    testing::QtServices ui;
+    ui::Dialog dialog(ui, layout);
+    ui::ListBox& list = dialog.List(kExtended);
+    for (int i = 0; i < count; ++i) list.Add("ITEM" + std::to_string(i));
+    list.SetText(count / 2, std::string(60, 'W'));
+    DialogWindow window(dialog, nullptr);
+    ASSERT_TRUE(window.Start());
+    window.show();
+    QApplication::processEvents();
+    auto* view = qobject_cast<ListBoxView*>(window.WidgetOf(kExtended));
+    ASSERT_TRUE(view);
+    auto widthOf = [view](int row) {
+      QApplication::processEvents();
+      return view->visualRect(view->model()->index(row, 0)).width();
+    };
+    auto advance = [view](const std::string& text) {
+      return view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+    };
+    EXPECT_GE(widthOf(0), advance(std::string(60, 'W')));
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+
+    list.Insert(count - 1, std::string(90, 'W'));
+    EXPECT_GE(widthOf(count - 1), advance(std::string(90, 'W'))) << "an item inserted";
+    list.SetText(3, std::string(120, 'W'));
+    EXPECT_GE(widthOf(3), advance(std::string(120, 'W'))) << "a text changed";
+    list.Remove(3);
+    EXPECT_LT(widthOf(0), advance(std::string(120, 'W'))) << "the widest removed";
+    EXPECT_GE(widthOf(0), advance(std::string(90, 'W')));
+  }
+}
 
 class ListKeysTest : public ::testing::Test {
  protected:
