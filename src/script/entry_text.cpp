@@ -30,6 +30,19 @@ char* CopyPieces(char* to, std::initializer_list<std::string_view> pieces) {
 
 }  // namespace
 
+size_t EntryText::HeaderSize(size_t size) { return size < kLongLength ? 1 : 5; }
+
+char* EntryText::WriteHeader(char* block, size_t size) {
+  if (size < kLongLength) {
+    block[0] = static_cast<char>(size);
+    return block + 1;
+  }
+  block[0] = static_cast<char>(kLongLength);
+  const auto length = static_cast<uint32_t>(size);
+  std::memcpy(block + 1, &length, sizeof length);
+  return block + 5;
+}
+
 char* TextArena::Allocate(size_t bytes) {
   if (sealed_) return nullptr;
   if (bytes > kChunk / 4) {
@@ -89,18 +102,9 @@ void EntryText::Set(TextArena* arena, std::string_view first, std::string_view s
     for (char c : second) bytes[at++] = static_cast<unsigned char>(c);
     std::memcpy(&word, bytes, sizeof word);
   } else if (char* block = arena && size <= std::numeric_limits<uint32_t>::max()
-                               ? arena->Allocate((size < kLongLength ? 1 : 5) + size)
+                               ? arena->Allocate(HeaderSize(size) + size)
                                : nullptr) {
-    char* to = block + 1;
-    if (size < kLongLength) {
-      block[0] = static_cast<char>(size);
-    } else {
-      block[0] = static_cast<char>(kLongLength);
-      const auto length = static_cast<uint32_t>(size);
-      std::memcpy(block + 1, &length, sizeof length);
-      to = block + 5;
-    }
-    CopyPieces(to, {first, second});
+    CopyPieces(WriteHeader(block, size), {first, second});
     word = reinterpret_cast<uint64_t>(block);  // NOLINT
   } else {
     auto* owned = new std::string;
@@ -122,15 +126,8 @@ void EntryText::AppendIn(TextArena* arena, std::string_view first, std::string_v
   const std::string_view old = view();
   const size_t size = old.size() + more;
   const bool inArena = IsInArena();
-  if (inArena && arena && (old.size() < kLongLength) == (size < kLongLength) &&
-      arena->Extend(old.data() + old.size(), more)) {
-    char* block = const_cast<char*>(Block());  // NOLINT: the arena's own bytes, still being written
-    if (size < kLongLength) {
-      block[0] = static_cast<char>(size);
-    } else {
-      const auto length = static_cast<uint32_t>(size);
-      std::memcpy(block + 1, &length, sizeof length);
-    }
+  if (inArena && arena && HeaderSize(old.size()) == HeaderSize(size) && arena->Extend(old.data() + old.size(), more)) {
+    WriteHeader(const_cast<char*>(Block()), size);  // NOLINT: the arena's own bytes, still being written
     CopyPieces(const_cast<char*>(old.data()) + old.size(), {first, second});  // NOLINT
     return;
   }

@@ -109,25 +109,16 @@ class EntryText {
   std::string str() const { return std::string(view()); }
 
   size_t size() const { return view().size(); }
-  size_t length() const { return size(); }
   bool empty() const { return word_ == 0 || view().empty(); }
   const char* data() const { return view().data(); }
-  const char* begin() const { return data(); }
-  const char* end() const { return data() + size(); }
   char operator[](size_t i) const { return view()[i]; }
-  char front() const { return view().front(); }
-  char back() const { return view().back(); }
   bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
   bool starts_with(char c) const { return view().starts_with(c); }
-  bool ends_with(std::string_view suffix) const { return view().ends_with(suffix); }
   size_t find(std::string_view what, size_t from = 0) const { return view().find(what, from); }
   size_t find(char c, size_t from = 0) const { return view().find(c, from); }
-  size_t find_first_of(std::string_view set, size_t from = 0) const { return view().find_first_of(set, from); }
-  size_t rfind(char c, size_t from = std::string_view::npos) const { return view().rfind(c, from); }
   std::string_view substr(size_t from, size_t count = std::string_view::npos) const {
     return view().substr(from, count);
   }
-  int compare(std::string_view other) const { return view().compare(other); }
 
   void clear() { *this = std::string_view(); }
   EntryText& append(std::string_view text) {
@@ -136,7 +127,6 @@ class EntryText {
   }
   EntryText& operator+=(std::string_view text) { return append(text); }
   EntryText& operator+=(char c) { return append(std::string_view(&c, 1)); }
-  void push_back(char c) { *this += c; }
 
   friend void swap(EntryText& a, EntryText& b) noexcept { std::swap(a.word_, b.word_); }
   friend bool operator==(const EntryText& a, const EntryText& b) { return a.view() == b.view(); }
@@ -162,6 +152,10 @@ class EntryText {
   static constexpr unsigned char kLongLength = 0xFF;
 
   static std::string Joined(std::string_view a, std::string_view b);
+  // An arena block's length in front of its bytes: one byte, or 0xFF and four bytes.
+  static size_t HeaderSize(size_t size);
+  // Writes the length of a block of size bytes; where its bytes begin.
+  static char* WriteHeader(char* block, size_t size);
   void Set(TextArena* arena, std::string_view first, std::string_view second);
   void Release() noexcept;
   bool IsInline() const { return (word_ & kInline) != 0; }
