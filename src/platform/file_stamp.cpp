@@ -34,18 +34,8 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
 
 // The file's bytes hashed from its start, without moving its offset; false on a read error.
 bool HashDescriptor(int fd, std::uint64_t& hash) {
-  constexpr size_t kBuffer = 1 << 20;
-  auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
   StampHash hasher;
-  off_t offset = 0;
-  for (;;) {
-    ssize_t got = ::pread(fd, buffer.get(), kBuffer, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    hasher.Add(std::string_view(buffer.get(), static_cast<size_t>(got)));
-    offset += got;
-  }
+  if (!HashFrom(fd, 0, hasher)) return false;
   hash = hasher.Value();
   return true;
 }
@@ -63,6 +53,19 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) {
   std::uint64_t tail = 0;
   std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
   return Mix(h, tail ^ 0xFF);
+}
+
+bool HashFrom(int fd, long long offset, StampHash& hash) {
+  constexpr size_t kBuffer = 1 << 20;
+  auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
+  for (;;) {
+    ssize_t got = ::pread(fd, buffer.get(), kBuffer, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    hash.Add(std::string_view(buffer.get(), static_cast<size_t>(got)));
+    offset += got;
+  }
 }
 
 void StampHash::Step(const char* group) {

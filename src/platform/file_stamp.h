@@ -70,4 +70,8 @@ class StampHash {
   long long size_ = 0;
 };
 
+// Adds the bytes of an open file from offset to its end (its own offset is kept); false on a
+// read error.
+bool HashFrom(int fd, long long offset, StampHash& hash);
+
 }  // namespace tesselin::platform

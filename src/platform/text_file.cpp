@@ -178,18 +178,8 @@ void ChunkReader::HashWhatIsRead() {
 
 FileStamp ChunkReader::StampOfWhatWasRead() {
   FileStamp stamp = openStamp_;
-  if (!hash_ || failed_ || fd_ < 0) return stamp;
   // The bytes behind a Ctrl-Z were never read: the stamp holds them too.
-  constexpr size_t kRest = 1 << 20;
-  auto rest = std::make_unique_for_overwrite<char[]>(kRest);
-  for (off_t offset = consumed_;;) {
-    ssize_t got = ::pread(fd_, rest.get(), kRest, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return stamp;
-    if (got == 0) break;
-    hash_->Add(std::string_view(rest.get(), static_cast<size_t>(got)));
-    offset += got;
-  }
+  if (!hash_ || failed_ || fd_ < 0 || !HashFrom(fd_, consumed_, *hash_)) return stamp;
   stamp.hashed = true;
   stamp.hash = hash_->Value();
   return stamp;
@@ -445,11 +435,7 @@ bool TextWriter::Put(std::string_view text, bool translate) {
     const char* from = text.data();
     const char* end = from + text.size();
     if (text.size() <= kShortPiece) {  // a keyword, a line end: a byte loop beats a library call
-      for (; from < end; ++from) {
-        if (*from == '\n' && translate) *to++ = '\r';
-        *to++ = *from;
-      }
-      used_ = static_cast<size_t>(to - buffer_.get());
+      used_ = static_cast<size_t>(CopyShort(to, text, translate) - buffer_.get());
       return true;
     }
     while (translate && from < end) {

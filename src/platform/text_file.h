@@ -121,12 +121,7 @@ class TextWriter {
     // loop (cheaper than a call for so few bytes).
     if (text.size() > kShortPiece || used_ >= fastEnd_) return Put(text, true);
     if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
-    char* to = buffer_.get() + used_;
-    for (char c : text) {
-      if (c == '\n') *to++ = '\r';
-      *to++ = c;
-    }
-    used_ = static_cast<size_t>(to - buffer_.get());
+    used_ = static_cast<size_t>(CopyShort(buffer_.get() + used_, text, true) - buffer_.get());
     return true;
   }
   bool WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
@@ -154,6 +149,14 @@ class TextWriter {
   static constexpr size_t kBufferSize = 64 * 1024;
   static constexpr size_t kShortPiece = 16;
   bool Put(std::string_view text, bool translate);
+  // Copies a short piece to `to`, each LF as CR LF when translating; where it ends.
+  static char* CopyShort(char* to, std::string_view text, bool translate) {
+    for (char c : text) {
+      if (c == '\n' && translate) *to++ = '\r';
+      *to++ = c;
+    }
+    return to;
+  }
   bool Flush();
   bool Fail(FileError::Kind kind, int code);
   int fd_ = -1;

@@ -461,11 +461,11 @@ void PatrolScript::StampFile(const std::optional<platform::StampHash>& written) 
   }
   // The hash of the bytes just written stands for the file's when the file holds as many:
   // it is not read back.
-  read_.stamp = platform::StampOf(*read_.host, !written);
+  read_.stamp = platform::StampOf(*read_.host);
   if (written && read_.stamp.exists && read_.stamp.size == written->Size()) {
     read_.stamp.hashed = true;
     read_.stamp.hash = written->Value();
-  } else if (written) {
+  } else {
     read_.stamp = platform::StampOf(*read_.host, true);
   }
 }
