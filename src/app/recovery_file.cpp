@@ -14,6 +14,7 @@
 #include "platform/file_error.h"
 #include "platform/file_stamp.h"
 #include "platform/text_file.h"
+#include "platform/user_folders.h"
 
 namespace tesselin {
 namespace fs = std::filesystem;
@@ -60,27 +61,9 @@ std::string Head(const fs::path& scriptHost, std::time_t written, std::string_vi
          std::to_string(bytes.size()) + "\nhash " + Hex(platform::HashBytes(bytes)) + "\n\n";
 }
 
-std::string TimeStamp(std::time_t when) {
-  std::tm local{};
-  ::localtime_r(&when, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
 }  // namespace
 
-fs::path RecoveryFolder() {
-  fs::path base;
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
-    base = state;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".local" / "state";
-  } else {
-    base = fs::path(".local") / "state";
-  }
-  return base / "tesselin";
-}
+fs::path RecoveryFolder() { return platform::UserFolder("XDG_STATE_HOME", fs::path(".local") / "state") / "tesselin"; }
 
 fs::path RecoveryFileFor(const fs::path& scriptHost) {
   // The script's own name first, for a person who looks into the folder.
@@ -157,7 +140,7 @@ bool RemoveRecovery(const fs::path& file) {
 }
 
 std::optional<fs::path> SetRecoveryAside(const fs::path& file) {
-  const std::string stem = file.string() + ".damaged-" + TimeStamp(platform::Now());
+  const std::string stem = file.string() + ".damaged-" + platform::LocalTimeText(platform::Now(), "%Y%m%d-%H%M%S");
   for (int n = 0; n < 100; ++n) {
     fs::path aside = n == 0 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
     // A link never replaces a file there: nothing set aside before is lost.

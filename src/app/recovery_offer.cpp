@@ -1,13 +1,13 @@
 #include "app/recovery_offer.h"
 
 #include <algorithm>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/recovery_dialog.h"
 #include "app/recovery_file.h"
+#include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
 #include "platform/line_diff.h"
@@ -25,14 +25,6 @@ const std::string& Caption() {
 
 // A host path in a message: Shift-JIS where it converts, its bytes otherwise.
 std::string Shown(const fs::path& path) { return platform::Utf8ToCp932(path.string()).value_or(path.string()); }
-
-std::string LocalTime(std::time_t when) {
-  std::tm local{};
-  ::localtime_r(&when, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
-  return text;
-}
 
 // A script as a save writes it, cut into its entries (each from its "*-------" line to the
 // next) and the rest: the lines before the first entry and those from the end mark on.
@@ -71,7 +63,7 @@ std::string Text(const std::string& scriptPath, const fs::path& file, const Reco
                  const ScriptDifference& difference) {
   std::string text = scriptPath + Sjis(" の編集内容が、保存されないまま残っています\n");
   text += Sjis("復元ファイル: ") + Shown(file) + "\n";
-  text += Sjis("書かれた日時: ") + LocalTime(recovery.written) + "\n";
+  text += Sjis("書かれた日時: ") + platform::LocalTimeText(recovery.written, "%Y/%m/%d %H:%M:%S") + "\n";
   text += Sjis("ディスクの内容と違うエントリ: ") + std::to_string(difference.entries) + Sjis(" 件");
   if (difference.otherLines) text += Sjis(" (ほかの設定も違います)");
   text += Sjis("\n\n復元すると、この内容で編集を続けます (保存終了で書き込まれます)");

@@ -15,6 +15,13 @@ Date LocalDate(std::time_t t) {
   return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
+std::string LocalTimeText(std::time_t t, const char* format) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[32];
+  return std::strftime(text, sizeof text, format, &tm) ? text : "";
+}
+
 std::time_t LocalNoon(int year, int month, int day) {
   std::tm tm{};
   tm.tm_year = year - 1900;

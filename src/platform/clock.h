@@ -2,6 +2,7 @@
 // The current time as the program sees it; tests set it.
 #include <ctime>
 #include <optional>
+#include <string>
 
 namespace tesselin::platform {
 
@@ -17,6 +18,8 @@ void SetNowForTest(std::optional<std::time_t> now);
 // The local calendar date of a time.
 Date LocalDate(std::time_t t);
 inline Date Today() { return LocalDate(Now()); }
+// A time as local time in a strftime format (at most 31 bytes).
+std::string LocalTimeText(std::time_t t, const char* format);
 // A local time at noon of the given date (for tests and demo data).
 std::time_t LocalNoon(int year, int month, int day);
 

@@ -1,10 +1,10 @@
 #include "settings/settings.h"
 
 #include <climits>
-#include <cstdlib>
 
 #include "platform/codec.h"
 #include "platform/profile.h"
+#include "platform/user_folders.h"
 
 namespace tesselin {
 namespace fs = std::filesystem;
@@ -51,15 +51,7 @@ std::string CutFace(std::string_view face) {
 }  // namespace
 
 fs::path DefaultSettingsPath() {
-  fs::path base;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
-    base = config;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".config";
-  } else {
-    base = ".config";
-  }
-  return base / "tesselin" / std::string(settings::kFileName);
+  return platform::UserFolder("XDG_CONFIG_HOME", ".config") / "tesselin" / std::string(settings::kFileName);
 }
 
 void SetSettingsPath(std::optional<fs::path> path) { ChosenPath() = std::move(path); }
