@@ -112,14 +112,21 @@ void DoubleClickItem(ListBoxView* list, const QString& text) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
+// A folder with a table file and a subfolder with another, and the chooser opened on it.
+class FileChooserWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.Write("C:\\data\\sub\\inner.tbl", "i");
+    world.Write("C:\\data\\top.tbl", "t");
+    chooser.path = "C:\\DATA\\";
+    chooser.pattern = "*.TBL";
+  }
   tesselin::testing::World world;
-  world.Write("C:\\data\\sub\\inner.tbl", "i");
-  world.Write("C:\\data\\top.tbl", "t");
   testing::QtServices ui;
-  FileChooserDialog chooser(ui);
-  chooser.path = "C:\\DATA\\";
-  chooser.pattern = "*.TBL";
+  FileChooserDialog chooser{ui};
+};
+
+TEST_F(FileChooserWindowTest, TheFileChooserIsPlayedWithTheMouse) {
   WhenModalOpens([&](QWidget* w) {
     auto* window = static_cast<DialogWindow*>(w);
     auto* dirs = qobject_cast<ListBoxView*>(window->WidgetOf(FileChooserDialog::kDirList));
@@ -134,14 +141,7 @@ TEST(WindowsTest, TheFileChooserIsPlayedWithTheMouse) {
   EXPECT_EQ(chooser.path, "C:\\DATA\\SUB\\INNER.TBL");
 }
 
-TEST(WindowsTest, TheFileChooserIsPlayedFromTheKeyboard) {
-  tesselin::testing::World world;
-  world.Write("C:\\data\\sub\\inner.tbl", "i");
-  world.Write("C:\\data\\top.tbl", "t");
-  testing::QtServices ui;
-  FileChooserDialog chooser(ui);
-  chooser.path = "C:\\DATA\\";
-  chooser.pattern = "*.TBL";
+TEST_F(FileChooserWindowTest, TheFileChooserIsPlayedFromTheKeyboard) {
   WhenModalOpens([&](QWidget* w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     auto* window = static_cast<DialogWindow*>(w);
