@@ -1,28 +1,20 @@
 #pragma once
 // Drive C on a temporary folder with count destinations (in descending order, so that each
 // one read goes to the front of the list) and count mails.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
 #include "mail/destination_list.h"
 #include "platform/dos_fs.h"
 #include "platform/text_file.h"
+#include "scratch_drive.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 
 namespace tesselin::bench {
 
 struct MailFolder {
-  explicit MailFolder(int count) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tesselin-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    std::filesystem::create_directories(root / "V" / "LIST");
-    std::filesystem::create_directories(root / "V" / "MAIL");
-    platform::DriveMap drives;
-    drives.Set('C', root);
-    platform::Dos().SetDriveMap(drives);
+  explicit MailFolder(int count) : drive{"V/LIST", "V/MAIL"}, root(drive.root) {
     script.mailDir = "C:\\V\\MAIL\\";
     script.mesLibDir = "C:\\V\\LIST\\";
     entry.isMail = 1;
@@ -39,8 +31,8 @@ struct MailFolder {
     list.Close();
     mails.Close();
   }
-  ~MailFolder() { std::filesystem::remove_all(root); }
-  std::filesystem::path root;
+  ScratchDrive drive;
+  const std::filesystem::path& root;
   PatrolScript script;
   ForumEntry entry;
 };

@@ -1,7 +1,5 @@
 #pragma once
 // Drive C on a temporary folder: a forum of `rooms` rooms with `posts` posts in each.
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,20 +7,14 @@
 #include "forum/meeting_rooms.h"
 #include "platform/dos_fs.h"
 #include "platform/text_file.h"
+#include "scratch_drive.h"
 #include "script/forum_entry.h"
 #include "script/patrol_script.h"
 
 namespace tesselin::bench {
 
 struct Forum {
-  Forum(int rooms, int posts) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tesselin-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    std::filesystem::create_directories(root / "V" / "LIST");
-    std::filesystem::create_directories(root / "V" / "FORUM");
-    platform::DriveMap drives;
-    drives.Set('C', root);
-    platform::Dos().SetDriveMap(drives);
+  Forum(int rooms, int posts) : drive{"V/LIST", "V/FORUM"}, root(drive.root) {
     script.forumDir = "C:\\V\\FORUM\\";
     script.mesLibDir = "C:\\V\\LIST\\";
     entry.name = "FBENCH";
@@ -46,8 +38,8 @@ struct Forum {
     }
     list.Close();
   }
-  ~Forum() { std::filesystem::remove_all(root); }
-  std::filesystem::path root;
+  ScratchDrive drive;
+  const std::filesystem::path& root;
   PatrolScript script;
   ForumEntry entry;
 };
