@@ -167,7 +167,43 @@ OpenResult ChunkReader::OpenHost(const fs::path& hostPath) {
   consumed_ = bytesAfterEndMark_ = 0;
   hash_.reset();
   if (!buffer_) buffer_ = std::make_unique<char[]>(kReadBufferSize);
+  data_ = buffer_.get();
   return OpenResult::Ok;
+}
+
+void ChunkReader::OpenMemory(char* bytes, size_t size) {
+  Close();
+  failed_ = false;
+  eof_ = true;
+  data_ = bytes;
+  pos_ = 0;
+  end_ = size;
+  fileSize_ = consumed_ = static_cast<long long>(size);
+  bytesAfterEndMark_ = 0;
+  hash_.reset();
+}
+
+long long ChunkReader::ReadRaw(char* into, size_t size) {
+  if (fd_ < 0 || failed_) return -1;
+  if (faults::Hit(faults::Op::Read)) {
+    failed_ = eof_ = true;
+    errno = EIO;
+    SetLastFileErrorFromErrno();
+    return -1;
+  }
+  for (;;) {
+    ssize_t n = ::read(fd_, into, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed_ = eof_ = true;
+      SetLastFileErrorFromErrno();
+      return -1;
+    }
+    if (hash_) hash_->Add(std::string_view(into, static_cast<size_t>(n)));
+    consumed_ += n;
+    if (n == 0) eof_ = true;
+    return n;
+  }
 }
 
 void ChunkReader::HashWhatIsRead() {
@@ -239,7 +275,7 @@ bool ChunkReader::ReadChunkView(std::string_view& chunk) {
     while (end_ - pos_ <= kChunk && !eof_ && fd_ >= 0) Fill();
     if (pos_ == end_) return false;
   }
-  char* buf = buffer_.get();
+  char* buf = data_;
   const size_t start = pos_;
   const size_t limit = std::min(end_, start + kChunk);
   size_t at = start;
@@ -288,14 +324,14 @@ bool ChunkReader::ReadBulk(std::string& text) {
   for (;;) {
     if (pos_ == end_ && !Fill()) return false;
     // A CR at the end of the buffer may be the first half of a CR LF: read on first.
-    if (buffer_[end_ - 1] == '\r' && !eof_ && end_ - pos_ == 1) {
+    if (data_[end_ - 1] == '\r' && !eof_ && end_ - pos_ == 1) {
       Fill();
       continue;
     }
     break;
   }
-  const char* buf = buffer_.get();
-  size_t stop = (buffer_[end_ - 1] == '\r' && !eof_) ? end_ - 1 : end_;
+  const char* buf = data_;
+  size_t stop = (data_[end_ - 1] == '\r' && !eof_) ? end_ - 1 : end_;
   const char* p = buf + pos_;
   const char* e = buf + stop;
   bool endMark = false;
@@ -406,6 +442,8 @@ bool TextWriter::OpenHost(const fs::path& hostPath, WriteMode mode, unsigned per
 
 void TextWriter::Adopt(int fd) {
   if (fd_ >= 0) Close();
+  inMemory_ = false;
+  memory_.clear();
   fd_ = fd;
   failed_ = fd_ < 0;
   error_ = FileError{};
@@ -414,6 +452,18 @@ void TextWriter::Adopt(int fd) {
   fastEnd_ = failed_ ? 0 : kFastEnd;
   written_.reset();
   flushed_ = 0;
+}
+
+void TextWriter::OpenMemory() {
+  Adopt(-1);
+  inMemory_ = true;
+  failed_ = false;
+  fastEnd_ = kFastEnd;
+}
+
+std::string TextWriter::TakeMemory() {
+  Flush();
+  return std::move(memory_);
 }
 
 // Records the first failure and tells it; false.
@@ -426,7 +476,7 @@ bool TextWriter::Fail(FileError::Kind kind, int code) {
 }
 
 bool TextWriter::Put(std::string_view text, bool translate) {
-  if (failed_ || fd_ < 0) return Fail(FileError::Kind::System, EBADF);
+  if (failed_ || (fd_ < 0 && !inMemory_)) return Fail(FileError::Kind::System, EBADF);
   if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
   // Most writes are a piece of a line that fits in the buffer: copied in one go, each LF
   // written as CR LF where it stands.
@@ -472,15 +522,29 @@ bool TextWriter::Put(std::string_view text, bool translate) {
   return true;
 }
 
-bool TextWriter::WriteBytes(std::string_view bytes) { return Put(bytes, false); }
+bool TextWriter::WriteBytes(std::string_view bytes) {
+  if (bytes.size() < kBufferSize || inMemory_) return Put(bytes, false);
+  // A large block (a part made apart) goes to the file as it stands, not through the buffer.
+  if (failed_ || fd_ < 0) return Fail(FileError::Kind::System, EBADF);
+  if (faults::Hit(faults::Op::Write)) return Fail(FileError::Kind::System, ENOSPC);
+  return Flush() && Emit(bytes);
+}
 
 bool TextWriter::Flush() {
   if (failed_) return Fail(FileError::Kind::System, EBADF);
-  if (written_) written_->Add(std::string_view(buffer_.get(), used_));
-  flushed_ += static_cast<long long>(used_);
-  bool written = used_ == 0 || WriteAll(fd_, buffer_.get(), used_);
+  const size_t used = used_;
   used_ = 0;
-  return written || Fail(FileError::Kind::System, errno);
+  return Emit(std::string_view(buffer_.get(), used));
+}
+
+bool TextWriter::Emit(std::string_view bytes) {
+  if (written_) written_->Add(bytes);
+  flushed_ += static_cast<long long>(bytes.size());
+  if (inMemory_) {
+    memory_.append(bytes);
+    return true;
+  }
+  return bytes.empty() || WriteAll(fd_, bytes.data(), bytes.size()) || Fail(FileError::Kind::System, errno);
 }
 
 bool TextWriter::Sync() {

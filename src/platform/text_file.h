@@ -53,8 +53,13 @@ class ChunkReader {
   // which. Opening never waits: a FIFO without a writer is refused at once.
   OpenResult Open(std::string_view dosPath);
   OpenResult OpenHost(const std::filesystem::path& hostPath);
+  // Reads bytes held in memory as the text of a file (a part of one read before); the
+  // reader changes them (a CR LF becomes a LF) and they must outlive the reading.
+  void OpenMemory(char* bytes, size_t size);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // The file's size when it was opened.
+  long long FileSize() const { return fileSize_; }
 
   // The next chunk, with its line feed if it has one. False at the end of the file or on a
   // read error (see Failed). A Ctrl-Z ends a text file, as it did on DOS.
@@ -67,6 +72,10 @@ class ChunkReader {
   bool ReadBulk(std::string& text);
   // The next non-empty line: a chunk cut at its line feed, empty chunks skipped.
   bool ReadLine(std::string& line);
+  // Up to size bytes of the file as they stand, into `into` (hashed when asked for), for a
+  // caller that cuts them itself: only before any chunk is read. The bytes read, 0 at the
+  // end of the file, -1 on a read error (see Failed).
+  long long ReadRaw(char* into, size_t size);
   // The end came from a read error, not the end of the file.
   bool Failed() const { return failed_; }
   // After a Ctrl-Z ended the reading: how many bytes of the file stand behind it (0 when the
@@ -92,6 +101,7 @@ class ChunkReader {
   long long consumed_ = 0;  // bytes read from the file into the buffer so far
   long long bytesAfterEndMark_ = 0;
   std::unique_ptr<char[]> buffer_;
+  char* data_ = nullptr;  // the bytes being read: buffer_, or those of OpenMemory
   size_t pos_ = 0, end_ = 0;
   std::optional<StampHash> hash_;  // of every byte read, once asked for
   FileStamp openStamp_;
@@ -114,6 +124,10 @@ class TextWriter {
   bool OpenHost(const std::filesystem::path& hostPath, WriteMode mode, unsigned permissions = 0666);
   // Takes over an open descriptor of a new file, to be written from its start.
   void Adopt(int fd);
+  // Writes into memory in place of a file, for a part of a file made apart from the rest
+  // and written later (with WriteBytes); TakeMemory hands over what was written.
+  void OpenMemory();
+  std::string TakeMemory();
   int Descriptor() const { return fd_; }
   // Each "\n" becomes CR LF. Once a write failed, every later one fails too.
   bool Write(std::string_view text) {
@@ -158,8 +172,12 @@ class TextWriter {
     return to;
   }
   bool Flush();
+  // Hands bytes ready to go on to the file (or the memory), hashed when asked for.
+  bool Emit(std::string_view bytes);
   bool Fail(FileError::Kind kind, int code);
   int fd_ = -1;
+  bool inMemory_ = false;
+  std::string memory_;  // what a writer into memory wrote
   bool failed_ = false;
   FileError error_;
   std::unique_ptr<char[]> buffer_;

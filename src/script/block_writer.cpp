@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/dos_fs.h"
+#include "platform/work_crew.h"
+#include "script/parts.h"
 
 namespace tesselin {
 namespace {
@@ -345,6 +348,64 @@ bool WriteBlock(const ForumEntry& entry, const BlockFolders& folders, TextWriter
     WriteForumLayout(entry, folders, out, outgoing);
   }
   if (!entry.isMail) WriteWeekLine(entry, out, true);
+  return !out.Failed();
+}
+
+namespace {
+
+// Whether the forum's block reads a title file: a scan item "T..." dates its lines from them.
+bool ScansByTitleFiles(const ForumEntry& entry) {
+  bool reads = false;
+  ForEachItem(entry.scaItems, [&](std::string_view item) { reads = reads || item[0] == 'T' || item[0] == 't'; });
+  return reads;
+}
+
+}  // namespace
+
+bool WriteForumBlocks(const std::vector<std::unique_ptr<ForumEntry>>& entries, const BlockFolders& folders,
+                      TextWriter& out, OutgoingFiles& outgoing) {
+  const PartSizes sizes = Parts();
+  const size_t runEntries = sizes.runEntries;
+  const size_t threads = sizes.Threads();
+  const size_t runs = (entries.size() + runEntries - 1) / runEntries;
+  auto run = [&](size_t r) {
+    return std::span(entries).subspan(r * runEntries, std::min(runEntries, entries.size() - r * runEntries));
+  };
+  auto write = [&](size_t r, TextWriter& to) {
+    for (const auto& entry : run(r))
+      if (entry->IsForum()) WriteBlock(*entry, folders, to, &outgoing);
+  };
+  if (threads < 2 || runs < sizes.runsFrom) {
+    for (size_t r = 0; r < runs; ++r) write(r, out);
+    return !out.Failed();
+  }
+  if (folders.data) outgoing.Search(*folders.data);
+  std::vector<std::string> made(runs);
+  std::vector<std::optional<size_t>> job(runs);  // a run made by the crew
+  platform::WorkCrew crew(threads);
+  size_t handed = 0;
+  for (size_t r = 0; r < runs && !out.Failed(); ++r) {
+    // Only so many runs ahead of the one written wait in memory.
+    for (; handed < runs && handed < r + threads + 2; ++handed) {
+      auto blocks = run(handed);
+      if (std::any_of(blocks.begin(), blocks.end(),
+                      [](const auto& entry) { return entry->IsForum() && ScansByTitleFiles(*entry); }))
+        continue;
+      job[handed] = crew.Hand([&write, handed, into = &made[handed]] {
+        TextWriter memory;
+        memory.OpenMemory();
+        write(handed, memory);
+        *into = memory.TakeMemory();
+      });
+    }
+    if (!job[r]) {
+      write(r, out);
+      continue;
+    }
+    crew.WaitFor(*job[r]);
+    out.WriteBytes(made[r]);
+    std::string().swap(made[r]);
+  }
   return !out.Failed();
 }
 

@@ -4,6 +4,7 @@
 // prepared files, and the meeting-room and library list files.
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +32,13 @@ struct BlockFolders {
 // save of many entries passes one OutgoingFiles for all of them.
 bool WriteBlock(const ForumEntry& entry, const BlockFolders& folders, platform::TextWriter& out,
                 OutgoingFiles* outgoing = nullptr);
+
+// Writes the blocks of the forums among the entries in turn, as WriteBlock each would. A long list is
+// made on several threads, in runs of entries whose blocks need nothing from the disk but
+// the forum folder that outgoing searched; a run with a scan line dated from a title file
+// is made here, in its turn.
+bool WriteForumBlocks(const std::vector<std::unique_ptr<ForumEntry>>& entries, const BlockFolders& folders,
+                      platform::TextWriter& out, OutgoingFiles& outgoing);
 
 // One line per item of an items text: "**" when disabled, a tab, the item's prefix and
 // ":", the keyword, the value and the suffix.
@@ -81,6 +89,9 @@ bool HasOutgoingFiles(const ForumEntry& entry, std::string_view dataDir);
 class OutgoingFiles {
  public:
   bool Has(const ForumEntry& entry, std::string_view dataDir);
+  // Searches the folder now; then Has, for a forum in it, only reads what was found, and
+  // several threads may ask at once.
+  void Search(std::string_view dir) { ForumsWithFilesIn(dir); }
 
  private:
   // Folder (DOS) -> the capitalised names of the forums that have prepared files there.

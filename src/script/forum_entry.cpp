@@ -211,17 +211,20 @@ void ForumEntry::DeriveNewPostFile() { annItems.AssignIn(ReadArena(), SplitAreaN
 
 namespace {
 using E = ForumEntry;
-constexpr int16_t ForumEntry::*kFlags[] = {&E::changed, &E::isMail, &E::isHp,  &E::isPatio, &E::isBbs,
-                                           &E::mesOn,   &E::annOn,  &E::bulOn, &E::libOn,   &E::patrolMode};
+constexpr int8_t ForumEntry::*kKinds[] = {&E::isMail, &E::isHp, &E::isPatio, &E::isBbs};
+constexpr int16_t ForumEntry::*kFlags[] = {&E::changed, &E::mesOn, &E::annOn, &E::bulOn, &E::libOn, &E::patrolMode};
 constexpr EntryText ForumEntry::*kTexts[] = {&E::mesLine,  &E::annItems, &E::bulItems, &E::rcItems, &E::rtnItems,
                                              &E::mdnItems, &E::mdItems,  &E::rdItems,  &E::libLine, &E::scaItems,
                                              &E::dowItems, &E::label,    &E::name,     &E::weekDays};
 // Every slot is in one of the lists above, which the copy goes through.
-static_assert(sizeof(ForumEntry) == sizeof(ArenaRef) + std::size(kTexts) * sizeof(EntryText) +
-                                        (std::size(kFlags) * sizeof(int16_t) + 7) / 8 * 8);
+static_assert(sizeof(ForumEntry) ==
+              sizeof(ArenaRef) + std::size(kTexts) * sizeof(EntryText) +
+                  (std::size(kKinds) * sizeof(int8_t) + std::size(kFlags) * sizeof(int16_t) + 7) / 8 * 8);
+static_assert(sizeof(ForumEntry) == 136);
 }  // namespace
 
 ForumEntry::ForumEntry(const ForumEntry& other) : arena_(other.arena_) {
+  for (auto kind : kKinds) this->*kind = other.*kind;
   for (auto flag : kFlags) this->*flag = other.*flag;
   for (auto text : kTexts) (this->*text).ShareFrom(other.*text);
 }
@@ -229,6 +232,7 @@ ForumEntry::ForumEntry(const ForumEntry& other) : arena_(other.arena_) {
 ForumEntry& ForumEntry::operator=(const ForumEntry& other) {
   if (this == &other) return *this;
   ForumEntry copy(other);
+  for (auto kind : kKinds) this->*kind = copy.*kind;
   for (auto flag : kFlags) this->*flag = copy.*flag;
   for (auto text : kTexts) swap(this->*text, copy.*text);
   std::swap(arena_, copy.arena_);

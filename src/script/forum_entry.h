@@ -49,12 +49,14 @@ class ForumEntry {
   // Where the texts read go: the load's arena while it is written, else nullptr.
   TextArena* ReadArena() const { return arena_.Writable(); }
 
-  // The flags stand together, and the texts: no padding between them.
+  // The flags stand together, and the texts: no padding between them. The kinds take a byte
+  // each, so that an entry takes 136 bytes, a heap block of 144 (not 160) with the
+  // allocator's header.
+  int8_t isMail = 0;
+  int8_t isHp = 0;
+  int8_t isPatio = 0;
+  int8_t isBbs = 0;
   int16_t changed = 0;
-  int16_t isMail = 0;
-  int16_t isHp = 0;
-  int16_t isPatio = 0;
-  int16_t isBbs = 0;
   int16_t mesOn = 0;  // forum: meeting-room list line set; HP: TITLNEW; PATIO: MRE
   int16_t annOn = 0;  // forum: ANN; HP, PATIO: GUE; MAIL: its window was opened
   int16_t bulOn = 0;  // forum: BUL

@@ -4,6 +4,7 @@
 // come from the table file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,7 +143,24 @@ class PatrolScript : public TableFolders {
   void ClearForLoad();
   class Reader;
   bool MakeDefaultScript();
+  // Reads the opened file: in parts when it is large, else (or when the parts cannot be
+  // joined, after reopen opened it again from its start) in one go.
+  bool ReadOpened(platform::ChunkReader& file, const std::function<bool(platform::ChunkReader&)>& reopen,
+                  std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes);
   bool Read(platform::ChunkReader& file, std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes);
+  // Hands every chunk of file to reader; the number of the line after the last.
+  static long ReadLines(platform::ChunkReader& file, Reader& reader, std::vector<ChangedLine>* changes);
+  // A large file is read in parts on several threads, which give what one reader would;
+  // where they cannot (a Ctrl-Z, a part that does not begin in the body), it is read again
+  // in one go.
+  enum class PartsRead { Done, Failed, InOneGo, Again };
+  PartsRead ReadInParts(platform::ChunkReader& file, std::vector<DroppedLine>* dropped,
+                        std::vector<ChangedLine>* changes);
+  struct Part;
+  // Gives the entries of a later part what they take from the lines before it, and takes
+  // them into the entry list.
+  void JoinPart(Part& part, bool& weekOn, std::string& weekText, long firstLine, std::vector<DroppedLine>* dropped,
+                std::vector<ChangedLine>* changes);
   // Stamps the script file as it is now; written: the hash of the bytes a save just wrote.
   void StampFile(const std::optional<platform::StampHash>& written = std::nullopt);
   bool WriteBody(platform::TextWriter& out);

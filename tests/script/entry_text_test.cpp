@@ -111,13 +111,14 @@ TEST(ForumEntryCopy, KeepsEverySlot) {
   EntryText E::*const texts[] = {&E::mesLine,  &E::annItems, &E::bulItems, &E::rcItems, &E::rtnItems,
                                  &E::mdnItems, &E::mdItems,  &E::rdItems,  &E::libLine, &E::scaItems,
                                  &E::dowItems, &E::label,    &E::name,     &E::weekDays};
-  int16_t E::*const flags[] = {&E::changed, &E::isMail, &E::isHp,  &E::isPatio, &E::isBbs,
-                               &E::mesOn,   &E::annOn,  &E::bulOn, &E::libOn,   &E::patrolMode};
+  int8_t E::*const kinds[] = {&E::isMail, &E::isHp, &E::isPatio, &E::isBbs};
+  int16_t E::*const flags[] = {&E::changed, &E::mesOn, &E::annOn, &E::bulOn, &E::libOn, &E::patrolMode};
   ArenaRef arena = ArenaRef::Make();
   ForumEntry entry;
   entry.ReadWith(arena);
   int n = 0;
   for (auto text : texts) (entry.*text).AssignIn(entry.ReadArena(), "text number ", std::to_string(++n));
+  for (auto kind : kinds) entry.*kind = static_cast<int8_t>(++n);
   for (auto flag : flags) entry.*flag = static_cast<int16_t>(++n);
   ForumEntry assigned;
   assigned = entry;
@@ -125,6 +126,7 @@ TEST(ForumEntryCopy, KeepsEverySlot) {
   for (const ForumEntry* copy : {static_cast<const ForumEntry*>(&assigned), &copied}) {
     n = 0;
     for (auto text : texts) EXPECT_EQ(copy->*text, "text number " + std::to_string(++n));
+    for (auto kind : kinds) EXPECT_EQ(copy->*kind, ++n);
     for (auto flag : flags) EXPECT_EQ(copy->*flag, ++n);
   }
 }
