@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
   std::optional<tesselin::Options> options = tesselin::TakeOptions(
       tesselin::ParseOptions(std::vector<std::string>(argv, argv + argc)), stderr);
   if (!options) return tesselin::kExitUsage;
-  if (options->command != tesselin::Command::Window) return tesselin::RunCommand(*options, stdout, stderr);
+  if (options->command != tesselin::Command::Window) {
+    options->processEndsWithCommand = true;
+    return tesselin::RunCommand(*options, stdout, stderr);
+  }
 #ifdef TESSELIN_HAVE_QT
   if (!DisplayNamed(options->rest)) {
     TellNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");

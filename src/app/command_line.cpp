@@ -204,8 +204,31 @@ bool LoadForCommand(const Options& options, PatrolScript& script, std::FILE* err
   return true;
 }
 
+// The script a command reads. When the process ends with the command, the script is not
+// freed: the system takes its memory back at once, where freeing a million entries one by
+// one takes a while. It stays reachable, so a leak check does not count it.
+class CommandScript {
+ public:
+  explicit CommandScript(const Options& options) : leftToTheEnd_(options.processEndsWithCommand) {}
+  ~CommandScript() {
+    if (leftToTheEnd_) LeftToTheEnd().push_back(script_.release());
+  }
+  CommandScript(const CommandScript&) = delete;
+  CommandScript& operator=(const CommandScript&) = delete;
+  PatrolScript& operator*() const { return *script_; }
+
+ private:
+  static std::vector<PatrolScript*>& LeftToTheEnd() {
+    static auto* scripts = new std::vector<PatrolScript*>;
+    return *scripts;
+  }
+  bool leftToTheEnd_;
+  std::unique_ptr<PatrolScript> script_ = std::make_unique<PatrolScript>();
+};
+
 int List(const Options& options, std::FILE* out, std::FILE* err) {
-  PatrolScript script;
+  CommandScript held(options);
+  PatrolScript& script = *held;
   if (!LoadForCommand(options, script, err, nullptr, nullptr)) return kExitFailed;
   for (size_t i = 0; i < script.EntryCount(); ++i)
     std::fprintf(out, "%s\n", Text(ListLineText(*script.EntryAt(i))).c_str());
@@ -281,7 +304,8 @@ void RehearseSave(PatrolScript& script) {
 
 int Check(const Options& options, std::FILE* out, std::FILE* err) {
   AmbiguityWatch ambiguity;
-  PatrolScript script;
+  CommandScript held(options);
+  PatrolScript& script = *held;
   LoadReport findings;
   if (!LoadForCommand(options, script, err, &findings, out)) {
     ambiguity.Report(out);
@@ -330,7 +354,8 @@ bool RecordSettings(const Options& options, std::FILE* err) {
 }
 
 int Save(const Options& options, std::FILE* out, std::FILE* err) {
-  PatrolScript script;
+  CommandScript held(options);
+  PatrolScript& script = *held;
   if (!LoadForCommand(options, script, err, nullptr, nullptr, true)) return kExitFailed;
   TerminalUi ui(err);
   if (!AcceptEndMark(script, ui)) {
@@ -359,7 +384,8 @@ std::string ShowLine(std::string_view sjis) { return platform::Cp932ToUtf8(sjis)
 // What a save would write over the script, as a unified diff; nothing is written. The
 // status is diff's: 0 the same bytes, 1 changes, 2 trouble.
 int Diff(const Options& options, std::FILE* out, std::FILE* err) {
-  PatrolScript script;
+  CommandScript held(options);
+  PatrolScript& script = *held;
   if (!LoadForCommand(options, script, err, nullptr, nullptr)) return kExitDiffTrouble;
   const std::string path = script.ScriptPath();
   std::optional<std::string> before = platform::ReadFileBytes(*platform::Dos().Resolve(path));

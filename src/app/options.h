@@ -18,6 +18,8 @@ struct Options {
   std::string tableDosPath;
   // Arguments the program does not know (the window toolkit's own), program name first.
   std::vector<std::string> rest;
+  // The process ends once the command has run (not so for a test that runs commands).
+  bool processEndsWithCommand = false;
 };
 
 struct ParsedOptions {
