@@ -362,13 +362,20 @@ int Save(const Options& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "tesselin: script file %s not written; it is unchanged\n", Text(script.ScriptPath()).c_str());
     return kExitFailed;
   }
-  // Read a moment ago; a change meanwhile is another program's, and no one is here to ask.
-  if (!script.UnchangedOnDisk()) {
+  // Read a moment ago; a change meanwhile is another program's, and no one is here to ask. The
+  // file is compared while the new one is written, before that one replaces it.
+  std::future<bool> unchanged = script.UnchangedOnDiskLater();
+  bool changed = false;
+  const bool saved = script.Save([&] {
+    changed = !unchanged.get();
+    return !changed;
+  });
+  if (changed) {
     std::fprintf(err, "tesselin: script file %s changed on disk while it was read; not written\n",
                  Text(script.ScriptPath()).c_str());
     return kExitFailed;
   }
-  if (!script.Save()) {
+  if (!saved) {
     std::fprintf(err, "tesselin: script file %s could not be written (%s)%s; the old file is unchanged\n",
                  Text(script.ScriptPath()).c_str(), platform::Describe(platform::LastFileError()).c_str(),
                  HostNote(script.ScriptPath()).c_str());

@@ -139,10 +139,15 @@ bool ContentUnchanged(const FileStamp& stamp, const std::filesystem::path& hostP
 }
 
 bool StampedFile::UnchangedAt(std::string_view dosPath) const {
-  if (!host) return true;
+  const auto compared = HostToCompare(dosPath);
+  return !compared || ContentUnchanged(stamp, *compared);
+}
+
+std::optional<std::filesystem::path> StampedFile::HostToCompare(std::string_view dosPath) const {
+  if (!host) return std::nullopt;
   auto now = Dos().Resolve(dosPath);
-  if (!now || *now != *host) return true;
-  return ContentUnchanged(stamp, *host);
+  if (!now || *now != *host) return std::nullopt;
+  return host;
 }
 
 }  // namespace tesselin::platform

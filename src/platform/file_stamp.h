@@ -48,6 +48,10 @@ struct StampedFile {
   // False only when dosPath still leads to the file that was read and its content changed
   // since (ContentUnchanged); a path that leads elsewhere now names another file.
   bool UnchangedAt(std::string_view dosPath) const;
+  // The first half of UnchangedAt: the file to compare, when dosPath still leads to the file
+  // that was read. The comparison (ContentUnchanged) looks nothing up and may run on another
+  // thread.
+  std::optional<std::filesystem::path> HostToCompare(std::string_view dosPath) const;
 };
 
 // A 64-bit hash of bytes, chained through seed; not for security, for telling changes apart.

@@ -115,6 +115,17 @@ void PatrolScript::StampFile(const std::optional<platform::StampHash>& written) 
 
 bool PatrolScript::UnchangedOnDisk() const { return read_.UnchangedAt(ScriptPath()); }
 
+std::future<bool> PatrolScript::UnchangedOnDiskLater() const {
+  const std::optional<std::filesystem::path> compared = read_.HostToCompare(ScriptPath());
+  if (!compared) {
+    std::promise<bool> unchanged;
+    unchanged.set_value(true);
+    return unchanged.get_future();
+  }
+  return std::async(std::launch::async,
+                    [stamp = read_.stamp, host = *compared] { return platform::ContentUnchanged(stamp, host); });
+}
+
 // Only for a script that does not exist: an existing one is never truncated.
 bool PatrolScript::MakeDefaultScript() {
   platform::TextWriter created;
@@ -127,7 +138,7 @@ bool PatrolScript::MakeDefaultScript() {
   return true;
 }
 
-bool PatrolScript::Save() {
+bool PatrolScript::Save(const std::function<bool()>& stillWanted) {
   // Every folder is listed at most once for the whole save.
   platform::DosFileSystem::LookupScope scope(platform::Dos());
   platform::FileReplacement file;
@@ -137,6 +148,10 @@ bool PatrolScript::Save() {
     const platform::FileError error = file.Writer().Error();
     file.Abandon();
     platform::SetLastFileError(error.kind, error.code);
+    return false;
+  }
+  if (stillWanted && !stillWanted()) {
+    file.Abandon();
     return false;
   }
   if (!file.Commit()) return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,12 +92,17 @@ class PatrolScript : public TableFolders {
   // elsewhere); the script file itself is not looked at, and what UnchangedOnDisk compares
   // stays as it was.
   bool LoadFromHost(const std::filesystem::path& hostPath);
-  // Writes the script file as a whole (the old file stays on any failure).
-  bool Save();
+  // Writes the script file as a whole (the old file stays on any failure). stillWanted, when
+  // given, is asked once the new text is written, before it replaces the file: false leaves
+  // the old file as it is.
+  bool Save(const std::function<bool()>& stillWanted = {});
   // Whether the script file is still the one Load read or Save wrote (its identity, size,
   // time and bytes), or holds its bytes again; true when it is another path than that one,
   // or none was read.
   bool UnchangedOnDisk() const;
+  // UnchangedOnDisk begun now, on a thread of its own (a large file takes a while to hash),
+  // so that a save can write its new file meanwhile.
+  std::future<bool> UnchangedOnDiskLater() const;
   // Writes to out what Save would write into the script file, looking at the same files;
   // the script file itself is not touched (for checks).
   bool WriteContent(platform::TextWriter& out);

@@ -308,6 +308,24 @@ TEST(PatrolScript, TheStampOfAReadOrAWriteHoldsEveryByte) {
   EXPECT_TRUE(loaded->script.UnchangedOnDisk()) << "the same bytes again";
 }
 
+// The command line compares the file on a thread of its own while the new one is written: a
+// save no longer wanted then leaves the old file, and nothing beside it.
+TEST(PatrolScript, ASaveNoLongerWantedLeavesTheOldFile) {
+  ScriptWorld world;
+  world.Write(kScriptPath, CrLf({"*-------", "FORUM:FONE", "*/One", "\tRC:5", "*END----"}));
+  auto loaded = LoadScript();
+  ASSERT_TRUE(loaded->ok);
+  EXPECT_TRUE(loaded->script.UnchangedOnDiskLater().get());
+  world.EditInPlace(kScriptPath, "RC:5", "RC:6", true);
+  const std::string changed = world.Read(kScriptPath);
+  std::future<bool> unchanged = loaded->script.UnchangedOnDiskLater();
+  EXPECT_FALSE(loaded->script.Save([&] { return unchanged.get(); }));
+  EXPECT_EQ(world.Read(kScriptPath), changed);
+  size_t files = 0;
+  for ([[maybe_unused]] auto& f : std::filesystem::directory_iterator(world.Host("\\V"))) ++files;
+  EXPECT_EQ(files, 6u);  // TEST.DAT and the five folders
+}
+
 TEST(PatrolScript, SaveLeavesTheOldFileOnEveryFailedWriteOrRename) {
   ScriptWorld world;
   testing::CopyInput(kEveryLineKind, world);

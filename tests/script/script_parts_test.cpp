@@ -1,9 +1,6 @@
 // A large script is read in parts on several threads, and its forum blocks are made there:
 // what comes of it is what one reader and one writer make. The parts are made small here,
 // so that a script of a few lines is cut into many.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/codec.h"
@@ -193,13 +190,7 @@ TEST(ScriptInParts, TheStampHoldsEveryByteRead) {
   ASSERT_TRUE(script.Load());
   ASSERT_EQ(script.EntryCount(), 50u);
   EXPECT_TRUE(script.UnchangedOnDisk());
-  struct stat before;
-  ASSERT_EQ(::stat(world.Host(kScriptPath).c_str(), &before), 0);
-  std::string changed = text;
-  changed[changed.size() - 20] = 'X';
-  world.Write(kScriptPath, changed);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, world.Host(kScriptPath).c_str(), times, 0), 0);
+  world.EditInPlace(kScriptPath, "F49", "F4X", true);
   EXPECT_FALSE(script.UnchangedOnDisk());
 }
 
