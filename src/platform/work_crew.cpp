@@ -28,7 +28,7 @@ void CrewEnds() {
 size_t WorkCrew::UsefulThreads() {
   // More threads than this gain little: the caller's own share (reading the file, writing it)
   // is then what the work waits for.
-  constexpr size_t kMost = 8;
+  constexpr size_t kMost = 12;
   const size_t cores = std::thread::hardware_concurrency();
   return cores < 2 ? 0 : std::min(kMost, cores);
 }
