@@ -451,7 +451,7 @@ void TextWriter::Adopt(int fd) {
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   fastEnd_ = failed_ ? 0 : kFastEnd;
   written_.reset();
-  flushed_ = 0;
+  flushed_ = handedToDisk_ = 0;
 }
 
 void TextWriter::OpenMemory() {
@@ -544,7 +544,15 @@ bool TextWriter::Emit(std::string_view bytes) {
     memory_.append(bytes);
     return true;
   }
-  return bytes.empty() || WriteAll(fd_, bytes.data(), bytes.size()) || Fail(FileError::Kind::System, errno);
+  if (!bytes.empty() && !WriteAll(fd_, bytes.data(), bytes.size())) return Fail(FileError::Kind::System, errno);
+  // A large file goes to the disk while it is written, so that the flush at its end has less
+  // to wait for (the call only begins the writing).
+  constexpr long long kHandedToDiskEvery = 8 << 20;
+  if (flushed_ - handedToDisk_ >= kHandedToDiskEvery) {
+    ::sync_file_range(fd_, handedToDisk_, flushed_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = flushed_;
+  }
+  return true;
 }
 
 bool TextWriter::Sync() {

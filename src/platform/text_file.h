@@ -187,6 +187,7 @@ class TextWriter {
   size_t fastEnd_ = 0;
   std::optional<StampHash> written_;  // of every byte flushed, once asked for
   long long flushed_ = 0;             // bytes flushed since the file was opened
+  long long handedToDisk_ = 0;        // of those, the bytes whose writing to the disk was begun
   static constexpr size_t kFastEnd = kBufferSize - 2 * kShortPiece + 1;
 };
 
