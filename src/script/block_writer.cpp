@@ -362,6 +362,51 @@ bool ScansByTitleFiles(const ForumEntry& entry) {
 
 }  // namespace
 
+namespace {
+
+void SortInto(std::span<const std::unique_ptr<ForumEntry>> entries, EntriesByKind& sorted) {
+  for (const auto& held : entries) {
+    ForumEntry& entry = *held;
+    if (entry.isMail) sorted.mail.push_back(&entry);
+    if (entry.isBbs) sorted.bbs.push_back(&entry);
+    if (entry.isHp) sorted.hp.push_back(&entry);
+    if (entry.isPatio) sorted.patio.push_back(&entry);
+    if (entry.IsForum() && !(entry.mesOn && entry.libOn)) sorted.listed.push_back(&entry);
+  }
+}
+
+}  // namespace
+
+EntriesByKind SortByKind(const std::vector<std::unique_ptr<ForumEntry>>& entries) {
+  const PartSizes sizes = Parts();
+  const size_t threads = sizes.Threads();
+  EntriesByKind sorted;
+  if (threads < 2 || entries.size() < sizes.runEntries * sizes.runsFrom) {
+    SortInto(entries, sorted);
+    return sorted;
+  }
+  std::vector<EntriesByKind> slices(threads);
+  {
+    platform::WorkCrew crew(threads);
+    for (size_t k = 0; k < threads; ++k) {
+      const size_t begin = entries.size() * k / threads, end = entries.size() * (k + 1) / threads;
+      crew.Hand(
+          [&entries, &slices, k, begin, end] { SortInto(std::span(entries).subspan(begin, end - begin), slices[k]); });
+    }
+  }
+  auto append = [](std::vector<ForumEntry*>& to, const std::vector<ForumEntry*>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  };
+  for (const EntriesByKind& slice : slices) {
+    append(sorted.mail, slice.mail);
+    append(sorted.bbs, slice.bbs);
+    append(sorted.hp, slice.hp);
+    append(sorted.patio, slice.patio);
+    append(sorted.listed, slice.listed);
+  }
+  return sorted;
+}
+
 bool WriteForumBlocks(const std::vector<std::unique_ptr<ForumEntry>>& entries, const BlockFolders& folders,
                       TextWriter& out, OutgoingFiles& outgoing) {
   const PartSizes sizes = Parts();

@@ -33,6 +33,14 @@ struct BlockFolders {
 bool WriteBlock(const ForumEntry& entry, const BlockFolders& folders, platform::TextWriter& out,
                 OutgoingFiles* outgoing = nullptr);
 
+// The entries whose blocks come before the forums' (MAIL, BBS, HP, PATIO, each kind in the
+// order of the list), and the forums whose list lines are made from their list files: one
+// look at every entry, on several threads for a long list.
+struct EntriesByKind {
+  std::vector<ForumEntry*> mail, bbs, hp, patio, listed;
+};
+EntriesByKind SortByKind(const std::vector<std::unique_ptr<ForumEntry>>& entries);
+
 // Writes the blocks of the forums among the entries in turn, as WriteBlock each would. A long list is
 // made on several threads, in runs of entries whose blocks need nothing from the disk but
 // the forum folder that outgoing searched; a run with a scan line dated from a title file

@@ -186,24 +186,17 @@ bool PatrolScript::WriteBody(platform::TextWriter& out) {
 
 // The entries grouped by kind: MAIL, BBS, HP, PATIO, then the forums.
 void PatrolScript::WriteEntries(platform::TextWriter& out) {
-  // One pass sorts the entries by kind, and refreshes a forum's list lines from its list
-  // files before its block is written.
-  std::vector<ForumEntry*> mail, bbs, hp, patio;
-  for (const auto& held : entries_) {
-    ForumEntry& entry = *held;
-    if (entry.isMail) mail.push_back(&entry);
-    if (entry.isBbs) bbs.push_back(&entry);
-    if (entry.isHp) hp.push_back(&entry);
-    if (entry.isPatio) patio.push_back(&entry);
-    if (entry.IsForum() && !(entry.mesOn && entry.libOn)) LoadListFiles(entry, nullptr, mesLibDir);
-  }
+  const EntriesByKind sorted = SortByKind(entries_);
+  // A forum's list lines are refreshed from its list files before its block is written.
+  for (ForumEntry* entry : sorted.listed) LoadListFiles(*entry, nullptr, mesLibDir);
   // The MAIL entry asks for no files and scans no libraries.
-  for (const ForumEntry* entry : mail) WriteBlock(*entry, {}, out);
+  for (const ForumEntry* entry : sorted.mail) WriteBlock(*entry, {}, out);
   const BlockFolders areas{patioHpDir, {}};
   // Only the first BBS entry can ask to send the board files.
-  for (const ForumEntry* entry : bbs) WriteBlock(*entry, entry == bbs.front() ? areas : BlockFolders{}, out);
-  for (const ForumEntry* entry : hp) WriteBlock(*entry, areas, out);
-  for (const ForumEntry* entry : patio) WriteBlock(*entry, areas, out);
+  for (const ForumEntry* entry : sorted.bbs)
+    WriteBlock(*entry, entry == sorted.bbs.front() ? areas : BlockFolders{}, out);
+  for (const ForumEntry* entry : sorted.hp) WriteBlock(*entry, areas, out);
+  for (const ForumEntry* entry : sorted.patio) WriteBlock(*entry, areas, out);
   OutgoingFiles outgoing;
   WriteForumBlocks(entries_, BlockFolders{forumDir, scanDir}, out, outgoing);
 }
