@@ -425,31 +425,31 @@ bool WriteForumBlocks(const std::vector<std::unique_ptr<ForumEntry>>& entries, c
     return !out.Failed();
   }
   if (folders.data) outgoing.Search(*folders.data);
-  std::vector<std::string> made(runs);
-  std::vector<std::optional<size_t>> job(runs);  // a run made by the crew
+  // What the crew made of each run; none for a run with a scan line dated from a title file.
+  std::vector<std::optional<std::string>> made(runs);
   platform::WorkCrew crew(threads);
   size_t handed = 0;
   for (size_t r = 0; r < runs && !out.Failed(); ++r) {
     // Only so many runs ahead of the one written wait in memory.
     for (; handed < runs && handed < r + threads + 2; ++handed) {
-      auto blocks = run(handed);
-      if (std::any_of(blocks.begin(), blocks.end(),
-                      [](const auto& entry) { return entry->IsForum() && ScansByTitleFiles(*entry); }))
-        continue;
-      job[handed] = crew.Hand([&write, handed, into = &made[handed]] {
+      crew.Hand([&run, &write, handed, into = &made[handed]] {
+        auto blocks = run(handed);
+        if (std::any_of(blocks.begin(), blocks.end(),
+                        [](const auto& entry) { return entry->IsForum() && ScansByTitleFiles(*entry); }))
+          return;
         TextWriter memory;
         memory.OpenMemory();
         write(handed, memory);
         *into = memory.TakeMemory();
       });
     }
-    if (!job[r]) {
+    crew.WaitFor(r);
+    if (made[r]) {
+      out.WriteBytes(*made[r]);
+      made[r].reset();
+    } else {
       write(r, out);
-      continue;
     }
-    crew.WaitFor(*job[r]);
-    out.WriteBytes(made[r]);
-    std::string().swap(made[r]);
   }
   return !out.Failed();
 }
