@@ -446,6 +446,7 @@ struct PatrolScript::Part {
   std::vector<DroppedLine> dropped;  // a later part's, numbered from its first line
   std::vector<ChangedLine> changes;
   long lines = 0;
+  bool endMark = false;  // holds a Ctrl-Z: the file is read again in one go
 };
 
 bool PatrolScript::ReadOpened(platform::ChunkReader& file, const std::function<bool(platform::ChunkReader&)>& reopen,
@@ -495,6 +496,7 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
     PatrolScript& into = first ? *this : *part.script;
     into.arena_ = arena;
     part.reader = std::make_unique<Reader>(into, first ? dropped : dropped ? &part.dropped : nullptr, !first);
+    part.endMark = std::memchr(part.bytes.get(), '\x1a', part.size) != nullptr;
     platform::ChunkReader memory;
     memory.OpenMemory(part.bytes.get(), part.size);
     part.lines = ReadLines(memory, *part.reader, first ? changes : changes ? &part.changes : nullptr) - 1;
@@ -503,7 +505,7 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
     idle.push_back(std::move(arena));
   };
 
-  bool inOneGo = false;  // a Ctrl-Z, or no place to end a part
+  bool inOneGo = false;  // no place to end a part
   {
     platform::WorkCrew crew(threads);
     std::unique_ptr<char[]> carry;  // the bytes read behind the last part
@@ -515,10 +517,6 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
       const long long got = file.ReadRaw(bytes.get() + size, sizes.partBytes);
       if (got < 0) break;
       atEnd = got == 0;
-      if (std::memchr(bytes.get() + size, '\x1a', static_cast<size_t>(got))) {
-        inOneGo = true;
-        break;
-      }
       size += static_cast<size_t>(got);
       size_t end = size;
       if (!atEnd) {
@@ -553,7 +551,8 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
     return PartsRead::Failed;
   }
   const bool joinable = std::all_of(parts.begin(), parts.empty() ? parts.end() : parts.end() - 1,
-                                    [](const Part& part) { return part.reader->InBody(); });
+                                    [](const Part& part) { return part.reader->InBody(); }) &&
+                        std::none_of(parts.begin(), parts.end(), [](const Part& part) { return part.endMark; });
   if (inOneGo || !joinable) return PartsRead::Again;
   // The arenas are sealed: the week days a later part's entries take from before it are
   // texts of their own.
