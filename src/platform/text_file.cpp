@@ -183,27 +183,29 @@ void ChunkReader::OpenMemory(char* bytes, size_t size) {
   hash_.reset();
 }
 
-long long ChunkReader::ReadRaw(char* into, size_t size) {
-  if (fd_ < 0 || failed_) return -1;
-  if (faults::Hit(faults::Op::Read)) {
-    failed_ = eof_ = true;
-    errno = EIO;
-    SetLastFileErrorFromErrno();
-    return -1;
-  }
-  for (;;) {
-    ssize_t n = ::read(fd_, into, size);
+long long ChunkReader::ReadRawAt(long long offset, char* into, size_t size) const {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd_, into + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failed_ = eof_ = true;
-      SetLastFileErrorFromErrno();
-      return -1;
-    }
-    if (hash_) hash_->Add(std::string_view(into, static_cast<size_t>(n)));
-    consumed_ += n;
-    if (n == 0) eof_ = true;
-    return n;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
+  return static_cast<long long>(done);
+}
+
+bool ChunkReader::TakeRaw(const char* bytes, long long got, int error) {
+  if (fd_ < 0 || failed_) return false;
+  if (got < 0 || faults::Hit(faults::Op::Read)) {
+    failed_ = eof_ = true;
+    errno = got < 0 ? error : EIO;
+    SetLastFileErrorFromErrno();
+    return false;
+  }
+  if (hash_) hash_->Add(std::string_view(bytes, static_cast<size_t>(got)));
+  consumed_ += got;
+  return true;
 }
 
 void ChunkReader::HashWhatIsRead() {

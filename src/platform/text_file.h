@@ -72,10 +72,13 @@ class ChunkReader {
   bool ReadBulk(std::string& text);
   // The next non-empty line: a chunk cut at its line feed, empty chunks skipped.
   bool ReadLine(std::string& line);
-  // Up to size bytes of the file as they stand, into `into` (hashed when asked for), for a
-  // caller that cuts them itself: only before any chunk is read. The bytes read, 0 at the
-  // end of the file, -1 on a read error (see Failed).
-  long long ReadRaw(char* into, size_t size);
+  // For a caller that cuts the file itself and reads it on several threads (before any chunk
+  // is read): up to size bytes from offset as they stand, fewer only at the end of the file;
+  // any thread may ask. The bytes read, -1 on a read error (errno tells why).
+  long long ReadRawAt(long long offset, char* into, size_t size) const;
+  // Takes what ReadRawAt gave (got, and its errno) as the next bytes read, in the file's
+  // order: they are hashed when asked for. False on a read error, which ends the reading.
+  bool TakeRaw(const char* bytes, long long got, int error);
   // The end came from a read error, not the end of the file.
   bool Failed() const { return failed_; }
   // After a Ctrl-Z ended the reading: how many bytes of the file stand behind it (0 when the

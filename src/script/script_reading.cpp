@@ -439,7 +439,8 @@ size_t FirstPartEnd(const char* bytes, size_t size) {
 }  // namespace
 
 struct PatrolScript::Part {
-  std::unique_ptr<char[]> bytes;  // the part's bytes, freed once read
+  std::unique_ptr<char[]> held;  // holds the part's bytes, freed once read
+  char* bytes = nullptr;
   size_t size = 0;
   std::unique_ptr<PatrolScript> script;  // a later part's entries and footer (the first reads into the script)
   std::unique_ptr<Reader> reader;
@@ -496,11 +497,11 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
     PatrolScript& into = first ? *this : *part.script;
     into.arena_ = arena;
     part.reader = std::make_unique<Reader>(into, first ? dropped : dropped ? &part.dropped : nullptr, !first);
-    part.endMark = std::memchr(part.bytes.get(), '\x1a', part.size) != nullptr;
+    part.endMark = std::memchr(part.bytes, '\x1a', part.size) != nullptr;
     platform::ChunkReader memory;
-    memory.OpenMemory(part.bytes.get(), part.size);
+    memory.OpenMemory(part.bytes, part.size);
     part.lines = ReadLines(memory, *part.reader, first ? changes : changes ? &part.changes : nullptr) - 1;
-    part.bytes.reset();
+    part.held.reset();
     std::lock_guard lock(arenaMutex);
     idle.push_back(std::move(arena));
   };
@@ -508,33 +509,65 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
   bool inOneGo = false;  // no place to end a part
   {
     platform::WorkCrew crew(threads);
+    // The file is read in blocks, several at once (copying from the system's cache takes a
+    // while), into room behind a head where the bytes of the last part's tail go.
+    static constexpr size_t kHead = 64 << 10;
+    constexpr size_t kReaders = 3, kReadAhead = 6;
+    struct Block {
+      std::unique_ptr<char[]> held;
+      long long got = 0;
+      int error = 0;
+    };
+    std::deque<Block> blocks;
+    platform::WorkCrew readers(kReaders);
+    auto handRead = [&] {
+      Block& block = blocks.emplace_back();
+      block.held = std::make_unique_for_overwrite<char[]>(kHead + sizes.partBytes);
+      const long long offset = static_cast<long long>((blocks.size() - 1) * sizes.partBytes);
+      readers.Hand([&file, &block, offset, size = sizes.partBytes] {
+        block.got = file.ReadRawAt(offset, block.held.get() + kHead, size);
+        block.error = errno;
+      });
+    };
     std::unique_ptr<char[]> carry;  // the bytes read behind the last part
     size_t carried = 0;
-    for (bool atEnd = false; !atEnd;) {
-      auto bytes = std::make_unique_for_overwrite<char[]>(carried + sizes.partBytes);
-      if (carried > 0) std::memcpy(bytes.get(), carry.get(), carried);
-      size_t size = carried;
-      const long long got = file.ReadRaw(bytes.get() + size, sizes.partBytes);
-      if (got < 0) break;
-      atEnd = got == 0;
-      size += static_cast<size_t>(got);
+    bool atEnd = false;
+    for (size_t next = 0; !atEnd; ++next) {
+      while (blocks.size() < next + kReadAhead) handRead();
+      readers.WaitFor(next);
+      Block block = std::move(blocks[next]);
+      char* read = block.held.get() + kHead;
+      if (!file.TakeRaw(read, block.got, block.error)) break;
+      const auto got = static_cast<size_t>(block.got);
+      atEnd = got < sizes.partBytes;
+      // The part's bytes: the tail of the last part, then the block.
+      std::unique_ptr<char[]> held;
+      char* bytes;
+      if (carried <= kHead) {
+        held = std::move(block.held);
+        bytes = read - carried;
+      } else {
+        held = std::make_unique_for_overwrite<char[]>(carried + got);
+        bytes = held.get();
+        std::memcpy(bytes + carried, read, got);
+      }
+      if (carried > 0) std::memcpy(bytes, carry.get(), carried);
+      const size_t size = carried + got;
       size_t end = size;
       if (!atEnd) {
-        end = parts.empty() ? FirstPartEnd(bytes.get(), size) : LastEntryStart(bytes.get(), size, 0);
+        end = parts.empty() ? FirstPartEnd(bytes, size) : LastEntryStart(bytes, size, 0);
         if (end == 0) {
           inOneGo = size >= sizes.longestPart;
           if (inOneGo) break;
-          carry = std::move(bytes);
-          carried = size;
-          continue;
         }
       }
       carried = size - end;
       carry = std::make_unique_for_overwrite<char[]>(carried);
-      if (carried > 0) std::memcpy(carry.get(), bytes.get() + end, carried);
-      if (end == 0 && !parts.empty()) break;
+      if (carried > 0) std::memcpy(carry.get(), bytes + end, carried);
+      if (end == 0 && !(atEnd && parts.empty())) continue;  // an empty file is one empty part
       Part& part = parts.emplace_back();
-      part.bytes = std::move(bytes);
+      part.held = std::move(held);
+      part.bytes = bytes;
       part.size = end;
       const bool first = parts.size() == 1;
       if (!first) part.script = std::make_unique<PatrolScript>();

@@ -137,6 +137,17 @@ TEST(ScriptInParts, ReadsWhatOneReaderReads) {
   }
 }
 
+// An entry longer than the room kept in front of a block for the tail of the part before.
+TEST(ScriptInParts, ReadsAnEntryLongerThanABlockAsOneReaderDoes) {
+  ScriptWorld world;
+  std::string commands;
+  for (int i = 0; i < 5000; ++i) commands += "\tRC:" + std::to_string(i) + "\r\n\tFOO:" + std::to_string(i) + "\r\n";
+  world.Write(kScriptPath, CrLf({"*---"}) + Forums(0, 5) + Forums(5, 1, commands) + Forums(6, 5) + "*END\r\n");
+  PartSizes sizes = SmallParts(1000);
+  sizes.longestPart = 1 << 20;
+  EXPECT_EQ(Read(sizes), Read(InOneGo()));
+}
+
 TEST(ScriptInParts, ReadsEveryCaseFolderAsOneReaderDoes) {
   for (const std::filesystem::path& folder : testing::CaseFolders("script")) {
     SCOPED_TRACE(folder.filename().string());
