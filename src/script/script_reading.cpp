@@ -523,7 +523,7 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
     auto handRead = [&] {
       Block& block = blocks.emplace_back();
       block.held = std::make_unique_for_overwrite<char[]>(kHead + sizes.partBytes);
-      const long long offset = static_cast<long long>((blocks.size() - 1) * sizes.partBytes);
+      const auto offset = static_cast<long long>(blocks.size() - 1) * static_cast<long long>(sizes.partBytes);
       readers.Hand([&file, &block, offset, size = sizes.partBytes] {
         block.got = file.ReadRawAt(offset, block.held.get() + kHead, size);
         block.error = errno;
