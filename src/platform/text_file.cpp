@@ -165,6 +165,7 @@ OpenResult ChunkReader::OpenHost(const fs::path& hostPath) {
   pos_ = end_ = 0;
   fileSize_ = file.size;
   consumed_ = bytesAfterEndMark_ = 0;
+  metEndMark_ = false;
   hash_.reset();
   if (!buffer_) buffer_ = std::make_unique<char[]>(kReadBufferSize);
   data_ = buffer_.get();
@@ -180,6 +181,7 @@ void ChunkReader::OpenMemory(char* bytes, size_t size) {
   end_ = size;
   fileSize_ = consumed_ = static_cast<long long>(size);
   bytesAfterEndMark_ = 0;
+  metEndMark_ = false;
   hash_.reset();
 }
 
@@ -254,7 +256,8 @@ bool ChunkReader::Fill() {
   return pos_ < end_;
 }
 
-void ChunkReader::MetEndMark(size_t bufferIndex) {
+void ChunkReader::EndAtMark(size_t bufferIndex) {
+  metEndMark_ = true;
   long long offset = consumed_ - static_cast<long long>(end_) + static_cast<long long>(bufferIndex);
   bytesAfterEndMark_ = std::max(0LL, fileSize_ - offset - 1);
 }
@@ -304,7 +307,7 @@ bool ChunkReader::ReadChunkView(std::string_view& chunk) {
       chunk = std::string_view(buf + start, pos_ - start);
       return true;
     } else {  // a Ctrl-Z: the end of a text file
-      MetEndMark(at);
+      EndAtMark(at);
       chunk = std::string_view(buf + start, at - start);
       eof_ = true;
       pos_ = end_;
@@ -340,7 +343,7 @@ bool ChunkReader::ReadBulk(std::string& text) {
   if (const void* z = std::memchr(p, '\x1a', e - p)) {
     e = static_cast<const char*>(z);
     endMark = true;
-    MetEndMark(static_cast<size_t>(e - buf));
+    EndAtMark(static_cast<size_t>(e - buf));
   }
   while (p < e) {
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', e - p));

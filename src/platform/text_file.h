@@ -81,6 +81,8 @@ class ChunkReader {
   bool TakeRaw(const char* bytes, long long got, int error);
   // The end came from a read error, not the end of the file.
   bool Failed() const { return failed_; }
+  // A Ctrl-Z ended the reading.
+  bool MetEndMark() const { return metEndMark_; }
   // After a Ctrl-Z ended the reading: how many bytes of the file stand behind it (0 when the
   // Ctrl-Z was the last byte, or when no Ctrl-Z was met).
   long long BytesAfterEndMark() const { return bytesAfterEndMark_; }
@@ -96,13 +98,14 @@ class ChunkReader {
  private:
   bool Fill();
   bool InjectedReadError();
-  void MetEndMark(size_t bufferIndex);
+  void EndAtMark(size_t bufferIndex);
   int fd_ = -1;
   bool failed_ = false;
   bool eof_ = false;
   long long fileSize_ = 0;
   long long consumed_ = 0;  // bytes read from the file into the buffer so far
   long long bytesAfterEndMark_ = 0;
+  bool metEndMark_ = false;
   std::unique_ptr<char[]> buffer_;
   char* data_ = nullptr;  // the bytes being read: buffer_, or those of OpenMemory
   size_t pos_ = 0, end_ = 0;

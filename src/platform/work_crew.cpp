@@ -29,7 +29,7 @@ size_t WorkCrew::UsefulThreads() {
   // More threads than this gain little: the caller's own share (reading the file, writing it)
   // is then what the work waits for.
   constexpr size_t kMost = 12;
-  const size_t cores = std::thread::hardware_concurrency();
+  static const size_t cores = std::thread::hardware_concurrency();  // the system is asked once
   return cores < 2 ? 0 : std::min(kMost, cores);
 }
 

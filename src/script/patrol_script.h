@@ -154,6 +154,8 @@ class PatrolScript : public TableFolders {
   bool ReadOpened(platform::ChunkReader& file, const std::function<bool(platform::ChunkReader&)>& reopen,
                   std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes);
   bool Read(platform::ChunkReader& file, std::vector<DroppedLine>* dropped, std::vector<ChangedLine>* changes);
+  // A read error part way: nothing of the file is kept. False.
+  bool ReadFailed();
   // Hands every chunk of file to reader; the number of the line after the last.
   static long ReadLines(platform::ChunkReader& file, Reader& reader, std::vector<ChangedLine>* changes);
   // A large file is read in parts on several threads, which give what one reader would;

@@ -163,21 +163,9 @@ class PatrolScript::Reader {
         return true;
       }
       case 'H':
-        if (!line.starts_with("HP:")) return false;
-        {
-          ForumEntry& entry = Start(line.substr(3), whole, false);
-          entry.isHp = 1;
-          entry.DeriveNewPostFile();
-        }
-        return true;
+        return StartArea(line, whole, "HP:", &ForumEntry::isHp);
       case 'P':
-        if (!line.starts_with("PATIO:")) return false;
-        {
-          ForumEntry& entry = Start(line.substr(6), whole, false);
-          entry.isPatio = 1;
-          entry.DeriveNewPostFile();
-        }
-        return true;
+        return StartArea(line, whole, "PATIO:", &ForumEntry::isPatio);
       case 'B':
         if (!line.starts_with("BBS")) return false;
         Start("BBS", whole, false).isBbs = 1;
@@ -185,6 +173,15 @@ class PatrolScript::Reader {
       default:
         return false;
     }
+  }
+
+  // An HP or PATIO entry: the keyword, then the area's name and password.
+  bool StartArea(std::string_view line, std::string_view whole, std::string_view keyword, int8_t ForumEntry::*kind) {
+    if (!line.starts_with(keyword)) return false;
+    ForumEntry& entry = Start(line.substr(keyword.size()), whole, false);
+    entry.*kind = 1;
+    entry.DeriveNewPostFile();
+    return true;
   }
 
   static void SetLabel(ForumEntry& entry, const std::string& prefix, std::string_view rest) {
@@ -358,6 +355,13 @@ void NotePiece(std::vector<ChangedLine>& changes, const Reader& reader, bool was
 }
 }  // namespace
 
+bool PatrolScript::ReadFailed() {
+  loadError_ = LoadError::ReadFailed;
+  DeleteAllEntries();
+  ClearHeaderFooter();
+  return false;
+}
+
 long PatrolScript::ReadLines(platform::ChunkReader& file, Reader& reader, std::vector<ChangedLine>* changes) {
   LineWatch watch(changes);
   std::string_view chunk;
@@ -397,12 +401,7 @@ bool PatrolScript::Read(platform::ChunkReader& file, std::vector<DroppedLine>* d
   const long lineNumber = ReadLines(file, reader, changes);
   // From here on the entries may be copied to other threads: later changes get texts of their own.
   if (arena_.get()) arena_.get()->Seal();
-  if (file.Failed()) {
-    loadError_ = LoadError::ReadFailed;
-    DeleteAllEntries();
-    ClearHeaderFooter();
-    return false;
-  }
+  if (file.Failed()) return ReadFailed();
   if (file.BytesAfterEndMark() > 0) {
     bytesAfterEndMark_ = file.BytesAfterEndMark();
     endMarkLine_ = lineNumber;
@@ -435,6 +434,44 @@ size_t FirstPartEnd(const char* bytes, size_t size) {
   if (body == std::string_view::npos) return 0;
   return LastEntryStart(bytes, size, body + 1);
 }
+
+// Reads a file's blocks ahead, several at once (copying from the system's cache takes a
+// while), each into room behind a head where the tail of the part before it can go. The
+// blocks come in the file's order; the caller takes each as read (ChunkReader::TakeRaw).
+class BlocksAhead {
+ public:
+  static constexpr size_t kHead = 64 << 10;
+  struct Block {
+    std::unique_ptr<char[]> held;  // kHead bytes, then the block's
+    long long got = 0;             // what ReadRawAt gave
+    int error = 0;
+  };
+
+  BlocksAhead(const platform::ChunkReader& file, size_t blockSize) : file_(file), blockSize_(blockSize) {}
+
+  Block Next() {
+    while (blocks_.size() < next_ + kReadAhead) HandRead();
+    readers_.WaitFor(next_);
+    return std::move(blocks_[next_++]);
+  }
+
+ private:
+  static constexpr size_t kReaders = 3, kReadAhead = 6;
+  void HandRead() {
+    Block& block = blocks_.emplace_back();
+    block.held = std::make_unique_for_overwrite<char[]>(kHead + blockSize_);
+    const auto offset = static_cast<long long>(blocks_.size() - 1) * static_cast<long long>(blockSize_);
+    readers_.Hand([this, &block, offset] {
+      block.got = file_.ReadRawAt(offset, block.held.get() + kHead, blockSize_);
+      block.error = errno;
+    });
+  }
+  const platform::ChunkReader& file_;
+  const size_t blockSize_;
+  std::deque<Block> blocks_;  // the readers write into them: destroyed after the readers
+  size_t next_ = 0;
+  platform::WorkCrew readers_{kReaders};
+};
 
 }  // namespace
 
@@ -497,10 +534,10 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
     PatrolScript& into = first ? *this : *part.script;
     into.arena_ = arena;
     part.reader = std::make_unique<Reader>(into, first ? dropped : dropped ? &part.dropped : nullptr, !first);
-    part.endMark = std::memchr(part.bytes, '\x1a', part.size) != nullptr;
     platform::ChunkReader memory;
     memory.OpenMemory(part.bytes, part.size);
     part.lines = ReadLines(memory, *part.reader, first ? changes : changes ? &part.changes : nullptr) - 1;
+    part.endMark = memory.MetEndMark();
     part.held.reset();
     std::lock_guard lock(arenaMutex);
     idle.push_back(std::move(arena));
@@ -509,41 +546,20 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
   bool inOneGo = false;  // no place to end a part
   {
     platform::WorkCrew crew(threads);
-    // The file is read in blocks, several at once (copying from the system's cache takes a
-    // while), into room behind a head where the bytes of the last part's tail go.
-    static constexpr size_t kHead = 64 << 10;
-    constexpr size_t kReaders = 3, kReadAhead = 6;
-    struct Block {
-      std::unique_ptr<char[]> held;
-      long long got = 0;
-      int error = 0;
-    };
-    std::deque<Block> blocks;
-    platform::WorkCrew readers(kReaders);
-    auto handRead = [&] {
-      Block& block = blocks.emplace_back();
-      block.held = std::make_unique_for_overwrite<char[]>(kHead + sizes.partBytes);
-      const auto offset = static_cast<long long>(blocks.size() - 1) * static_cast<long long>(sizes.partBytes);
-      readers.Hand([&file, &block, offset, size = sizes.partBytes] {
-        block.got = file.ReadRawAt(offset, block.held.get() + kHead, size);
-        block.error = errno;
-      });
-    };
+    BlocksAhead blocks(file, sizes.partBytes);
     std::unique_ptr<char[]> carry;  // the bytes read behind the last part
     size_t carried = 0;
     bool atEnd = false;
-    for (size_t next = 0; !atEnd; ++next) {
-      while (blocks.size() < next + kReadAhead) handRead();
-      readers.WaitFor(next);
-      Block block = std::move(blocks[next]);
-      char* read = block.held.get() + kHead;
+    while (!atEnd) {
+      BlocksAhead::Block block = blocks.Next();
+      char* read = block.held.get() + BlocksAhead::kHead;
       if (!file.TakeRaw(read, block.got, block.error)) break;
       const auto got = static_cast<size_t>(block.got);
       atEnd = got < sizes.partBytes;
       // The part's bytes: the tail of the last part, then the block.
       std::unique_ptr<char[]> held;
       char* bytes;
-      if (carried <= kHead) {
+      if (carried <= BlocksAhead::kHead) {
         held = std::move(block.held);
         bytes = read - carried;
       } else {
@@ -578,9 +594,7 @@ PatrolScript::PartsRead PatrolScript::ReadInParts(platform::ChunkReader& file, s
 
   for (ArenaRef& arena : arenas) arena.get()->Seal();
   if (file.Failed()) {
-    loadError_ = LoadError::ReadFailed;
-    DeleteAllEntries();
-    ClearHeaderFooter();
+    ReadFailed();
     return PartsRead::Failed;
   }
   const bool joinable = std::all_of(parts.begin(), parts.empty() ? parts.end() : parts.end() - 1,
